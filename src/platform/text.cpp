@@ -110,6 +110,25 @@ iconv_t Converter(unsigned codePage, bool toWide) {
   return cd;
 }
 
+// True when the single-byte code page does not define the byte; MultiByteToWide keeps such a
+// byte as the code point of its value, and WideToMultiByte turns that code point back into it.
+bool IsUndefinedByte(unsigned codePage, unsigned char byte) {
+  iconv_t cd = Converter(codePage, true);
+  if (!cd)
+    return false;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char in[1] = {static_cast<char>(byte)};
+  char16_t out[4];
+  char* inPtr = in;
+  std::size_t inLeft = 1;
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t outLeft = sizeof out;
+  const bool failed =
+      iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return failed;
+}
+
 } // namespace
 
 std::string Utf16ToUtf8(std::u16string_view text) {
@@ -195,10 +214,11 @@ bool MultiByteToWide(std::string_view text, unsigned codePage, std::u16string& o
     char* outPtr = reinterpret_cast<char*>(buffer.data());
     std::size_t outLeft = buffer.size() * sizeof(char16_t);
     std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    const int error = errno; // before anything else can touch it
     out.append(buffer.data(), (buffer.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t));
     if (r != static_cast<std::size_t>(-1))
       break;
-    if (errno == E2BIG)
+    if (error == E2BIG)
       continue;
     // EILSEQ or EINVAL: one byte the code page does not define.
     unsigned char bad = static_cast<unsigned char>(*in);
@@ -222,6 +242,9 @@ bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& o
   iconv_t cd = Converter(codePage, false);
   if (!cd)
     return false;
+  if (codePage == CP_ACP)
+    codePage = kAnsiCodePage;
+  const bool singleByte = IsSingleByte(codePage);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
   std::size_t inLeft = text.size() * sizeof(char16_t);
@@ -230,10 +253,11 @@ bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& o
     char* outPtr = buffer.data();
     std::size_t outLeft = buffer.size();
     std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    const int error = errno; // before anything else can touch it
     out.append(buffer.data(), buffer.size() - outLeft);
     if (r != static_cast<std::size_t>(-1))
       break;
-    if (errno == E2BIG)
+    if (error == E2BIG)
       continue;
     // A character the code page cannot hold (a surrogate pair counts as one).
     char16_t c = *reinterpret_cast<const char16_t*>(in);
@@ -243,7 +267,11 @@ bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& o
       if (next >= 0xDC00 && next <= 0xDFFF)
         skip = 2 * sizeof(char16_t);
     }
-    out += '?';
+    // A single-byte code page gives back the byte that MultiByteToWide kept as this code point.
+    if (singleByte && c < 0x100 && IsUndefinedByte(codePage, static_cast<unsigned char>(c)))
+      out += static_cast<char>(c);
+    else
+      out += '?';
     in += skip;
     inLeft = inLeft > skip ? inLeft - skip : 0;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
