@@ -97,6 +97,8 @@ std::filesystem::path DefaultRegistryStoreFile();
 // Points the process's registry at another file (an empty path restores the default). For tests.
 void SetRegistryStoreFileForTesting(const std::filesystem::path& file);
 // The store on the process's registry file.
-inline RegistryStore ProcessRegistry() { return RegistryStore(RegistryStoreFile()); }
+inline RegistryStore ProcessRegistry() {
+  return RegistryStore(RegistryStoreFile());
+}
 
 } // namespace platform

@@ -25,7 +25,9 @@ void EnableWindowHandle(HWND window, bool enable);
 // Disables a window for its lifetime and enables it again when it goes (null: nothing).
 class ScopedWindowDisabler {
 public:
-  explicit ScopedWindowDisabler(HWND window) : window_(window) { EnableWindowHandle(window_, false); }
+  explicit ScopedWindowDisabler(HWND window) : window_(window) {
+    EnableWindowHandle(window_, false);
+  }
   ~ScopedWindowDisabler() { EnableWindowHandle(window_, true); }
   ScopedWindowDisabler(const ScopedWindowDisabler&) = delete;
   ScopedWindowDisabler& operator=(const ScopedWindowDisabler&) = delete;

@@ -144,8 +144,8 @@ int BrowseForFolder(HWND owner, std::u16string_view root, std::u16string_view st
 // read of Windows' 8-bit form: size holds the buffer size and gets the size of the data; texts
 // come back in the ANSI code page. True when the value was read (false when the buffer is too
 // small; size then holds what is needed).
-bool RegQueryValueByPath(platform::HKEY root, std::string_view keyAndValue, DWORD* type,
-                         BYTE* data, DWORD* size);
+bool RegQueryValueByPath(platform::HKEY root, std::string_view keyAndValue, DWORD* type, BYTE* data,
+                         DWORD* size);
 // Opens the file (creating an empty one when there is none) and reads it to its end, discarding
 // what it reads. True when the file could be opened.
 bool ReadFileThrough(std::u16string_view path);
