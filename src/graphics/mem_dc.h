@@ -1,0 +1,37 @@
+#pragma once
+// CMemDC: a memory device context that owns what is selected into it.
+//
+// The caller makes the context (CreateCompatibleDC) and hands it over. The first SelectBitmap
+// remembers the context's initial bitmap; every later selection deletes the bitmap it displaces
+// (unless that is the initial one). The destructor selects the initial bitmap back, deletes what
+// it displaces, and deletes the context. So drawing code that selects a bitmap owned by a CLxDib
+// calls RestoreBitmap before the next selection and before the CMemDC dies.
+
+#include "platform/bitmap.h"
+#include "platform/dc.h"
+#include "platform/gdi_object.h"
+
+class CMemDC {
+public:
+  explicit CMemDC(HDC dc) : m_hDC(dc) {}
+  virtual ~CMemDC();
+  CMemDC(const CMemDC&) = delete;
+  CMemDC& operator=(const CMemDC&) = delete;
+
+  // Selects the bitmap. Answers the remembered initial bitmap when one was remembered and the
+  // displaced bitmap differs from it (the displaced one is then deleted), else the displaced
+  // bitmap, which becomes the remembered initial one.
+  HBITMAP SelectBitmap(HBITMAP bitmap);
+  // Selects the remembered initial bitmap back, when there is one; the displaced bitmap stays.
+  void RestoreBitmap();
+
+  HDC GetHandle() const { return m_hDC; }
+  operator HDC() const { return m_hDC; }
+
+  HDC m_hDC = nullptr;
+
+private:
+  // Initial objects of the context: font, brush, pen, bitmap. Only the bitmap slot is used.
+  enum { kFont, kBrush, kPen, kBitmap, kSlots };
+  HGDIOBJ m_initial[kSlots] = {};
+};
