@@ -171,7 +171,9 @@ int GetPathKind(std::u16string_view path, bool pattern) {
       return kPathKindNone;
     }
   }
-  return KindOf(platform::ResolveFsPath(path));
+  const int kind = KindOf(platform::ResolveFsPath(path));
+  // A trailing separator names a folder; a file of that name does not answer.
+  return kind == kPathKindFile && IsSeparator(path.back()) ? kPathKindNone : kind;
 }
 
 bool IsEnterableFolder(std::u16string_view path) {
