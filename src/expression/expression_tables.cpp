@@ -1,0 +1,80 @@
+#include "expression/expression_tables.h"
+
+#include <chrono>
+
+namespace {
+
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+struct RandomState {
+  std::uint32_t value = 0;
+  bool seeded = false;
+};
+
+RandomState& Random() {
+  static RandomState state;
+  return state;
+}
+
+} // namespace
+
+bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
+const FunctionTableRow* FindFunction(std::u16string_view name) {
+  for (const FunctionTableRow& row : FunctionTable)
+    if (EqualsAsciiNoCase(row.name, name)) return &row;
+  return nullptr;
+}
+
+int FindFunctionArity(std::u16string_view name) {
+  const FunctionTableRow* row = FindFunction(name);
+  return row ? row->arity : UnknownFunctionArity;
+}
+
+int FindOperatorPriority(std::u16string_view name, bool comparisonsOnly) {
+  for (int i = 0; i < OperatorTableSize; ++i) {
+    if (!EqualsAsciiNoCase(OperatorTable[i].name, name)) continue;
+    if (comparisonsOnly && (i < FirstComparisonRow || i > LastComparisonRow))
+      return NotFoundPriority;
+    return OperatorTable[i].priority;
+  }
+  return NotFoundPriority;
+}
+
+bool IsOperatorName(std::u16string_view name) {
+  return FindOperatorPriority(name) != -1;
+}
+
+std::u16string GetFunctionNames(std::u16string_view separator) {
+  std::u16string names;
+  for (const FunctionTableRow& row : FunctionTable) {
+    names += row.name;
+    names += separator;
+  }
+  return names;
+}
+
+void SeedExpressionRandom(std::uint32_t seed) {
+  Random().value = seed;
+  Random().seeded = true;
+}
+
+int NextExpressionRandom() {
+  RandomState& state = Random();
+  if (!state.seeded) {
+    using namespace std::chrono;
+    const auto wall = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    const auto ticks = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    SeedExpressionRandom(static_cast<std::uint32_t>(wall ^ (ticks << 16)));
+  }
+  // The classic linear congruential generator of the C runtimes; 15 bits per call.
+  state.value = state.value * 214013u + 2531011u;
+  return static_cast<int>((state.value >> 16) & 0x7FFF);
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The lexemes of an expression: operators, function calls, variables and constants. The constant,
+// CConstValue, is also the value type of the whole player: variable values, expression results
+// and what objects, events and actions exchange.
+//
+// A value is a value kind and a text, nothing more: every numeric reading parses the text again
+// and every numeric write formats the number into text (six significant digits, see
+// number_text.h). The getters never look at the kind; operators and callers decide by it.
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The answer of GetLexemeKind.
+enum LexemeKind : int {
+  LexemeKindOperator = 0,
+  LexemeKindFunction = 1,
+  LexemeKindVariable = 2,
+  LexemeKindConstant = 3,
+};
+
+// The kind of a CConstValue.
+enum ValueKind : int {
+  ValueKindEmpty = 0,
+  ValueKindNumber = 1, // the text holds the number
+  ValueKindString = 2,
+  ValueKindRawText = 3,
+};
+
+class CLexeme {
+public:
+  virtual ~CLexeme() = default;
+
+  virtual int GetLexemeKind() const = 0;
+  virtual std::u16string GetName() const { return std::u16string(); }
+  virtual bool IsName(std::u16string_view text) const { return false; }
+  virtual void SetName(std::u16string_view name) {}
+  virtual int GetPriority() const { return INT_MAX; }
+  virtual void SetPriority(int priority) {}
+  virtual int GetArgCount() const { return -1; }
+  virtual int IncrementArgCount() { return 0; }
+  virtual std::u16string GetText() const { return std::u16string(); }
+  virtual int GetValueKind() const { return ValueKindEmpty; }
+  // Stores kind and text; 1 when stored, 0 when the lexeme holds no value.
+  virtual int SetValue(int kind, std::u16string text) { return 0; }
+
+protected:
+  CLexeme() = default;
+  CLexeme(const CLexeme&) = default;
+  CLexeme& operator=(const CLexeme&) = default;
+};
+
+class CNamedLexeme : public CLexeme {
+public:
+  std::u16string GetName() const override { return m_name; }
+  // Exact, case-sensitive comparison of the whole name.
+  bool IsName(std::u16string_view text) const override { return m_name == text; }
+  void SetName(std::u16string_view name) override { m_name.assign(name); }
+
+  // The name without a copy.
+  const std::u16string& NameRef() const { return m_name; }
+
+protected:
+  CNamedLexeme() = default;
+  explicit CNamedLexeme(std::u16string name) : m_name(std::move(name)) {}
+  CNamedLexeme(const CNamedLexeme&) = default;
+  CNamedLexeme(CNamedLexeme&&) noexcept = default;
+  CNamedLexeme& operator=(const CNamedLexeme&) = default;
+  CNamedLexeme& operator=(CNamedLexeme&&) noexcept = default;
+
+  std::u16string m_name;
+};
+
+class CConstValue;
+
+class COperator : public CNamedLexeme {
+public:
+  COperator(std::u16string name, int priority)
+      : CNamedLexeme(std::move(name)), m_priority(priority) {}
+
+  int GetLexemeKind() const override { return LexemeKindOperator; }
+  int GetPriority() const override { return m_priority; }
+  void SetPriority(int priority) override { m_priority = priority; }
+
+  // The operator applied to count (1 or 2) operands, the first being the left one; flags are the
+  // EvaluateFlags of the evaluation. The operands may be left moved-from. Never fails: a name
+  // without meaning gives the empty value.
+  void Evaluate(CConstValue& result, int count, CConstValue* operands, int flags) const;
+
+private:
+  int m_priority;
+};
+
+class CFunction : public CNamedLexeme {
+public:
+  CFunction(std::u16string name, int count) : CNamedLexeme(std::move(name)), m_count(count) {}
+
+  int GetLexemeKind() const override { return LexemeKindFunction; }
+  int GetArgCount() const override { return m_count; }
+  // Adds one argument; answers the count before.
+  int IncrementArgCount() override { return m_count++; }
+  // True when the function table gives the name any arity or exactly the counted one.
+  virtual bool CheckArity() const;
+
+  // The function applied to GetArgCount arguments (the first is args[0]). A name that the
+  // function table does not know gives the empty value.
+  void Evaluate(CConstValue& result, const CConstValue* args, int flags) const;
+
+private:
+  int m_count;
+};
+
+class CConstValue : public CNamedLexeme {
+public:
+  CConstValue() = default;
+  CConstValue(int kind, std::u16string text, std::u16string name)
+      : CNamedLexeme(std::move(name)), m_kind(kind), m_text(std::move(text)) {}
+  CConstValue(const CConstValue&) = default;
+  CConstValue(CConstValue&&) noexcept = default;
+  CConstValue& operator=(const CConstValue&) = default;
+  CConstValue& operator=(CConstValue&&) noexcept = default;
+
+  // Empty name, then SetInt / SetString.
+  static CConstValue ConstructFromInt(int i);
+  static CConstValue ConstructFromText(std::u16string text);
+
+  int GetLexemeKind() const override { return LexemeKindConstant; }
+  std::u16string GetText() const override { return m_text; }
+  int GetValueKind() const override { return m_kind; }
+  int SetValue(int kind, std::u16string text) override;
+
+  virtual void SetRawText(std::u16string text);
+  virtual std::u16string GetString() const { return m_text; }
+  // GetInt64 is not 0: "0.9" is false.
+  virtual bool IsNonZero() const { return GetInt64() != 0; }
+  // The decimal reading of the text (ReadDecimalNumber).
+  virtual double GetDouble() const;
+  // GetDouble truncated toward zero; a value outside the range gives the nearest end of it.
+  virtual std::int64_t GetInt64() const;
+  virtual int GetInt() const;
+  virtual void SetString(std::u16string text);
+  // The text becomes NumberToText (x, general, -1): six significant digits.
+  virtual void SetDouble(double x);
+  virtual void SetInt(int i);
+
+  // The text without a copy.
+  const std::u16string& TextRef() const { return m_text; }
+
+private:
+  friend class COperator; // appends to an operand's text in place when concatenating
+
+  int m_kind = ValueKindEmpty;
+  std::u16string m_text;
+};
+
+// A value with a name; the caller gives it the current value of the variable it names before the
+// expression is evaluated.
+class CVariable : public CConstValue {
+public:
+  CVariable(std::u16string name, int kind, std::u16string text)
+      : CConstValue(kind, std::move(text), std::move(name)) {}
+
+  int GetLexemeKind() const override { return LexemeKindVariable; }
+};

@@ -1,0 +1,268 @@
+#include "expression/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// Texts are built in a buffer of this many characters, the terminator included.
+constexpr std::size_t kTextBufferSize = 260;
+constexpr std::size_t kMaxTextLength = kTextBufferSize - 1;
+// Precisions above this cannot give a text that fits the buffer; they are rendered with this one.
+constexpr int kMaxPrecision = 300;
+// Room for any fixed rendering: 309 integer digits, sign, point and the precision.
+constexpr std::size_t kRenderBufferSize = 320 + kMaxPrecision;
+
+std::u16string Widen(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+// "e+06" -> "e+006": the exponent gets a sign and at least three digits.
+void WidenExponent(std::string& text) {
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return;
+  std::size_t digits = e + 1;
+  if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) {
+    ++digits;
+  } else {
+    text.insert(digits, 1, '+');
+    ++digits;
+  }
+  const std::size_t count = text.size() - digits;
+  if (count < 3) text.insert(digits, 3 - count, '0');
+}
+
+int ClampPrecision(int precision) {
+  return precision > kMaxPrecision ? kMaxPrecision : precision;
+}
+
+// The text of a value without digits, or null for a finite value.
+const char16_t* SpecialText(double value) {
+  if (std::isnan(value)) return kNotANumberText;
+  if (std::isinf(value)) return value > 0 ? kPositiveInfinityText : kNegativeInfinityText;
+  return nullptr;
+}
+
+std::string Render(double value, std::chars_format format, int precision) {
+  char buffer[kRenderBufferSize];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+  if (result.ec != std::errc()) return std::string();
+  std::string text(buffer, result.ptr);
+  if (format != std::chars_format::fixed) WidenExponent(text);
+  return text;
+}
+
+std::u16string ExponentText(double value, int precision) {
+  if (const char16_t* special = SpecialText(value)) return special;
+  std::string text =
+      Render(value, std::chars_format::scientific, precision < 0 ? 6 : ClampPrecision(precision));
+  if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
+  return Widen(text);
+}
+
+// A fixed text that is too long for the buffer or longer than 34 characters gives way to the
+// exponent rendering.
+std::u16string FixedOrExponent(const std::string& text, double value, int precision) {
+  if (text.size() > kMaxFixedNumberLength) return ExponentText(value, precision);
+  return Widen(text);
+}
+
+std::u16string RadixText(double value, int radix) {
+  const auto bits = static_cast<std::uint64_t>(TruncateToInt64(value));
+  char buffer[72];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, bits, radix);
+  return Widen(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// Inserts a space before every group of `group` characters of text[first, last), counted from
+// the right; nothing before the first group.
+std::u16string Grouped(std::u16string_view text, std::size_t first, std::size_t last,
+                       std::size_t group) {
+  std::u16string out(text.substr(0, first));
+  const std::size_t length = last - first;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (i != 0 && (length - i) % group == 0) out.push_back(u' ');
+    out.push_back(text[first + i]);
+  }
+  out.append(text.substr(last));
+  return out;
+}
+
+} // namespace
+
+std::int64_t TruncateToInt64(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+  if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+int TruncateToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483648.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483649.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+std::u16string DefaultNumberText(double value) {
+  if (const char16_t* special = SpecialText(value)) return special;
+  return Widen(Render(value, std::chars_format::general, 6));
+}
+
+std::u16string NumberToText(double value, int format, int precision) {
+  switch (format) {
+  case NumberFormatBinary:
+    return RadixText(value, 2);
+  case NumberFormatOctal:
+    return RadixText(value, 8);
+  case NumberFormatHexadecimal:
+    return RadixText(value, 16);
+  case NumberFormatGeneral:
+    if (precision < 1) return DefaultNumberText(value);
+    if (const char16_t* special = SpecialText(value)) return special;
+    return FixedOrExponent(Render(value, std::chars_format::fixed, ClampPrecision(precision)),
+                           value, precision);
+  case NumberFormatExponent:
+    return ExponentText(value, precision);
+  case NumberFormatFixed: {
+    if (const char16_t* special = SpecialText(value)) return special;
+    std::string text =
+        Render(value, std::chars_format::fixed, precision < 0 ? 6 : ClampPrecision(precision));
+    if (text.find('.') != std::string::npos) {
+      while (!text.empty() && text.back() == '0') text.pop_back();
+      if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    return FixedOrExponent(text, value, precision);
+  }
+  default:
+    return std::u16string();
+  }
+}
+
+std::u16string NumberToDisplayText(double value, int format, int precision) {
+  std::u16string text = NumberToText(value, format, precision);
+  switch (format) {
+  case NumberFormatBinary:
+  case NumberFormatOctal:
+  case NumberFormatHexadecimal: {
+    if (text.size() > 4) text = Grouped(text, 0, text.size(), 4);
+    static constexpr char16_t kSuffix[] = u"boh";
+    text.push_back(kSuffix[format]);
+    return text;
+  }
+  case NumberFormatGeneral:
+  case NumberFormatFixed: {
+    const std::size_t first = !text.empty() && text[0] == u'-' ? 1 : 0;
+    std::size_t last = first;
+    while (last < text.size() && text[last] >= u'0' && text[last] <= u'9') ++last;
+    if (last - first > 3) return Grouped(text, first, last, 3);
+    return text;
+  }
+  default:
+    return text;
+  }
+}
+
+namespace {
+
+bool IsReadSpace(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+double ReadDecimalNumber(std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && IsReadSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+    negative = text[i] == u'-';
+    ++i;
+  }
+
+  // The mantissa; its decimal magnitude decides between an infinity and 0 when the value does
+  // not fit a double.
+  const std::size_t mantissaStart = i;
+  std::size_t digits = 0;
+  bool point = false;
+  bool significant = false;
+  long long magnitude = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (IsDigit(c)) {
+      ++digits;
+      if (!point) {
+        if (significant || c != u'0') {
+          significant = true;
+          ++magnitude;
+        }
+      } else if (!significant) {
+        if (c == u'0')
+          --magnitude;
+        else
+          significant = true;
+      }
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+  }
+  if (digits == 0) return 0.0;
+  const std::size_t mantissaEnd = i;
+
+  // The exponent counts only with at least one digit.
+  std::size_t exponentStart = 0;
+  std::size_t exponentEnd = 0;
+  bool exponentNegative = false;
+  if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+      exponentNegative = text[j] == u'-';
+      ++j;
+    }
+    std::size_t k = j;
+    while (k < n && IsDigit(text[k])) ++k;
+    if (k > j) {
+      exponentStart = j;
+      exponentEnd = k;
+    }
+  }
+
+  const std::size_t length = (mantissaEnd - mantissaStart) + (exponentEnd - exponentStart) + 3;
+  char small[64];
+  std::string large;
+  char* buffer = small;
+  if (length > sizeof small) {
+    large.resize(length);
+    buffer = large.data();
+  }
+  char* out = buffer;
+  for (std::size_t k = mantissaStart; k < mantissaEnd; ++k) *out++ = static_cast<char>(text[k]);
+  long long exponent = 0;
+  if (exponentEnd > exponentStart) {
+    *out++ = 'e';
+    if (exponentNegative) *out++ = '-';
+    for (std::size_t k = exponentStart; k < exponentEnd; ++k) {
+      *out++ = static_cast<char>(text[k]);
+      if (exponent < 1000000000) exponent = exponent * 10 + (text[k] - u'0');
+    }
+    if (exponentNegative) exponent = -exponent;
+  }
+
+  double value = 0.0;
+  const auto result = std::from_chars(buffer, out, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (result.ec != std::errc()) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
