@@ -1,0 +1,69 @@
+#pragma once
+// What the RTF reader and writer share: the format properties the reader leaves on a
+// QTextDocument for what Qt's formats do not hold (so the writer can put it back), the underline
+// kinds and the character-set to code-page table. Platform code only.
+
+#include <QTextFormat>
+
+namespace platform::rtf {
+
+// Properties on QTextCharFormat / QTextImageFormat.
+enum Property : int {
+  kCharset = QTextFormat::UserProperty + 0x5200, // int: the font's \fcharset
+  kFontFamilyClass,                              // int: FontFamilyClass
+  kFontPitch,                                    // int: the font's \fprq
+  kUnderlineKind,                                // int: UnderlineKind
+  kPictureKind,  // QString: keyword of a picture kept as its stored bytes ("wmetafile8")
+  kPictureData,  // QByteArray: the stored bytes of a picture that is not shown
+  kPictureWidth, // int: \picw of a picture kept as its stored bytes
+  kPictureHeight // int: \pich of it
+};
+
+// \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi.
+enum FontFamilyClass : int {
+  kFamilyNil,
+  kFamilyRoman,
+  kFamilySwiss,
+  kFamilyModern,
+  kFamilyScript,
+  kFamilyDecor,
+  kFamilyTech,
+  kFamilyBidi
+};
+
+// The underline kinds RTF names, in the order of UnderlineKeyword.
+enum UnderlineKind : int {
+  kUnderlineNone,
+  kUnderlineSingle,
+  kUnderlineDotted,
+  kUnderlineDash,
+  kUnderlineDashDot,
+  kUnderlineDashDotDot,
+  kUnderlineDouble,
+  kUnderlineThick,
+  kUnderlineWords,
+  kUnderlineWave,
+  kUnderlineHeavyWave,
+  kUnderlineDoubleWave,
+  kUnderlineThickDotted,
+  kUnderlineThickDash,
+  kUnderlineLongDash,
+  kUnderlineThickLongDash,
+  kUnderlineThickDashDot,
+  kUnderlineThickDashDotDot,
+  kUnderlineKindCount
+};
+
+// The control word of an underline kind ("ul", "uldb", ...); "ulnone" for kUnderlineNone.
+const char* UnderlineKeyword(int kind);
+// Qt's nearest underline style for a kind.
+QTextCharFormat::UnderlineStyle UnderlineStyleOf(int kind);
+
+// Code page number that stands for the symbol character set: byte b is the character U+F000 + b.
+inline constexpr unsigned kSymbolCodePage = 42;
+
+// The code page of a font character set as Windows maps them; DEFAULT_CHARSET (1) and unknown
+// sets give documentCodePage.
+unsigned CodePageFromCharset(int charset, unsigned documentCodePage);
+
+} // namespace platform::rtf
