@@ -1,0 +1,197 @@
+#include "graphics/blend.h"
+#include "graphics/dib.h"
+#include "graphics/lx_dib.h"
+#include "graphics/mask.h"
+
+#include "raster_fixture.h"
+
+#include <gtest/gtest.h>
+
+using raster_test::Fill;
+using raster_test::Px;
+using raster_test::SetPx;
+using Bytes = std::vector<BYTE>;
+
+namespace {
+
+class MaskTest : public raster_test::NoLeakTest {};
+
+HBITMAP Depth(int bpp, int w, int h) {
+  BITMAPINFOHEADER header;
+  header.biWidth = w;
+  header.biHeight = -h;
+  header.biBitCount = static_cast<WORD>(bpp);
+  return platform::CreateDIBSection(nullptr, &header, nullptr, nullptr);
+}
+
+TEST_F(MaskTest, TextCoverageTable) {
+  const BYTE* t = LxTextCoverageTable();
+  for (int i = 0; i <= 72; ++i) EXPECT_EQ(t[i], 0) << i;
+  const std::pair<int, int> known[] = {{73, 1},    {100, 10},  {128, 23}, {200, 82},
+                                       {250, 168}, {254, 180}, {255, 255}};
+  for (auto [i, v] : known) EXPECT_EQ(t[i], v) << i;
+  LxBuildTextCoverageTable(); // building again changes nothing
+  EXPECT_EQ(t[128], 23);
+}
+
+struct ColorCase {
+  int targetBpp;
+  Bytes target;
+  BYTE mask;
+  int opacity;
+  Bytes expected;
+};
+
+TEST_F(MaskTest, PaintColorAtMaskZeroHalfAndFull) {
+  const COLORREF paint = RGB(30, 20, 10); // bytes 10, 20, 30
+  const ColorCase cases[] = {
+      {24, {200, 200, 200}, 0, 255, {200, 200, 200}},
+      {24, {200, 200, 200}, 128, 255, {104, 109, 114}}, // k = 128
+      {24, {200, 200, 200}, 255, 255, {10, 20, 30}},
+      {24, {200, 200, 200}, 255, 128, {104, 109, 114}},   // the opacity scales the same way
+      {32, {99, 99, 99, 0}, 128, 255, {10, 20, 30, 128}}, // onto transparent: the paint colour
+      {32, {200, 200, 200, 255}, 128, 255, {104, 109, 114, 255}},
+      {32, {200, 200, 200, 100}, 0, 255, {200, 200, 200, 100}},
+  };
+  for (const ColorCase& c : cases) {
+    CLxDib target(c.targetBpp == 24 ? LxCreateDib24(nullptr, 1, 1)
+                                    : LxCreateDib32(nullptr, 1, 1, 0));
+    CLxDib mask(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
+    SetPx(target, 0, 0, c.target);
+    SetPx(mask, 0, 0, {c.mask});
+    EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, paint, mask, c.opacity), 1);
+    EXPECT_EQ(Px(target, 0, 0), c.expected) << c.targetBpp << " mask " << int(c.mask);
+  }
+}
+
+TEST_F(MaskTest, PaintColorMaskDepths) {
+  CLxDib target(LxCreateDib24(nullptr, 2, 1));
+  CLxDib mask24(LxCreateDib24(nullptr, 2, 1));
+  SetPx(mask24, 0, 0, {255, 0, 0}); // only the blue byte counts
+  SetPx(mask24, 1, 0, {0, 255, 255});
+  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(9, 9, 9), mask24, 255), 1);
+  EXPECT_EQ(Px(target, 0, 0), (Bytes{9, 9, 9}));
+  EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0}));
+
+  CLxDib mono(Depth(1, 2, 1)), hi(Depth(16, 2, 1)), mask32(LxCreateDib32(nullptr, 2, 1, 255));
+  CLxDib grey(LxCreateDib8Gray(nullptr, 2, 1, nullptr));
+  const raster_test::LxDibViewCopy before(target);
+  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), mono, 255), 1);
+  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), hi, 255), 1);
+  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), mask32, 255), 0);
+  EXPECT_EQ(LxPaintColorThroughMask(grey, 0, 0, RGB(1, 1, 1), grey, 255), 0);
+  EXPECT_TRUE(before.Same(target));
+}
+
+TEST_F(MaskTest, MaskPlacedPartlyOutsideTheTarget) {
+  CLxDib target(LxCreateDib24(nullptr, 4, 4));
+  CLxDib mask(LxCreateDib8Gray(nullptr, 8, 8, nullptr));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPx(mask, x, y, {static_cast<BYTE>(x == 5 && y == 5 ? 255 : 0)});
+  EXPECT_EQ(LxPaintColorThroughMask(target, -5, -5, RGB(255, 255, 255), mask, 255), 1);
+  EXPECT_EQ(Px(target, 0, 0), (Bytes{255, 255, 255}));
+  EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0}));
+  // Wholly outside: nothing to paint, still done.
+  EXPECT_EQ(LxPaintColorThroughMask(target, 4, 0, RGB(255, 255, 255), mask, 255), 1);
+  EXPECT_EQ(LxPaintTextColorThroughMask(target, -8, 0, RGB(255, 255, 255), mask, 255), 1);
+}
+
+TEST_F(MaskTest, TextCoverageThinsDarkEdges) {
+  struct TextCase {
+    COLORREF colour;
+    Bytes target;
+    BYTE mask;
+    Bytes expected;
+  };
+  const TextCase cases[] = {
+      {RGB(0, 0, 0), {255, 255, 255}, 128, {232, 232, 232}}, // darker: k = T[128] = 23
+      {RGB(255, 255, 255), {0, 0, 0}, 128, {128, 128, 128}}, // lighter: k = 128
+      {RGB(0, 0, 0), {255, 255, 255}, 72, {255, 255, 255}},  // T[72] = 0
+      {RGB(0, 0, 0), {255, 255, 255}, 255, {0, 0, 0}},
+      {RGB(255, 0, 0), {0, 0, 100}, 128, {0, 0, 177}}, // per channel: red lighter, blue darker
+      {RGB(0, 0, 0), {255, 255, 255, 255}, 128, {232, 232, 232, 255}},
+      {RGB(30, 20, 10), {0, 0, 0, 0}, 128, {10, 20, 30, 128}}, // onto transparent
+  };
+  for (const TextCase& c : cases) {
+    const bool alpha = c.target.size() == 4;
+    CLxDib target(alpha ? LxCreateDib32(nullptr, 1, 1, 0) : LxCreateDib24(nullptr, 1, 1));
+    CLxDib mask(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
+    SetPx(target, 0, 0, c.target);
+    SetPx(mask, 0, 0, {c.mask});
+    EXPECT_EQ(LxPaintTextColorThroughMask(target, 0, 0, c.colour, mask, 255), 1);
+    EXPECT_EQ(Px(target, 0, 0), c.expected) << std::hex << c.colour << " mask " << int(c.mask);
+  }
+  CLxDib target(LxCreateDib24(nullptr, 1, 1)), mask24(LxCreateDib24(nullptr, 1, 1));
+  EXPECT_EQ(LxPaintTextColorThroughMask(target, 0, 0, 0, mask24, 255), 0);
+}
+
+TEST_F(MaskTest, ImageThroughMaskReadsOnlyWhatThePictureHas) {
+  CLxDib target(LxCreateDib24(nullptr, 6, 6));
+  CLxDib mask(LxCreateDib8Gray(nullptr, 5, 5, nullptr));
+  CLxDib picture(LxCreateDib24(nullptr, 2, 3)); // smaller than the mask
+  Fill(mask, {255});
+  Fill(picture, {50, 60, 70});
+  EXPECT_EQ(LxPaintImageThroughMask(target, 1, 1, picture, mask, 255), 1);
+  int painted = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      if (Px(target, x, y) == Bytes{50, 60, 70}) {
+        ++painted;
+        EXPECT_TRUE(x >= 1 && x <= 2 && y >= 1 && y <= 3) << x << "," << y;
+      }
+  EXPECT_EQ(painted, 6);
+
+  // A 32-bpp picture's alpha scales the coverage: alpha 128 under mask 255 is coverage 128.
+  CLxDib page(LxCreateDib24(nullptr, 1, 1)), one(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
+  CLxDib glass(LxCreateDib32(nullptr, 1, 1, 0));
+  SetPx(one, 0, 0, {255});
+  SetPx(glass, 0, 0, {255, 255, 255, 128});
+  EXPECT_EQ(LxPaintImageThroughMask(page, 0, 0, glass, one, 255), 1);
+  EXPECT_EQ(Px(page, 0, 0), (Bytes{128, 128, 128}));
+  CLxDib grey(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
+  EXPECT_EQ(LxPaintImageThroughMask(page, 0, 0, grey, one, 255), 0);
+}
+
+TEST_F(MaskTest, PremultiplyAndBack) {
+  CLxDib dib(LxCreateDib32(nullptr, 4, 1, 0));
+  SetPx(dib, 0, 0, {200, 100, 50, 128});
+  SetPx(dib, 1, 0, {200, 100, 50, 255});
+  SetPx(dib, 2, 0, {200, 100, 50, 0});
+  SetPx(dib, 3, 0, {255, 255, 255, 1});
+  EXPECT_EQ(LxPremultiplyAlpha(dib), 1);
+  EXPECT_EQ(Px(dib, 0, 0), (Bytes{100, 50, 25, 128}));
+  EXPECT_EQ(Px(dib, 1, 0), (Bytes{200, 100, 50, 255}));
+  EXPECT_EQ(Px(dib, 2, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(Px(dib, 3, 0), (Bytes{1, 1, 1, 1}));
+  // Undoing it (c * 255 / a) gives the colour back within the truncation of the division.
+  const Bytes p = Px(dib, 0, 0);
+  EXPECT_EQ(p[0] * 255 / p[3], 199);
+  EXPECT_EQ(p[1] * 255 / p[3], 99);
+
+  CLxDib colour(LxCreateDib24(nullptr, 1, 1));
+  SetPx(colour, 0, 0, {200, 100, 50});
+  EXPECT_EQ(LxPremultiplyAlpha(colour), 0);
+  EXPECT_EQ(Px(colour, 0, 0), (Bytes{200, 100, 50}));
+}
+
+TEST_F(MaskTest, MultiplyAlphaByMask) {
+  CLxDib dib(LxCreateDib32(nullptr, 3, 1, 200));
+  CLxDib mask(LxCreateDib8Gray(nullptr, 3, 1, nullptr));
+  SetPx(mask, 0, 0, {0});
+  SetPx(mask, 1, 0, {128});
+  SetPx(mask, 2, 0, {255});
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib, mask), 1);
+  EXPECT_EQ(Px(dib, 0, 0), (Bytes{200, 200, 200, 0}));
+  EXPECT_EQ(Px(dib, 1, 0), (Bytes{200, 200, 200, 100}));
+  EXPECT_EQ(Px(dib, 2, 0), (Bytes{200, 200, 200, 200}));
+
+  CLxDib narrow(LxCreateDib8Gray(nullptr, 2, 1, nullptr));
+  const raster_test::LxDibViewCopy before(dib);
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib, narrow), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib, nullptr), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(nullptr, mask), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(mask, mask), 0);
+  EXPECT_TRUE(before.Same(dib));
+}
+
+} // namespace
