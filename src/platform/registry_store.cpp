@@ -170,11 +170,6 @@ std::u16string NormalizeKeyPath(std::u16string_view path) {
   return result;
 }
 
-std::u16string ParentPath(const std::u16string& path) {
-  const std::size_t cut = path.rfind(u'\\');
-  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
-}
-
 class Reader {
 public:
   Reader(const BYTE* data, std::size_t size) : data_(data), size_(size) {}
@@ -267,11 +262,14 @@ public:
 
   // The key with every missing parent; an existing key keeps the case it has.
   StoredKey& Create(HKEY root, const std::u16string& normalized) {
-    std::u16string parent = ParentPath(normalized);
-    if (!parent.empty()) Create(root, parent);
-    auto [it, added] = keys.try_emplace({root, ToLowerText(normalized)});
-    if (added) it->second.path = normalized;
-    return it->second;
+    std::size_t end = 0;
+    for (;;) {
+      end = normalized.find(u'\\', end + 1);
+      const std::u16string part = normalized.substr(0, end);
+      auto [it, added] = keys.try_emplace({root, ToLowerText(part)});
+      if (added) it->second.path = part;
+      if (end == std::u16string::npos) return it->second;
+    }
   }
 
 private:

@@ -181,15 +181,24 @@ bool IsEnterableFolder(std::u16string_view path) {
 }
 
 bool CreateFolderChain(std::u16string_view path) {
-  const std::u16string copy = TrimTrailingSeparators(path);
-  const std::u16string parent = GetFolderOfPath(copy);
-  if (platform::EqualsNoCase(parent, copy) || parent.size() >= copy.size())
-    return true; // a drive or the root
-  if (GetPathKind(copy) == kPathKindFolder) return true;
-  if (!CreateFolderChain(parent)) return false;
-  std::error_code ec;
-  fs::create_directory(platform::ResolveFsPath(copy), ec);
-  return GetPathKind(copy) == kPathKindFolder;
+  // Walk up to the first folder that exists (or a drive or the root), then create downwards;
+  // no recursion, so that a path of very many components cannot exhaust the stack.
+  std::vector<std::u16string> missing;
+  std::u16string copy = TrimTrailingSeparators(path);
+  for (;;) {
+    std::u16string parent = GetFolderOfPath(copy);
+    if (platform::EqualsNoCase(parent, copy) || parent.size() >= copy.size())
+      break; // a drive or the root
+    if (GetPathKind(copy) == kPathKindFolder) break;
+    missing.push_back(std::move(copy));
+    copy = TrimTrailingSeparators(parent);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    std::error_code ec;
+    fs::create_directory(platform::ResolveFsPath(*it), ec);
+    if (GetPathKind(*it) != kPathKindFolder) return false; // a file in the way, or no permission
+  }
+  return true;
 }
 
 bool CreateParentFolders(std::u16string_view filePath) {
