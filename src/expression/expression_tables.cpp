@@ -4,10 +4,6 @@
 
 namespace {
 
-char16_t FoldAscii(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-}
-
 struct RandomState {
   std::uint32_t value = 0;
   bool seeded = false;
@@ -19,13 +15,6 @@ RandomState& Random() {
 }
 
 } // namespace
-
-bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
 const FunctionTableRow* FindFunction(std::u16string_view name) {
   for (const FunctionTableRow& row : FunctionTable)
@@ -39,8 +28,9 @@ int FindFunctionArity(std::u16string_view name) {
 }
 
 int FindOperatorPriority(std::u16string_view name, bool comparisonsOnly) {
+  // Operator names hold no letters: the case-blind comparison is plain equality for them.
   for (int i = 0; i < OperatorTableSize; ++i) {
-    if (!EqualsAsciiNoCase(OperatorTable[i].name, name)) continue;
+    if (OperatorTable[i].name != name) continue;
     if (comparisonsOnly && (i < FirstComparisonRow || i > LastComparisonRow))
       return NotFoundPriority;
     return OperatorTable[i].priority;

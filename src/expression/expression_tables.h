@@ -94,7 +94,15 @@ inline constexpr FunctionTableRow FunctionTable[] = {
 inline constexpr int FunctionTableSize = sizeof(FunctionTable) / sizeof(FunctionTable[0]);
 
 // Equality that ignores the case of the letters A to Z only.
-bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b);
+inline bool EqualsAsciiNoCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? char16_t(a[i] + 32) : a[i];
+    const char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? char16_t(b[i] + 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
 
 // The arity of the first function row whose name matches (A to Z without regard to case), or
 // UnknownFunctionArity.
