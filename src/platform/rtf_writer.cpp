@@ -124,7 +124,7 @@ private:
     QStringList families = f.fontFamilies().toStringList();
     if (families.isEmpty() && f.hasProperty(QTextFormat::FontFamily))
       families << f.stringProperty(QTextFormat::FontFamily);
-    if (families.isEmpty()) families << doc_.defaultFont().family();
+    // No family: the entry has no name, which a reader takes as its own default font.
     k.families = families;
     k.charset = f.hasProperty(kCharset) ? f.intProperty(kCharset) : 0;
     k.familyClass = f.hasProperty(kFontFamilyClass) ? f.intProperty(kFontFamilyClass) : kFamilyNil;
@@ -399,8 +399,11 @@ private:
       if (f.isImageFormat()) {
         const QTextImageFormat image = f.toImageFormat();
         const QString text = frag.text();
+        out += '{';
+        CharProps(out, image);
         for (QChar c : text)
           if (c.unicode() == 0xFFFC) Picture(out, image);
+        out += '}';
         continue;
       }
       out += '{';
