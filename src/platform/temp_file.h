@@ -1,0 +1,41 @@
+#pragma once
+// A temporary file with a unique name (mkstemp style) in a given folder, created and kept open,
+// so that no other file can take its name. It is removed when it goes unless it was renamed.
+
+#include "platform/native_file.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+class TempFile {
+public:
+  TempFile() = default;
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Makes folder/<prefix><six unique characters><suffix>, open for reading and writing, readable
+  // and writable by the owner only. Discards a file made before.
+  bool Create(const std::filesystem::path& folder, std::string_view prefix,
+              std::string_view suffix);
+  bool IsOpen() const { return file_.IsOpen(); }
+
+  NativeFile& File() { return file_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Flushes the file to the disk (when sync is set), renames it over target and flushes the
+  // folder. The file stays open under its new name; it is no longer temporary.
+  bool CommitTo(const std::filesystem::path& target, bool sync);
+  // Hands the open file over (after CommitTo, or to keep it); the name is forgotten.
+  NativeFile Release();
+  // Closes and removes the file.
+  void Discard();
+
+private:
+  NativeFile file_;
+  std::filesystem::path path_;
+};
+
+} // namespace platform

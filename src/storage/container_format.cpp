@@ -1,0 +1,204 @@
+#include "storage/container_format.h"
+
+#include <cstring>
+#include <limits>
+
+namespace container_format {
+
+namespace {
+
+DWORD GetU32(const BYTE* p) {
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) |
+         (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
+UINT64 GetU64(const BYTE* p) {
+  return static_cast<UINT64>(GetU32(p)) | (static_cast<UINT64>(GetU32(p + 4)) << 32);
+}
+
+FILETIME GetTime(const BYTE* p) {
+  return FILETIME{GetU32(p), GetU32(p + 4)};
+}
+
+void PutU32(std::string& out, DWORD v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void PutU64(std::string& out, UINT64 v) {
+  PutU32(out, static_cast<DWORD>(v & 0xFFFFFFFFu));
+  PutU32(out, static_cast<DWORD>(v >> 32));
+}
+
+void PutTime(std::string& out, FILETIME t) {
+  PutU32(out, t.dwLowDateTime);
+  PutU32(out, t.dwHighDateTime);
+}
+
+bool ReadExact(platform::NativeFile& file, UINT64 offset, void* buffer, std::size_t size) {
+  return file.ReadAt(offset, buffer, size) == size;
+}
+
+// Parses one record at pos of the directory; false when it does not fit.
+bool ParseRecord(const BYTE* dir, std::size_t dirSize, std::size_t pos, Reader reader,
+                 Record& record) {
+  if (dirSize - pos < 8) return false;
+  const BYTE* p = dir + pos;
+  record.headSize = GetU32(p);
+  record.recordLength = GetU32(p + 4);
+  const bool oldForm = record.headSize == kOldRecordHeadSize;
+  if (!oldForm && (record.headSize != kRecordHeadSize || reader == Reader::Older)) return false;
+  if (record.recordLength < record.headSize || record.recordLength > dirSize - pos) return false;
+  DWORD nameCount = 0;
+  DWORD secondCount = 0;
+  if (oldForm) {
+    nameCount = GetU32(p + 8);
+    record.offset = GetU32(p + 12);
+    record.size = GetU32(p + 16);
+    record.attributes = GetU32(p + 20);
+    record.creation = GetTime(p + 24);
+    record.lastWrite = GetTime(p + 32);
+    record.lastAccess = GetTime(p + 40);
+    // The current reader does not look at the second text; the older one keeps it.
+    if (reader == Reader::Older) secondCount = GetU32(p + 48);
+  } else {
+    record.offset = GetU64(p + 8);
+    record.size = GetU64(p + 16);
+    record.attributes = GetU32(p + 24);
+    record.creation = GetTime(p + 28);
+    record.lastWrite = GetTime(p + 36);
+    record.lastAccess = GetTime(p + 44);
+    nameCount = GetU32(p + 52);
+  }
+  const UINT64 texts = static_cast<UINT64>(nameCount) + secondCount;
+  if (texts > record.recordLength - record.headSize) return false;
+  record.free = nameCount == 0;
+  record.name.assign(reinterpret_cast<const char*>(p + record.headSize), nameCount);
+  record.secondText.assign(reinterpret_cast<const char*>(p + record.headSize + nameCount),
+                           secondCount);
+  return true;
+}
+
+} // namespace
+
+bool HasTrailer(platform::NativeFile& file, UINT64 end) {
+  BYTE trailer[kTrailerSize];
+  if (end < kTrailerSize || !ReadExact(file, end - kTrailerSize, trailer, kTrailerSize))
+    return false;
+  return GetU32(trailer) == kMagic;
+}
+
+bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Directory& out) {
+  out = Directory();
+  UINT64 fileSize = 0;
+  if (!file.GetSize(fileSize) || end > fileSize || end < kTrailerSize) return false;
+  BYTE trailer[kTrailerSize];
+  if (!ReadExact(file, end - kTrailerSize, trailer, kTrailerSize) || GetU32(trailer) != kMagic)
+    return false;
+  const DWORD headerSize = GetU32(trailer + 8);
+  if (headerSize != kHeaderSize && headerSize != kOldHeaderSize) return false;
+  const UINT64 fixedTail = static_cast<UINT64>(headerSize) + kTrailerSize;
+  if (end < fixedTail) return false;
+  BYTE header[kHeaderSize] = {};
+  if (!ReadExact(file, end - fixedTail, header, headerSize)) return false;
+  out.headerSize = headerSize;
+  out.entryCount = GetU32(header);
+  out.directorySize = GetU32(header + 4);
+  out.dataSize = headerSize == kHeaderSize ? GetU64(header + 8) : GetU32(header + 8);
+
+  // Everything described must lie inside the file before the header.
+  const UINT64 room = end - fixedTail;
+  if (out.directorySize > room || out.dataSize > room - out.directorySize) return false;
+  out.end = end;
+  out.dataStart = room - out.directorySize - out.dataSize;
+  // Every record takes at least 52 bytes of the directory.
+  if (out.entryCount > out.directorySize / kOldRecordHeadSize) return false;
+  if (out.entryCount == 0) return out.dataSize == 0;
+
+  std::vector<BYTE> dir(out.directorySize);
+  if (!ReadExact(file, room - out.directorySize, dir.data(), dir.size())) return false;
+  out.records.reserve(out.entryCount);
+  std::size_t pos = 0;
+  UINT64 tiled = 0;
+  while (out.records.size() < out.entryCount) {
+    Record record;
+    if (pos >= dir.size() || !ParseRecord(dir.data(), dir.size(), pos, reader, record))
+      return false;
+    // Entries follow each other without gaps or overlaps from the start of the data area.
+    if (record.offset != tiled || record.size > out.dataSize - tiled) return false;
+    tiled += record.size;
+    pos += record.recordLength;
+    out.records.push_back(std::move(record));
+  }
+  return tiled == out.dataSize;
+}
+
+bool BuildTail(const std::vector<Record>& records, std::string& out) {
+  out.clear();
+  UINT64 dataSize = 0;
+  UINT64 dirSize = 0;
+  for (const Record& r : records) {
+    dataSize += r.size;
+    dirSize += kRecordHeadSize + (r.free ? 0 : r.name.size());
+  }
+  if (dirSize > std::numeric_limits<DWORD>::max() || records.size() > 0xFFFFFFFFu) return false;
+  out.reserve(static_cast<std::size_t>(dirSize) + kHeaderSize + kTrailerSize);
+  for (const Record& r : records) {
+    const DWORD nameCount = r.free ? 0 : static_cast<DWORD>(r.name.size());
+    PutU32(out, kRecordHeadSize);
+    PutU32(out, kRecordHeadSize + nameCount);
+    PutU64(out, r.offset);
+    PutU64(out, r.size);
+    PutU32(out, r.attributes);
+    PutTime(out, r.creation);
+    PutTime(out, r.lastWrite);
+    PutTime(out, r.lastAccess);
+    PutU32(out, nameCount);
+    if (nameCount) out.append(r.name);
+  }
+  PutU32(out, static_cast<DWORD>(records.size()));
+  PutU32(out, static_cast<DWORD>(dirSize));
+  PutU64(out, dataSize);
+  PutU32(out, kMagic);
+  PutU32(out, static_cast<DWORD>(dirSize + (dataSize & 0xFFFFFFFFu) + kHeaderSize + kTrailerSize));
+  PutU32(out, kHeaderSize);
+  return true;
+}
+
+bool BuildOlderTail(const std::vector<Record>& records, std::string& out) {
+  out.clear();
+  UINT64 dataSize = 0;
+  UINT64 dirSize = 0;
+  for (const Record& r : records) {
+    if (r.offset > 0xFFFFFFFFu || r.size > 0xFFFFFFFFu) return false;
+    dataSize += r.size;
+    dirSize += kOldRecordHeadSize + (r.free ? 0 : r.name.size()) + r.secondText.size();
+  }
+  if (dataSize > 0xFFFFFFFFu || dirSize > 0xFFFFFFFFu || records.size() > 0xFFFFFFFFu ||
+      dirSize + dataSize + kOldHeaderSize + kTrailerSize > 0xFFFFFFFFu)
+    return false;
+  for (const Record& r : records) {
+    const DWORD nameCount = r.free ? 0 : static_cast<DWORD>(r.name.size());
+    const DWORD secondCount = static_cast<DWORD>(r.secondText.size());
+    PutU32(out, kOldRecordHeadSize);
+    PutU32(out, kOldRecordHeadSize + nameCount + secondCount);
+    PutU32(out, nameCount);
+    PutU32(out, static_cast<DWORD>(r.offset));
+    PutU32(out, static_cast<DWORD>(r.size));
+    PutU32(out, r.attributes);
+    PutTime(out, r.creation);
+    PutTime(out, r.lastWrite);
+    PutTime(out, r.lastAccess);
+    PutU32(out, secondCount);
+    if (nameCount) out.append(r.name);
+    out.append(r.secondText);
+  }
+  PutU32(out, static_cast<DWORD>(records.size()));
+  PutU32(out, static_cast<DWORD>(dirSize));
+  PutU32(out, static_cast<DWORD>(dataSize));
+  PutU32(out, kMagic);
+  PutU32(out, static_cast<DWORD>(dirSize + dataSize + kOldHeaderSize + kTrailerSize));
+  PutU32(out, kOldHeaderSize);
+  return true;
+}
+
+} // namespace container_format

@@ -1,0 +1,87 @@
+#pragma once
+// The container file format, read from the end of the file (all integers little-endian, no
+// padding):
+//
+//   [preceding bytes] [data area] [directory] [header] [trailer]
+//   trailer (12): u32 magic "unf!" (0x21666E75), u32 total length, u32 header size
+//   header  (16): u32 entry count, u32 directory size, u64 data-area size
+//   header of the older form (12): u32 entry count, u32 directory size, u32 data-area size
+//   record (56 + name): u32 head size 56, u32 record length, u64 offset, u64 size, u32 attributes,
+//           creation, last-write and last-access FILETIME, u32 name byte count (0: free slot),
+//           name bytes
+//   record of the older form (52 + texts): u32 52, u32 record length, u32 name byte count,
+//           u32 offset, u32 size, u32 attributes, three FILETIME, u32 second-text byte count,
+//           name bytes, second-text bytes
+//
+// Entries tile the data area in directory order; free slots keep their place and size. The
+// reader checks every count, size, length and offset against the file's real size and the
+// buffers it holds, and refuses what does not fit.
+
+#include "platform/file_time.h"
+#include "platform/native_file.h"
+#include "platform/types.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace container_format {
+
+inline constexpr DWORD kMagic = 0x21666E75u;
+inline constexpr DWORD kTrailerSize = 12;
+inline constexpr DWORD kHeaderSize = 16;
+inline constexpr DWORD kOldHeaderSize = 12;
+inline constexpr DWORD kRecordHeadSize = 56;
+inline constexpr DWORD kOldRecordHeadSize = 52;
+
+// One directory record as stored.
+struct Record {
+  DWORD headSize = kRecordHeadSize;
+  DWORD recordLength = kRecordHeadSize;
+  UINT64 offset = 0;
+  UINT64 size = 0;
+  DWORD attributes = 0x80;
+  FILETIME creation;
+  FILETIME lastWrite;
+  FILETIME lastAccess;
+  bool free = true;
+  std::string name;       // the name bytes with their terminator, as stored (empty when free)
+  std::string secondText; // older form only: the second text with its NUL, or empty
+};
+
+// What the reader found.
+struct Directory {
+  DWORD headerSize = kHeaderSize;
+  DWORD entryCount = 0;
+  DWORD directorySize = 0;
+  UINT64 dataSize = 0;
+  UINT64 dataStart = 0; // file offset of the data area
+  UINT64 end = 0;       // file offset just past the trailer
+  std::vector<Record> records;
+};
+
+// Which forms a reader takes.
+enum class Reader {
+  Current, // header 16 (or the older 12), records of 56 or 52 bytes; an empty directory too
+  Older    // the older implementation: records of 52 bytes only
+};
+
+// True when the file ends in a trailer with the magic (the last 12 bytes before end).
+bool HasTrailer(platform::NativeFile& file, UINT64 end);
+
+// Reads the directory of the container that ends at end (normally the file's size). False for
+// anything that is not a well-formed container: no magic, an unknown header size, sizes or
+// counts that do not fit the file, records that run outside the directory or entries that do not
+// tile the data area.
+bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Directory& out);
+
+// The bytes that follow the data area: the records (56-byte form), the 16-byte header and the
+// trailer. The data-area size is the sum of the record sizes. False when the directory would not
+// fit its 32-bit size field.
+bool BuildTail(const std::vector<Record>& records, std::string& out);
+// The same in the older form: 52-byte records with their second texts, 12-byte header, trailer
+// with header size 12 and total length directory + data + 24. False when a size or offset does
+// not fit its 32-bit field.
+bool BuildOlderTail(const std::vector<Record>& records, std::string& out);
+
+} // namespace container_format

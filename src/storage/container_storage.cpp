@@ -1,0 +1,776 @@
+#include "storage/container_storage.h"
+
+#include "platform/file_time.h"
+#include "storage/container_format.h"
+#include "storage/storage_paths.h"
+
+#include <algorithm>
+#include <system_error>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+
+namespace storage_detail {
+
+namespace {
+
+constexpr std::size_t kCopyChunk = 0x400000; // 4 MiB
+// Free space is given back by a rewrite once it exceeds what the entries hold and this much.
+constexpr UINT64 kCompactMinimumWaste = 64 * 1024;
+constexpr std::string_view kTempPrefix = "ufs";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// Copies size bytes from source (at its current position) to file at offset; 1, -7 when the
+// source gives out, -8 when a write fails.
+int CopyIn(platform::NativeFile& source, platform::NativeFile& file, UINT64 offset, UINT64 size) {
+  std::vector<BYTE> buffer(static_cast<std::size_t>(std::min<UINT64>(size, kCopyChunk)));
+  UINT64 done = 0;
+  while (done < size) {
+    const std::size_t chunk = static_cast<std::size_t>(std::min<UINT64>(size - done, kCopyChunk));
+    const std::size_t got = source.Read(buffer.data(), chunk);
+    if (got == 0) return kStorageNotContainer;
+    if (file.WriteAt(offset + done, buffer.data(), got) != got) return kStorageWriteFailed;
+    done += got;
+  }
+  return kStorageOk;
+}
+
+// The permissions the container file should keep.
+unsigned PermissionsFor(const fs::path& target) {
+  platform::FileStatus status;
+  if (platform::QueryPathStatus(target, status) && status.isRegular) return status.permissions;
+  return platform::DefaultFilePermissions();
+}
+
+} // namespace
+
+template <class Traits> BasicStorageOpenFile<Traits>::BasicStorageOpenFile() {
+  Reset();
+}
+
+template <class Traits> BasicStorageOpenFile<Traits>::~BasicStorageOpenFile() {
+  if (this->open_) Close();
+  Reset();
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
+  std::lock_guard guard(lock_);
+  for (auto& [value, handle] : handles_) {
+    if (handle.entry) {
+      handle.entry->readers--;
+      handle.entry->lock.unlock();
+    }
+  }
+  handles_.clear(); // write handles' temporary files are removed
+  index_.clear();
+  entries_.clear();
+  magic_ = container_format::kMagic;
+  totalLength_ = 0;
+  headerSize_ = container_format::kHeaderSize;
+  entryCount_ = 0;
+  directorySize_ = 0;
+  dataSize_ = 0;
+  dataStart_ = 0;
+  committedEnd_ = 0;
+  file_.Close();
+  pending_.reset();
+  folderStorage_.Close();
+  realPath_.clear();
+  folder_.clear();
+  path_.clear();
+}
+
+// --- Look-ups ----------------------------------------------------------------------------------
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindExact(View name) {
+  auto it = index_.find(String(name));
+  return it == index_.end() ? nullptr : it->second;
+}
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindNoCase(View name) {
+  for (auto& entry : entries_) {
+    if (!entry->IsFree() && Traits::EqualNoCase(*entry->name, name)) return entry.get();
+  }
+  return nullptr;
+}
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::Handle*
+BasicStorageOpenFile<Traits>::FindHandle(StorageHandle handle) {
+  if (!this->open_) return nullptr;
+  auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : &it->second;
+}
+
+template <class Traits>
+void BasicStorageOpenFile<Traits>::FillInfo(const Entry& entry, FileInfo& info) const {
+  info = FileInfo();
+  info.creationTime = entry.creationTime;
+  info.lastAccessTime = entry.lastAccessTime;
+  info.lastWriteTime = entry.lastWriteTime;
+  info.attributes = entry.attributes;
+  info.size = entry.size;
+  const String& name = entry.name ? *entry.name : String();
+  info.SetName(name);
+  String full = path_;
+  full.append(Traits::Literal("::"));
+  full.append(name);
+  info.SetFullName(full);
+}
+
+template <class Traits> std::size_t BasicStorageOpenFile<Traits>::GetEntryCount() {
+  std::lock_guard guard(lock_);
+  return entries_.size();
+}
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::GetDataStart() {
+  std::lock_guard guard(lock_);
+  return dataStart_;
+}
+
+template <class Traits>
+bool BasicStorageOpenFile<Traits>::GetIdentity(platform::FileIdentity& identity) const {
+  if (!this->open_) return false;
+  if (pending_) return platform::GetFileIdentity(realPath_, identity);
+  return platform::GetFileIdentity(file_, identity);
+}
+
+// --- Open and close ----------------------------------------------------------------------------
+
+template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mode) {
+  std::lock_guard guard(lock_);
+  if (this->open_) return kStorageAlreadyOpen;
+  String folder, file;
+  if (!SplitFullPathT<Traits>(path, folder, file) || file.empty()) return kStorageCannotOpen;
+  Reset();
+  if (mode == kModeOpenOrCreate)
+    mode = IsStorage(path) == kStorageOk ? kModeReadWrite : kModeCreate;
+  if (mode != kModeRead && mode != kModeReadWrite && mode != kModeCreate) return kStorageCannotOpen;
+  const int folderResult = folderStorage_.Open(folder, kModeReadWrite);
+  if (folderResult != kStorageOk) return folderResult;
+
+  String joined = folder;
+  joined.append(file);
+  fs::path real;
+  if (!RealFsPath<Traits>(path, real)) {
+    Reset();
+    return kStorageCannotOpen;
+  }
+
+  if (mode == kModeCreate) {
+    platform::FileStatus status;
+    if (platform::QueryPathStatus(real, status) && status.isDirectory) {
+      Reset();
+      return kStorageCannotOpen;
+    }
+    pending_ = std::make_unique<platform::TempFile>();
+    if (!pending_->Create(real.parent_path(), kTempPrefix, kTempSuffix)) {
+      Reset();
+      return kStorageCannotOpen;
+    }
+    dirty_ = true; // even an empty container is written on Close
+  } else {
+    const unsigned access =
+        mode == kModeRead ? platform::kFileRead : platform::kFileRead | platform::kFileWrite;
+    if (!file_.Open(real, access, platform::FileDisposition::OpenExisting)) {
+      Reset();
+      return kStorageCannotOpen;
+    }
+    container_format::Directory dir;
+    UINT64 size = 0;
+    if (!file_.GetSize(size) ||
+        !container_format::ReadDirectory(file_, size, container_format::Reader::Current, dir)) {
+      Reset();
+      return kStorageNotContainer;
+    }
+    headerSize_ = dir.headerSize;
+    entryCount_ = dir.entryCount;
+    directorySize_ = dir.directorySize;
+    dataSize_ = dir.dataSize;
+    dataStart_ = dir.dataStart;
+    committedEnd_ = dir.end;
+    for (const container_format::Record& record : dir.records) {
+      auto entry = std::make_unique<Entry>();
+      entry->headSize = record.headSize;
+      entry->recordLength = record.recordLength;
+      entry->offset = record.offset;
+      entry->size = record.size;
+      entry->attributes = record.attributes;
+      entry->creationTime = record.creation;
+      entry->lastWriteTime = record.lastWrite;
+      entry->lastAccessTime = record.lastAccess;
+      if (!record.free) {
+        entry->name = Traits::DecodeStoredName(
+            reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
+            record.headSize == container_format::kOldRecordHeadSize);
+        index_.emplace(*entry->name, entry.get());
+      }
+      entries_.push_back(std::move(entry));
+    }
+    dirty_ = false;
+  }
+  mode_ = mode;
+  realPath_ = real;
+  folder_ = folder;
+  path_ = joined;
+  this->open_ = true;
+  return kStorageOk;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::Close() {
+  if (!this->open_) return kStorageNotOpen;
+  const int result = Flush();
+  std::lock_guard guard(lock_);
+  Reset();
+  mode_ = 0;
+  dirty_ = true;
+  this->open_ = false;
+  return result;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::Flush() {
+  std::lock_guard guard(lock_);
+  if (!this->open_) return kStorageNotOpen;
+  if (mode_ == kModeRead || !dirty_) return kStorageOk;
+  Plan plan = Snapshot();
+  if (!CommitPlan(plan)) return kStorageWriteFailed;
+  CompactIfWasteful();
+  return kStorageOk;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::IsStorage(View path) {
+  return IsContainerFileT<Traits>(path);
+}
+
+// --- Plans: the directory of the next state ----------------------------------------------------
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::Plan BasicStorageOpenFile<Traits>::Snapshot() const {
+  Plan plan;
+  plan.reserve(entries_.size() + 2);
+  for (const auto& entry : entries_) {
+    Slot slot;
+    slot.existing = entry.get();
+    slot.offset = entry->offset;
+    slot.size = entry->size;
+    slot.attributes = entry->attributes;
+    slot.creationTime = entry->creationTime;
+    slot.lastWriteTime = entry->lastWriteTime;
+    slot.lastAccessTime = entry->lastAccessTime;
+    slot.name = entry->name;
+    plan.push_back(std::move(slot));
+  }
+  return plan;
+}
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::PlanEnd(const Plan& plan) {
+  return plan.empty() ? 0 : plan.back().offset + plan.back().size;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ExtendToCommittedEnd(Plan& plan) const {
+  const UINT64 committed = committedEnd_ > dataStart_ ? committedEnd_ - dataStart_ : 0;
+  const UINT64 end = PlanEnd(plan);
+  if (end >= committed) return;
+  if (!plan.empty() && plan.back().IsFree()) {
+    plan.back().size += committed - end;
+    return;
+  }
+  Slot gap;
+  gap.offset = end;
+  gap.size = committed - end;
+  gap.creationTime = gap.lastWriteTime = gap.lastAccessTime = platform::CurrentFileTime();
+  plan.push_back(std::move(gap));
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::FreeSlot(Plan& plan, std::size_t i) {
+  plan[i].name.reset();
+  if (i + 1 == plan.size()) {
+    plan.pop_back();
+    if (!plan.empty() && plan.back().IsFree()) plan.pop_back();
+    return;
+  }
+  if (plan[i + 1].IsFree()) {
+    plan[i].size += plan[i + 1].size;
+    plan.erase(plan.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+  if (i > 0 && plan[i - 1].IsFree()) {
+    plan[i - 1].size += plan[i].size;
+    plan.erase(plan.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan) {
+  ExtendToCommittedEnd(plan);
+  std::vector<container_format::Record> records;
+  records.reserve(plan.size());
+  for (const Slot& slot : plan) {
+    container_format::Record record;
+    record.offset = slot.offset;
+    record.size = slot.size;
+    record.attributes = slot.attributes;
+    record.creation = slot.creationTime;
+    record.lastWrite = slot.lastWriteTime;
+    record.lastAccess = slot.lastAccessTime;
+    record.free = slot.IsFree();
+    if (slot.name) record.name = Traits::EncodeStoredName(*slot.name);
+    records.push_back(std::move(record));
+  }
+  std::string tail;
+  platform::NativeFile& file = File();
+  const UINT64 tailPosition = dataStart_ + PlanEnd(plan);
+  bool ok = container_format::BuildTail(records, tail) &&
+            file.WriteAt(tailPosition, tail.data(), tail.size()) == tail.size() &&
+            file.Truncate(tailPosition + tail.size());
+  if (ok && pending_) {
+    // The first write-back of mode 8 puts the new container in place of the old file.
+    ok = file.SetPermissions(PermissionsFor(realPath_)) && pending_->CommitTo(realPath_, true);
+    if (ok) {
+      file_ = pending_->Release();
+      pending_.reset();
+    }
+  }
+  if (!ok) {
+    File().Truncate(committedEnd_);
+    return false;
+  }
+  committedEnd_ = tailPosition + tail.size();
+  entryCount_ = static_cast<DWORD>(records.size());
+  directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
+                                      container_format::kTrailerSize);
+  dataSize_ = PlanEnd(plan);
+  headerSize_ = container_format::kHeaderSize;
+  totalLength_ = static_cast<DWORD>(directorySize_ + (dataSize_ & 0xFFFFFFFFu) + 28);
+  ApplyPlan(plan);
+  dirty_ = false;
+  return true;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(const Plan& plan) {
+  std::unordered_map<Entry*, std::unique_ptr<Entry>> old;
+  for (auto& entry : entries_) old.emplace(entry.get(), std::move(entry));
+  entries_.clear();
+  index_.clear();
+  for (const Slot& slot : plan) {
+    std::unique_ptr<Entry> entry;
+    if (slot.existing) {
+      auto it = old.find(slot.existing);
+      entry = std::move(it->second);
+      old.erase(it);
+    } else {
+      entry = std::make_unique<Entry>();
+    }
+    entry->headSize = container_format::kRecordHeadSize;
+    entry->offset = slot.offset;
+    entry->size = slot.size;
+    entry->attributes = slot.attributes;
+    entry->creationTime = slot.creationTime;
+    entry->lastWriteTime = slot.lastWriteTime;
+    entry->lastAccessTime = slot.lastAccessTime;
+    entry->name = slot.name;
+    entry->recordLength =
+        static_cast<DWORD>(container_format::kRecordHeadSize +
+                           (slot.name ? Traits::EncodeStoredName(*slot.name).size() : 0));
+    if (entry->name) index_.emplace(*entry->name, entry.get());
+    entries_.push_back(std::move(entry));
+  }
+  // What is left are free slots that were merged away or entries that were deleted; none of
+  // them has a reader.
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
+  if (pending_ || mode_ == kModeRead) return;
+  UINT64 waste = 0, live = 0;
+  for (const auto& entry : entries_) (entry->IsFree() ? waste : live) += entry->size;
+  if (waste == 0 || (live != 0 && (waste < kCompactMinimumWaste || waste <= live))) return;
+
+  platform::TempFile temp;
+  if (!temp.Create(realPath_.parent_path(), kTempPrefix, kTempSuffix)) return;
+  platform::NativeFile& out = temp.File();
+  std::vector<BYTE> buffer(kCopyChunk);
+  auto copy = [&](UINT64 from, UINT64 to, UINT64 size) {
+    UINT64 done = 0;
+    while (done < size) {
+      const std::size_t chunk = static_cast<std::size_t>(std::min<UINT64>(size - done, kCopyChunk));
+      if (file_.ReadAt(from + done, buffer.data(), chunk) != chunk ||
+          out.WriteAt(to + done, buffer.data(), chunk) != chunk)
+        return false;
+      done += chunk;
+    }
+    return true;
+  };
+  // The bytes in front of the container stay as they are.
+  if (!copy(0, 0, dataStart_)) return;
+  Plan plan;
+  UINT64 offset = 0;
+  for (const auto& entry : entries_) {
+    if (entry->IsFree()) continue;
+    if (!copy(dataStart_ + entry->offset, dataStart_ + offset, entry->size)) return;
+    Slot slot;
+    slot.existing = entry.get();
+    slot.offset = offset;
+    slot.size = entry->size;
+    slot.attributes = entry->attributes;
+    slot.creationTime = entry->creationTime;
+    slot.lastWriteTime = entry->lastWriteTime;
+    slot.lastAccessTime = entry->lastAccessTime;
+    slot.name = entry->name;
+    plan.push_back(std::move(slot));
+    offset += entry->size;
+  }
+  std::vector<container_format::Record> records;
+  for (const Slot& slot : plan) {
+    container_format::Record record;
+    record.offset = slot.offset;
+    record.size = slot.size;
+    record.attributes = slot.attributes;
+    record.creation = slot.creationTime;
+    record.lastWrite = slot.lastWriteTime;
+    record.lastAccess = slot.lastAccessTime;
+    record.free = false;
+    record.name = Traits::EncodeStoredName(*slot.name);
+    records.push_back(std::move(record));
+  }
+  std::string tail;
+  if (!container_format::BuildTail(records, tail) ||
+      out.WriteAt(dataStart_ + offset, tail.data(), tail.size()) != tail.size() ||
+      !out.SetPermissions(PermissionsFor(realPath_)) || !temp.CommitTo(realPath_, true))
+    return;
+  file_ = temp.Release();
+  committedEnd_ = dataStart_ + offset + tail.size();
+  entryCount_ = static_cast<DWORD>(records.size());
+  directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
+                                      container_format::kTrailerSize);
+  dataSize_ = offset;
+  ApplyPlan(plan);
+}
+
+// --- Changes -----------------------------------------------------------------------------------
+
+template <class Traits>
+int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT64 size,
+                                              DWORD attributes, const FILETIME& creation,
+                                              const FILETIME& lastWrite, const FILETIME& lastAccess,
+                                              View name) {
+  Entry* replaced = FindNoCase(name);
+  if (replaced && replaced->readers > 0) return kStorageAlreadyOpen;
+
+  Plan plan = Snapshot();
+  // Best fit among the free slots (all of them free on disk too): the smallest that is large
+  // enough, the first of equal ones. The replaced entry is not free yet, so its bytes stay.
+  std::size_t chosen = plan.size();
+  UINT64 bound = 0x7FFFFFFFFFFFFFFFull;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].IsFree() && plan[i].size >= size && plan[i].size < bound) {
+      bound = plan[i].size;
+      chosen = i;
+    }
+  }
+  Slot added;
+  added.size = size;
+  added.attributes = attributes;
+  added.creationTime = creation;
+  added.lastWriteTime = lastWrite;
+  added.lastAccessTime = lastAccess;
+  added.name = String(name);
+  std::size_t addedIndex = 0;
+  if (chosen == plan.size()) {
+    // Behind everything the file holds, the old directory included.
+    ExtendToCommittedEnd(plan);
+    added.offset = PlanEnd(plan);
+    plan.push_back(added);
+    addedIndex = plan.size() - 1;
+  } else if (plan[chosen].size == size) {
+    added.offset = plan[chosen].offset;
+    plan[chosen] = added;
+    addedIndex = chosen;
+  } else {
+    added.offset = plan[chosen].offset;
+    plan[chosen].offset += size;
+    plan[chosen].size -= size;
+    plan.insert(plan.begin() + static_cast<std::ptrdiff_t>(chosen), added);
+    addedIndex = chosen;
+  }
+  const UINT64 target = added.offset;
+  if (replaced) {
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+      if (i != addedIndex && plan[i].existing == replaced) {
+        FreeSlot(plan, i);
+        break;
+      }
+    }
+  }
+
+  const int copied = CopyIn(source, File(), dataStart_ + target, size);
+  if (copied != kStorageOk) {
+    File().Truncate(committedEnd_);
+    return copied;
+  }
+  if (!CommitPlan(plan)) return kStorageWriteFailed;
+  CompactIfWasteful();
+  return kStorageOk;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::AddFile(View diskPath, View name) {
+  std::lock_guard guard(lock_);
+  if (!this->open_) return kStorageNotOpen;
+  if (mode_ == kModeRead) return kStorageReadOnly;
+  String folder, file;
+  if (!SplitFullPathT<Traits>(diskPath, folder, file) || file.empty()) return kStorageNotFound;
+  BasicStorageFolder<Traits> source;
+  const int opened = source.Open(folder, kModeReadWrite);
+  if (opened != kStorageOk) return opened;
+  FileInfo info;
+  if (source.GetFileInfo(file, info) != kStorageOk || (info.attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return kStorageNotFound;
+  const StorageHandle handle = source.OpenFile(file, GENERIC_READ, OPEN_EXISTING);
+  platform::NativeFile* sourceFile = source.FileOf(handle);
+  if (!sourceFile) return kStorageNotFound;
+  return AddFromFile(*sourceFile, info.size, info.attributes, info.creationTime, info.lastWriteTime,
+                     info.lastAccessTime, name);
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::Delete(View name) {
+  std::lock_guard guard(lock_);
+  if (!this->open_) return kStorageNotOpen;
+  if (mode_ == kModeRead) return kStorageReadOnly;
+  Entry* entry = FindNoCase(name);
+  if (!entry) return kStorageNotFound;
+  if (entry->readers > 0) return kStorageAlreadyOpen;
+  Plan plan = Snapshot();
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (plan[i].existing == entry) {
+      FreeSlot(plan, i);
+      break;
+    }
+  }
+  if (!CommitPlan(plan)) return kStorageWriteFailed;
+  CompactIfWasteful();
+  return kStorageOk;
+}
+
+template <class Traits>
+int BasicStorageOpenFile<Traits>::SetFileInfo(View name, const FileInfo& info) {
+  std::lock_guard guard(lock_);
+  Entry* entry = this->open_ ? FindExact(name) : nullptr;
+  if (!entry) return kStorageTimesNotSet;
+  entry->creationTime = info.creationTime;
+  entry->lastWriteTime = info.lastWriteTime;
+  entry->lastAccessTime = info.lastAccessTime;
+  entry->attributes = info.attributes;
+  dirty_ = true;
+  return kStorageOk;
+}
+
+// --- Queries -----------------------------------------------------------------------------------
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::FilesEnum*
+BasicStorageOpenFile<Traits>::Enumerate(View pattern) {
+  std::lock_guard guard(lock_);
+  std::vector<FileInfo> items;
+  if (this->open_) {
+    for (const auto& entry : entries_) {
+      if (entry->IsFree() || !MatchWildcardT<Traits>(*entry->name, pattern, false)) continue;
+      FileInfo info;
+      FillInfo(*entry, info);
+      items.push_back(info);
+    }
+  }
+  return new EnumImplByVal<FileInfo, FilesEnum>(std::move(items));
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::GetFileInfo(View name, FileInfo& info) {
+  std::lock_guard guard(lock_);
+  Entry* entry = this->open_ ? FindExact(name) : nullptr;
+  if (!entry) return kStorageNotFound;
+  FillInfo(*entry, info);
+  return kStorageOk;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::Exists(View name) {
+  std::lock_guard guard(lock_);
+  if (!this->open_) return kStorageNotOpen;
+  return FindExact(name) ? kStorageOk : kStorageNotFound;
+}
+
+// --- Entry streams -----------------------------------------------------------------------------
+
+template <class Traits>
+StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DWORD disposition) {
+  std::lock_guard guard(lock_);
+  if (!this->open_) return kInvalidStorageHandle;
+  Handle handle;
+  handle.name = String(name);
+  handle.access = access;
+  if (access & GENERIC_WRITE) {
+    if (mode_ == kModeRead) return kStorageReadOnly;
+    // The temporary file is new, so there is nothing for these dispositions to open.
+    if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS && disposition != OPEN_ALWAYS)
+      return kInvalidStorageHandle;
+    handle.write = true;
+    handle.temp = std::make_unique<platform::TempFile>();
+    if (!handle.temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix))
+      return kInvalidStorageHandle;
+  } else if (access & GENERIC_READ) {
+    Entry* entry = FindExact(name);
+    if (!entry) return kInvalidStorageHandle;
+    entry->lock.lock();
+    entry->readers++;
+    handle.entry = entry;
+  } else {
+    return kInvalidStorageHandle;
+  }
+  const StorageHandle value = NextStorageHandle();
+  handles_.emplace(value, std::move(handle));
+  return value;
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHandle value) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle) return false;
+  if (!handle->write) {
+    handle->entry->readers--;
+    handle->entry->lock.unlock();
+    handles_.erase(value);
+    return true;
+  }
+  std::unique_ptr<platform::TempFile> temp = std::move(handle->temp);
+  const String name = handle->name;
+  handles_.erase(value);
+  platform::NativeFile& file = temp->File();
+  platform::FileStatus status;
+  if (!file.GetStatus(status) || !file.Seek(0, 0)) return false;
+  const int result = AddFromFile(file, status.size, AttributesOf(status), status.creation,
+                                 status.lastWrite, status.lastAccess, name);
+  return result == kStorageOk;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::DiscardHandle(StorageHandle value) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (handle && handle->write)
+    handles_.erase(value); // the temporary file goes with it
+  else if (handle)
+    CloseHandle(value);
+}
+
+template <class Traits>
+DWORD BasicStorageOpenFile<Traits>::Write(StorageHandle value, const void* buffer, DWORD count) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle || !handle->write || (!buffer && count)) return 0;
+  return static_cast<DWORD>(handle->temp->File().Write(buffer, count));
+}
+
+template <class Traits>
+DWORD BasicStorageOpenFile<Traits>::Read(StorageHandle value, void* buffer, DWORD count) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle || handle->write || (!buffer && count)) return 0;
+  const Entry& entry = *handle->entry;
+  if (handle->position >= entry.size) return 0;
+  const UINT64 wanted = std::min<UINT64>(count, entry.size - handle->position);
+  const std::size_t got = File().ReadAt(dataStart_ + entry.offset + handle->position, buffer,
+                                        static_cast<std::size_t>(wanted));
+  handle->position += got;
+  return static_cast<DWORD>(got);
+}
+
+template <class Traits>
+bool BasicStorageOpenFile<Traits>::Seek(StorageHandle value, INT64 distance, int method) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle) return false;
+  if (handle->write) return handle->temp->File().Seek(distance, method);
+  const INT64 size = static_cast<INT64>(std::min<UINT64>(handle->entry->size, INT64_MAX));
+  INT64 position = static_cast<INT64>(handle->position);
+  auto add = [](INT64 a, INT64 b) {
+    INT64 r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b < 0 ? INT64_MIN : INT64_MAX;
+    return r;
+  };
+  if (method == 0)
+    position = distance;
+  else if (method == 1)
+    position = add(position, distance);
+  else if (method == 2)
+    position = add(size, distance);
+  position = std::clamp<INT64>(position, 0, size);
+  handle->position = static_cast<UINT64>(position);
+  return true;
+}
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::Tell(StorageHandle value) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle) return 0;
+  return handle->write ? handle->temp->File().Tell() : handle->position;
+}
+
+template <class Traits>
+bool BasicStorageOpenFile<Traits>::SetEnd(StorageHandle value, INT64 position) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle || !handle->write || position < 0) return false;
+  platform::NativeFile& file = handle->temp->File();
+  return file.Seek(position, 0) && file.Truncate(static_cast<UINT64>(position));
+}
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::GetSize(StorageHandle value) {
+  std::lock_guard guard(lock_);
+  Handle* handle = FindHandle(value);
+  if (!handle) return 0;
+  if (!handle->write) return handle->entry->size;
+  UINT64 size = 0;
+  return handle->temp->File().GetSize(size) ? size : 0;
+}
+
+template <class Traits> int BasicStorageOpenFile<Traits>::ExtractFile(View name, View diskPath) {
+  if (!this->open_) return kStorageNotOpen;
+  String folder, file;
+  platform::TempFile temp;
+  if (!SplitFullPathT<Traits>(diskPath, folder, file) || file.empty()) return kStorageCannotOpen;
+  const fs::path target = Traits::ToFs(diskPath);
+  platform::FileStatus status;
+  if ((platform::QueryPathStatus(target, status) && status.isDirectory) ||
+      !temp.Create(Traits::ToFs(folder), kTempPrefix, kTempSuffix))
+    return kStorageCannotOpen;
+  const StorageHandle handle = OpenFile(name, GENERIC_READ, OPEN_EXISTING);
+  if (handle < 0) return kStorageNotFound;
+  FileInfo info;
+  {
+    std::lock_guard guard(lock_);
+    FillInfo(*FindHandle(handle)->entry, info);
+  }
+  int result = kStorageOk;
+  std::vector<BYTE> buffer(static_cast<std::size_t>(std::min<UINT64>(info.size, kCopyChunk)));
+  UINT64 done = 0;
+  while (done < info.size) {
+    const DWORD chunk = static_cast<DWORD>(std::min<UINT64>(info.size - done, kCopyChunk));
+    const DWORD got = Read(handle, buffer.data(), chunk);
+    if (got == 0) {
+      result = kStorageNotContainer;
+      break;
+    }
+    if (temp.File().Write(buffer.data(), got) != got) {
+      result = kStorageWriteFailed;
+      break;
+    }
+    done += got;
+  }
+  CloseHandle(handle);
+  if (result != kStorageOk) return result;
+  temp.File().SetTimes(&info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
+  temp.File().SetPermissions(platform::DefaultFilePermissions());
+  if (!temp.CommitTo(target, false)) return kStorageWriteFailed;
+  if (info.attributes & FILE_ATTRIBUTE_READONLY) platform::SetPathReadOnly(target, true);
+  return kStorageOk;
+}
+
+template class BasicStorageOpenFile<WideNames>;
+template class BasicStorageOpenFile<NarrowNames>;
+
+} // namespace storage_detail

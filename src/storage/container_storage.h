@@ -1,0 +1,218 @@
+#pragma once
+// One open container file (format in container_format.h) behind the storage interface: the
+// directory is held in memory, entries are served as streams through handles, disk files are
+// added as entries, entries are extracted and deleted, and the directory is written back after
+// every change.
+//
+// Keeping the old container whole. A change never writes over anything the container on disk
+// still refers to: new data goes into space that the directory on disk counts as free, or behind
+// the end of the file; then the new directory, header and trailer are written behind everything,
+// which makes the change. The space of the old directory becomes a free slot. When any of these
+// writes fails, the file is cut back to its old length and the directory in memory is left as it
+// was, so the container reads exactly as before the operation. A replaced or deleted entry keeps
+// its bytes until the new directory is in place.
+//
+// Mode 8 builds the new container in a temporary file in the container's folder, which is renamed
+// over the old file when the first change (or Close) is written back; until then the old file
+// stays as it was. When free space grows larger than what the entries hold, the container is
+// rewritten without it into a temporary file that is renamed over the old one.
+//
+// Temporary files (of write handles, of mode 8 and of rewrites) get unique names "ufs*.tmp" in
+// the container's folder and are kept open while they are used.
+
+#include "platform/file_identity.h"
+#include "platform/native_file.h"
+#include "platform/temp_file.h"
+#include "storage/folder_storage.h"
+#include "storage/storage.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace storage_detail {
+
+// One directory entry in memory.
+template <class Traits> struct BasicContainerEntry {
+  using String = typename Traits::String;
+
+  DWORD headSize = 56;
+  DWORD recordLength = 56;
+  UINT64 offset = 0;
+  UINT64 size = 0;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  FILETIME creationTime;
+  FILETIME lastWriteTime;
+  FILETIME lastAccessTime;
+  std::optional<String> name; // none for a free slot
+
+  // Held by every open read handle of the entry.
+  std::recursive_mutex lock;
+  unsigned readers = 0;
+
+  bool IsFree() const { return !name.has_value(); }
+};
+
+template <class Traits> class BasicStorageOpenFile : public BasicStorage<Traits> {
+  using Base = BasicStorage<Traits>;
+
+public:
+  using typename Base::Char;
+  using typename Base::FileInfo;
+  using typename Base::FilesEnum;
+  using typename Base::String;
+  using typename Base::View;
+  using Entry = BasicContainerEntry<Traits>;
+  VANTOREL_STORAGE_USING_OVERLOADS(Base);
+
+  BasicStorageOpenFile();
+  ~BasicStorageOpenFile() override;
+
+  // The full path of the open container; empty when closed.
+  const Char* GetPath() override { return path_.c_str(); }
+  // Entries that are not free and whose names match (MatchWildcard, case-insensitive), in
+  // directory order. Never null.
+  FilesEnum* Enumerate(View pattern) override;
+  // The entry with exactly this name: 1; -1 absent or not open.
+  int GetFileInfo(View name, FileInfo& info) override;
+  // Times and attributes into the entry with exactly this name, written back with the next
+  // change or Flush: 1; -14 absent or not open.
+  int SetFileInfo(View name, const FileInfo& info) override;
+  // Stores a disk file as the named entry, replacing one whose name differs only in case:
+  // 1; -6 not open; -18 mode 2; -1 source missing; -4 the replaced entry is open for reading;
+  // -7 source read failed; -8 write or write-back failed (the container is as before).
+  int AddFile(View diskPath, View name) override;
+  // Writes the entry to a disk file (through a temporary file beside it, so a failure leaves an
+  // existing disk file whole): 1; -6; -5 not creatable; -1 entry absent; -7 read; -8 write.
+  int ExtractFile(View name, View diskPath) override;
+  // Deletes the first entry whose name equals this one without regard to case: 1; -6; -18;
+  // -1 absent; -4 open for reading; -8 write-back failed (the entry is kept).
+  int Delete(View name) override;
+  int Exists(View name) override;
+  // GENERIC_WRITE: a write handle on a new temporary file, stored as the entry by CloseHandle
+  // (-18 in mode 2). GENERIC_READ: a read handle on the entry with exactly this name. -1 else.
+  StorageHandle OpenFile(View name, DWORD access, DWORD disposition) override;
+  // A write handle stores its file as the entry: whether that succeeded.
+  bool CloseHandle(StorageHandle handle) override;
+  DWORD Write(StorageHandle handle, const void* buffer, DWORD count) override;
+  DWORD Read(StorageHandle handle, void* buffer, DWORD count) override;
+  bool Seek(StorageHandle handle, INT64 distance, int method) override;
+  UINT64 Tell(StorageHandle handle) override;
+  bool SetEnd(StorageHandle handle, INT64 position) override;
+  UINT64 GetSize(StorageHandle handle) override;
+  // A write handle goes without storing anything.
+  void DiscardHandle(StorageHandle handle) override;
+
+  // 1; -4 already open; -1 folder missing; -5 file not openable or creatable; -7 not a container.
+  int Open(View path, int mode) override;
+  // Flush, then closes: the result of Flush; -6 not open.
+  int Close() override;
+  // Writes the directory back when it changed (not in mode 2): 1; -8 failed; -6 not open.
+  int Flush() override;
+  int IsStorage(View path) override;
+
+  // The folder that holds the container file, ending in a separator.
+  String GetFolder() { return folder_; }
+
+  // Used by the table of open containers.
+  int GetUseCount() const { return useCount_; }
+  void SetUseCount(int count) { useCount_ = count; }
+  // The container's file on disk, links resolved (empty when closed).
+  const std::filesystem::path& GetRealPath() const { return realPath_; }
+  // The device and inode of the file at the container's path; false when there is none yet.
+  bool GetIdentity(platform::FileIdentity& identity) const;
+
+  // The number of entries, free slots included, and the file offset of the data area.
+  std::size_t GetEntryCount();
+  UINT64 GetDataStart();
+
+private:
+  struct Slot {
+    Entry* existing = nullptr; // the entry this slot continues, or null for a new one
+    UINT64 offset = 0;
+    UINT64 size = 0;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    FILETIME creationTime;
+    FILETIME lastWriteTime;
+    FILETIME lastAccessTime;
+    std::optional<String> name;
+    bool IsFree() const { return !name.has_value(); }
+  };
+  using Plan = std::vector<Slot>;
+
+  struct Handle {
+    String name;
+    DWORD access = 0;
+    bool write = false;
+    Entry* entry = nullptr; // read handles
+    UINT64 position = 0;
+    std::unique_ptr<platform::TempFile> temp; // write handles
+  };
+
+  void Reset();
+  platform::NativeFile& File() { return pending_ ? pending_->File() : file_; }
+  Entry* FindExact(View name);
+  Entry* FindNoCase(View name);
+  Handle* FindHandle(StorageHandle handle);
+  void FillInfo(const Entry& entry, FileInfo& info) const;
+
+  Plan Snapshot() const;
+  static UINT64 PlanEnd(const Plan& plan);
+  // Makes the plan's data area reach the committed end of the file (old directory included).
+  void ExtendToCommittedEnd(Plan& plan) const;
+  // Frees a slot and merges it with free neighbours; trailing free slots are dropped.
+  static void FreeSlot(Plan& plan, std::size_t index);
+  // Writes the plan's directory behind everything and makes it the container's state; on
+  // failure the file is cut back and nothing changes.
+  bool CommitPlan(Plan& plan);
+  void ApplyPlan(const Plan& plan);
+  // Rewrites the container without free space when that space has grown large.
+  void CompactIfWasteful();
+  // The new entry's data from source (size bytes) into the container, then the directory.
+  int AddFromFile(platform::NativeFile& source, UINT64 size, DWORD attributes,
+                  const FILETIME& creation, const FILETIME& lastWrite, const FILETIME& lastAccess,
+                  View name);
+
+  int mode_ = 0;
+  String path_;
+  String folder_;
+  std::filesystem::path realPath_;
+  DWORD magic_ = 0x21666E75u;
+  DWORD totalLength_ = 0;
+  DWORD headerSize_ = 16;
+  DWORD entryCount_ = 0;
+  DWORD directorySize_ = 0;
+  UINT64 dataSize_ = 0;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::map<String, Entry*> index_;
+  UINT64 dataStart_ = 0;
+  // The length of the file as last written whole (data, directory, header and trailer).
+  UINT64 committedEnd_ = 0;
+  bool dirty_ = true;
+  int useCount_ = 0;
+  std::recursive_mutex lock_;
+  BasicStorageFolder<Traits> folderStorage_;
+  platform::NativeFile file_;
+  // Mode 8: the new container, not yet renamed over the old file.
+  std::unique_ptr<platform::TempFile> pending_;
+  std::map<StorageHandle, Handle> handles_;
+};
+
+extern template class BasicStorageOpenFile<WideNames>;
+extern template class BasicStorageOpenFile<NarrowNames>;
+
+} // namespace storage_detail
+
+namespace unfsws {
+using ContainerEntry = storage_detail::BasicContainerEntry<storage_detail::WideNames>;
+using StorageOpenFile = storage_detail::BasicStorageOpenFile<storage_detail::WideNames>;
+} // namespace unfsws
+
+namespace unfs {
+using ContainerEntry = storage_detail::BasicContainerEntry<storage_detail::NarrowNames>;
+using StorageOpenFile = storage_detail::BasicStorageOpenFile<storage_detail::NarrowNames>;
+} // namespace unfs
