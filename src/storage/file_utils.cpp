@@ -183,6 +183,10 @@ bool IsEnterableFolder(std::u16string_view path) {
 bool CreateFolderChain(std::u16string_view path) {
   // Walk up to the first folder that exists (or a drive or the root), then create downwards;
   // no recursion, so that a path of very many components cannot exhaust the stack.
+  // Longer paths than the system's limit (4096 bytes) can never be made.
+  constexpr std::size_t kMaxFsPath = 4095;
+  if (platform::ToFsPath(path).native().size() > kMaxFsPath)
+    return false;
   std::vector<std::u16string> missing;
   std::u16string copy = TrimTrailingSeparators(path);
   for (;;) {

@@ -141,6 +141,12 @@ TEST_F(FileUtilsTest, CreateFolderChain) {
   EXPECT_TRUE(CreateFolderChain(Wide(Path("x/y/z"))));
   EXPECT_TRUE(fs::is_directory(Path("x/y/z")));
 
+  // A path of very many components fails without exhausting the stack.
+  std::u16string deep = Stored("deep");
+  for (int i = 0; i < 200000; ++i)
+    deep += u"\\d";
+  EXPECT_FALSE(CreateFolderChain(deep));
+
   EXPECT_TRUE(CreateParentFolders(Stored("p\\q\\file.dat")));
   EXPECT_TRUE(fs::is_directory(Path("p/q")));
   EXPECT_FALSE(fs::exists(Path("p/q/file.dat")));
