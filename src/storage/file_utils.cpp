@@ -185,8 +185,7 @@ bool CreateFolderChain(std::u16string_view path) {
   // no recursion, so that a path of very many components cannot exhaust the stack.
   // Longer paths than the system's limit (4096 bytes) can never be made.
   constexpr std::size_t kMaxFsPath = 4095;
-  if (platform::ToFsPath(path).native().size() > kMaxFsPath)
-    return false;
+  if (platform::ToFsPath(path).native().size() > kMaxFsPath) return false;
   std::vector<std::u16string> missing;
   std::u16string copy = TrimTrailingSeparators(path);
   for (;;) {

@@ -143,8 +143,7 @@ TEST_F(FileUtilsTest, CreateFolderChain) {
 
   // A path of very many components fails without exhausting the stack.
   std::u16string deep = Stored("deep");
-  for (int i = 0; i < 200000; ++i)
-    deep += u"\\d";
+  for (int i = 0; i < 200000; ++i) deep += u"\\d";
   EXPECT_FALSE(CreateFolderChain(deep));
 
   EXPECT_TRUE(CreateParentFolders(Stored("p\\q\\file.dat")));
