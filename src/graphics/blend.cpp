@@ -3,6 +3,7 @@
 #include "graphics/copy_area.h"
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
+#include "graphics/div255.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 
@@ -43,7 +44,7 @@ unsigned Luma(const BYTE* bgr) {
 // Straight-alpha source-over of colour sp with weight s onto a 32-bpp pixel dp.
 inline void Over32(BYTE* dp, const BYTE* sp, unsigned s) {
   const unsigned ad = dp[3];
-  const unsigned m = ad * s / 255u;
+  const unsigned m = LxDiv255(ad * s);
   const unsigned ao = ad + s - m;
   if (ao != 0) {
     for (int c = 0; c < 3; ++c) dp[c] = static_cast<BYTE>((sp[c] * s + dp[c] * (ad - m)) / ao);
@@ -54,9 +55,9 @@ inline void Over32(BYTE* dp, const BYTE* sp, unsigned s) {
 // Weighted mix of colour sp with weight k onto a 24-bpp (or 32-bpp colour) pixel dp.
 inline void Mix(BYTE* dp, const BYTE* sp, unsigned k) {
   const unsigned rest = 255u - k;
-  dp[0] = static_cast<BYTE>((sp[0] * k + dp[0] * rest) / 255u);
-  dp[1] = static_cast<BYTE>((sp[1] * k + dp[1] * rest) / 255u);
-  dp[2] = static_cast<BYTE>((sp[2] * k + dp[2] * rest) / 255u);
+  dp[0] = static_cast<BYTE>(LxDiv255(sp[0] * k + dp[0] * rest));
+  dp[1] = static_cast<BYTE>(LxDiv255(sp[1] * k + dp[1] * rest));
+  dp[2] = static_cast<BYTE>(LxDiv255(sp[2] * k + dp[2] * rest));
 }
 
 bool IsBlendDepth(int bpp) {

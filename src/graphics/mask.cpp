@@ -1,6 +1,7 @@
 #include "graphics/mask.h"
 
 #include "graphics/dib_view.h"
+#include "graphics/div255.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,9 +156,9 @@ int LxPremultiplyAlpha(HBITMAP bitmap) {
     BYTE* p = v.Row(y);
     for (LONG x = 0; x < v.width; ++x, p += 4) {
       const unsigned a = p[3];
-      p[0] = static_cast<BYTE>(p[0] * a / 255u);
-      p[1] = static_cast<BYTE>(p[1] * a / 255u);
-      p[2] = static_cast<BYTE>(p[2] * a / 255u);
+      p[0] = static_cast<BYTE>(LxDiv255(p[0] * a));
+      p[1] = static_cast<BYTE>(LxDiv255(p[1] * a));
+      p[2] = static_cast<BYTE>(LxDiv255(p[2] * a));
     }
   }
   return 1;

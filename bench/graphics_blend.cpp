@@ -1,0 +1,77 @@
+// Composing a full-HD picture: a 32-bpp picture blended onto a 24-bpp page through an 8-bpp
+// mask, premultiplying the picture, and a plain memcpy of the picture's bytes as the yardstick.
+#include "graphics/blend.h"
+#include "graphics/dib.h"
+#include "graphics/dib_view.h"
+#include "graphics/lx_dib.h"
+#include "graphics/mask.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr double kMegapixels = kWidth * kHeight / 1e6;
+
+// Fills the bitmap's memory with a repeatable pattern so that no pixel is a trivial case.
+void Pattern(HBITMAP bitmap, unsigned seed) {
+  LxDibView v;
+  if (!LxQueryDib(bitmap, &v)) return;
+  unsigned x = seed;
+  for (LONG y = 0; y < v.height; ++y) {
+    BYTE* row = v.Row(y);
+    for (LONG i = 0; i < v.stride; ++i) {
+      x = x * 1664525u + 1013904223u;
+      row[i] = static_cast<BYTE>(x >> 24);
+    }
+  }
+}
+
+void SetRate(benchmark::State& state) {
+  state.counters["MP/s"] =
+      benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_BlendThroughMask(benchmark::State& state) {
+  CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
+  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
+  CLxDib mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr));
+  Pattern(page, 1);
+  Pattern(picture, 2);
+  Pattern(mask, 3);
+  for (auto _ : state) {
+    POINT origin{0, 0};
+    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page, &origin, picture, nullptr, mask, 200));
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+BENCHMARK(BM_BlendThroughMask)->Unit(benchmark::kMillisecond);
+
+void BM_PremultiplyAlpha(benchmark::State& state) {
+  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
+  Pattern(picture, 2);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LxPremultiplyAlpha(picture));
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+BENCHMARK(BM_PremultiplyAlpha)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyPicture(benchmark::State& state) {
+  std::vector<BYTE> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
+  std::vector<BYTE> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond);
+
+} // namespace
