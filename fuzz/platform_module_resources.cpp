@@ -1,0 +1,45 @@
+// Fuzzes the module resource readers: the input is a module file (a PE file, or a file that
+// carries our resource table), opened, enumerated and read; then an update is begun and
+// discarded.
+#include "platform/module_resources.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    std::random_device rd;
+    auto p =
+        std::filesystem::temp_directory_path() / ("vantorel-fuzz-modres-" + std::to_string(rd()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
+  return folder;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::filesystem::path file = Folder() / "module";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  platform::ModuleResources module;
+  if (module.Open(file)) {
+    std::vector<BYTE> bytes;
+    for (const auto& item : module.Items()) {
+      if (!module.Read(item, bytes) || bytes.size() != item.size) __builtin_trap();
+    }
+    module.EnumNames(platform::RT_GROUP_ICON);
+  }
+  platform::ResourceUpdate update;
+  if (update.Begin(file, false)) update.End(true);
+  return 0;
+}
