@@ -11,9 +11,10 @@ struct HandleTable {
   std::uintptr_t next = 0x10000;
 };
 
+// Never destroyed: objects owned by other statics may still be deleted while the process ends.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 } // namespace
