@@ -1,5 +1,6 @@
 #include "expression/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,11 @@ constexpr std::size_t kTextBufferSize = 260;
 constexpr std::size_t kMaxTextLength = kTextBufferSize - 1;
 // Precisions above this cannot give a text that fits the buffer; they are rendered with this one.
 constexpr int kMaxPrecision = 300;
-// Room for any fixed rendering: 309 integer digits, sign, point and the precision.
-constexpr std::size_t kRenderBufferSize = 320 + kMaxPrecision;
+// Digits looked at past the rounding position to tell a value exactly halfway from a near one.
+constexpr int kTieDigits = 30;
+// Room for any fixed rendering: 309 integer digits, sign, point, the precision and the digits of
+// the halfway test.
+constexpr std::size_t kRenderBufferSize = 330 + kMaxPrecision + kTieDigits;
 
 std::u16string Widen(std::string_view text) {
   return std::u16string(text.begin(), text.end());
@@ -45,7 +49,67 @@ const char16_t* SpecialText(double value) {
   return nullptr;
 }
 
+// Whether an integer lies halfway between two renderings with `kept` significant digits: the
+// digits after them are a 5 and then zeros.
+bool IntegerIsHalfway(std::uint64_t n, int kept) {
+  std::uint64_t limit = 1; // 10^kept
+  for (int i = 0; i < kept; ++i) {
+    if (limit > std::numeric_limits<std::uint64_t>::max() / 100) return false;
+    limit *= 10;
+  }
+  if (n < limit) return false;
+  std::uint64_t unit = 1; // 10^(digits - kept - 1)
+  while (n / unit >= limit * 10) unit *= 10;
+  return n % (unit * 10) == 5 * unit;
+}
+
+// Whether the digit after the `kept` digits behind the point (behind the first digit in exponent
+// form) is a 5 followed by zeros only, in the exact rendering of the value.
+bool DigitsShowHalfway(double value, std::chars_format format, int kept) {
+  char buffer[kRenderBufferSize];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, format, kept + kTieDigits);
+  if (result.ec != std::errc()) return false;
+  const char* point = std::find(buffer, result.ptr, '.');
+  if (point == result.ptr) return false;
+  const char* digit = point + 1 + kept;
+  const char* last = digit + kTieDigits;
+  if (last > result.ptr || *digit != '5') return false;
+  return std::all_of(digit + 1, last, [](char c) { return c == '0'; });
+}
+
+// Whether the value lies exactly halfway at the rounding position of the rendering. Only a value
+// with a short binary fraction can: a halfway point of d decimals is an odd multiple of 2^-(d+1),
+// and one with s significant digits has a denominator of at most 2^(1.44 (s + 1)).
+bool IsHalfway(double value, std::chars_format format, int precision) {
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0 || !std::isfinite(magnitude)) return false;
+  const bool integral = magnitude == std::trunc(magnitude);
+  if (format == std::chars_format::fixed) {
+    if (integral) return false;
+    const double scaled = std::ldexp(magnitude, precision + 1);
+    if (scaled != std::trunc(scaled)) return false;
+    return DigitsShowHalfway(magnitude, format, precision);
+  }
+  const int significant =
+      format == std::chars_format::general ? std::max(precision, 1) : precision + 1;
+  if (integral && magnitude < 9007199254740992.0)
+    return IntegerIsHalfway(static_cast<std::uint64_t>(magnitude), significant);
+  if (!integral) {
+    const double scaled = std::ldexp(magnitude, (significant + 1) * 1431 / 1000 + 1);
+    if (scaled != std::trunc(scaled)) return false;
+  }
+  return DigitsShowHalfway(magnitude, std::chars_format::scientific, significant - 1);
+}
+
+// The C runtime rounds a value that lies exactly halfway away from zero, where std::to_chars
+// rounds it to even: such a value is rendered from its neighbour away from zero.
 std::string Render(double value, std::chars_format format, int precision) {
+  if (IsHalfway(value, format, precision)) {
+    const double away = std::nextafter(value, value > 0 ? std::numeric_limits<double>::infinity()
+                                                        : -std::numeric_limits<double>::infinity());
+    if (std::isfinite(away)) value = away;
+  }
   char buffer[kRenderBufferSize];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
   if (result.ec != std::errc()) return std::string();
