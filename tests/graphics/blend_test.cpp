@@ -305,3 +305,37 @@ TEST_F(BlendTest, StretchBltOntoAMemoryContext) {
 }
 
 } // namespace
+
+namespace {
+
+// Every routine that reads one bitmap into another, over many sizes, places and rectangles: run
+// under the address sanitizer, any read or write outside a bitmap's memory stops the test.
+TEST(RasterBoundsTest, RandomPlacementsStayInsideEveryBitmap) {
+  unsigned seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  const int depths[] = {8, 24, 32};
+  for (int round = 0; round < 3000; ++round) {
+    const int db = depths[next(0, 2)], sb = depths[next(0, 2)];
+    CLxDib dst(Make(db, next(1, 7), next(1, 7)));
+    CLxDib src(Make(sb, next(1, 7), next(1, 7)));
+    CLxDib mask(Make(8, next(1, 7), next(1, 7)));
+    Fill(src, sb == 8 ? Bytes{200} : sb == 24 ? Bytes{200, 100, 50} : Bytes{200, 100, 50, 150});
+    Fill(mask, {170});
+    POINT p{next(-9, 9), next(-9, 9)};
+    const RECT r{next(-9, 9), next(-9, 9), next(-9, 9), next(-9, 9)};
+    const RECT* rect = next(0, 3) == 0 ? nullptr : &r;
+    POINT q = p;
+    LxCopyBitmapRect(dst, &q, src, rect);
+    q = p;
+    LxBlendBitmapRect(dst, &q, src, rect, next(0, 255));
+    q = p;
+    LxBlendThroughMaskBitmap(dst, &q, src, rect, mask, next(0, 255));
+    CLxDib alpha(LxExtractAlpha(src, rect));
+    LxFillRect(dst, rect, 0x80123456u);
+  }
+}
+
+} // namespace

@@ -195,3 +195,31 @@ TEST_F(MaskTest, MultiplyAlphaByMask) {
 }
 
 } // namespace
+
+namespace {
+
+// The mask paints over many sizes and places; see RasterBoundsTest in blend_test.cpp.
+TEST(MaskBoundsTest, RandomPlacementsStayInsideEveryBitmap) {
+  unsigned seed = 777;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const bool alphaTarget = next(0, 1) == 1, alphaPicture = next(0, 1) == 1;
+    CLxDib target(alphaTarget ? LxCreateDib32(nullptr, next(1, 7), next(1, 7), 90)
+                              : LxCreateDib24(nullptr, next(1, 7), next(1, 7)));
+    CLxDib mask(LxCreateDib8Gray(nullptr, next(1, 7), next(1, 7), nullptr));
+    CLxDib mask24(LxCreateDib24(nullptr, next(1, 7), next(1, 7)));
+    CLxDib picture(alphaPicture ? LxCreateDib32(nullptr, next(1, 7), next(1, 7), 200)
+                                : LxCreateDib24(nullptr, next(1, 7), next(1, 7)));
+    Fill(mask, {static_cast<BYTE>(next(0, 255))});
+    const int x = next(-9, 9), y = next(-9, 9), opacity = next(0, 255);
+    LxPaintColorThroughMask(target, x, y, RGB(1, 2, 3),
+                            next(0, 1) ? mask.GetHandle() : mask24.GetHandle(), opacity);
+    LxPaintTextColorThroughMask(target, x, y, RGB(250, 2, 3), mask, opacity);
+    LxPaintImageThroughMask(target, x, y, picture, mask, opacity);
+  }
+}
+
+} // namespace
