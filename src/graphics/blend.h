@@ -13,7 +13,10 @@
 #include "platform/dc.h"
 #include "platform/types.h"
 
-// Copies with depth conversion (see the table in blend.cpp).
+// Copies with depth conversion. Onto 8 bpp: values copied, the luma (76 r + 149 g + 30 b) / 255
+// of 24 bpp, the alpha of 32 bpp. Onto 24 bpp: grey from 8 bpp, bytes copied, a 32-bpp source
+// composed over the destination by its own alpha. Onto 32 bpp: grey or colour with alpha 255,
+// all four bytes from 32 bpp. Both need at least 8 bpp; other pairs (16 bpp) copy nothing.
 int LxCopyBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const RECT* sourceRect);
 // Blends with a constant opacity 0..255 (low byte used); both bitmaps 24 or 32 bpp.
 int LxBlendBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const RECT* sourceRect,
