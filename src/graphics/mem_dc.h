@@ -28,6 +28,16 @@ public:
   HDC GetHandle() const { return m_hDC; }
   operator HDC() const { return m_hDC; }
 
+  // Drawing calls on the context, as a managed device context offers them.
+  BOOL BitBlt(int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) const {
+    return platform::BitBlt(m_hDC, x, y, w, h, src, sx, sy, rop);
+  }
+  BOOL StretchBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                  DWORD rop) const {
+    return platform::StretchBlt(m_hDC, x, y, w, h, src, sx, sy, sw, sh, rop);
+  }
+  int SetStretchBltMode(int mode) const { return platform::SetStretchBltMode(m_hDC, mode); }
+
   HDC m_hDC = nullptr;
 
 private:
