@@ -296,6 +296,19 @@ TEST(ResourcePackage, EntriesWithoutDataCreateNoFile) {
   EXPECT_EQ(FilesBelow(temp / "work"), std::vector<std::string>{"x.txt"});
 }
 
+TEST(ResourcePackage, LongNamesNeedNoSpecialForm) {
+  TempFolder temp;
+  std::u16string name;
+  for (int i = 0; i < 6; ++i) name += std::u16string(200, static_cast<char16_t>(u'a' + i)) + u"\\";
+  name += u"file.txt";
+  WriteAll(temp / "t.dat", TableBuilder().File(name, "deep").Bytes());
+  CResourcePackage reader;
+  ASSERT_EQ(reader.ExtractFiles(W(temp / "t.dat"), W(temp / "work"), 0, 0, false), 1);
+  fs::path expected = temp / "work";
+  for (int i = 0; i < 6; ++i) expected /= std::string(200, static_cast<char>('a' + i));
+  EXPECT_EQ(ReadAll(expected / "file.txt"), "deep");
+}
+
 TEST(ResourcePackage, HostileNamesAreRefusedAndNothingLeavesTheWorkFolder) {
   TempFolder temp;
   const std::u16string hostile[] = {u"/abs/x",
