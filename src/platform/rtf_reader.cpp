@@ -86,6 +86,16 @@ QString ToQ(const std::u16string& s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
 }
 
+// Text for the document: control characters (tab aside) go, and so do the characters the
+// document keeps for its own structure (object, frame and paragraph marks), which text must not
+// forge.
+void RemoveNonText(std::u16string& s) {
+  std::erase_if(s, [](char16_t c) {
+    return (c < 0x20 && c != u'\t') || c == 0x7F || c == 0x2029 || c == 0xFFFC || c == 0xFDD0 ||
+           c == 0xFDD1;
+  });
+}
+
 std::u16string Trimmed(const std::u16string& s) {
   std::size_t b = 0, e = s.size();
   while (b < e && (s[b] == u' ' || s[b] == u'\t')) ++b;
@@ -405,6 +415,7 @@ private:
   void FlushRun() {
     if (run_.Empty()) return;
     std::u16string text = run_.Take();
+    RemoveNonText(text);
     if (text.empty()) return;
     EnsureBlock();
     cursor_.insertText(ToQ(text), CharFormat(runState_));
@@ -1283,6 +1294,7 @@ bool ReadPlainText(std::u16string_view text, QTextDocument& doc) {
     if (!first) cursor.insertBlock();
     first = false;
     std::u16string t = line.Take();
+    RemoveNonText(t);
     if (!t.empty()) cursor.insertText(ToQ(t));
   };
   for (std::size_t i = 0; i < text.size(); ++i) {

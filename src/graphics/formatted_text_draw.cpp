@@ -1,0 +1,102 @@
+#include "graphics/formatted_text_draw.h"
+
+#include "platform/text.h"
+
+#include <algorithm>
+
+CFormattedTextDraw::CFormattedTextDraw() {
+  auto services = std::make_unique<platform::RichTextDocument>();
+  if (services->IsAvailable()) m_services = std::move(services);
+}
+
+CFormattedTextDraw::~CFormattedTextDraw() = default;
+
+HRESULT CFormattedTextDraw::GetHeightForWidth(int width, int* height) {
+  if (!m_services) return platform::S_FALSE;
+  SIZE size;
+  const bool measured = m_services->GetNaturalSize(width, size);
+  if (height) *height = measured ? size.cy : 0;
+  return measured ? platform::S_OK : platform::E_FAIL;
+}
+
+HRESULT CFormattedTextDraw::GetWidthForHeight(int height, int* width) {
+  if (!m_services) return platform::S_FALSE;
+  SIZE size;
+  const bool measured = m_services->GetNaturalSize(kExtent, size);
+  if (width) *width = measured ? size.cx : 0;
+  return measured ? platform::S_OK : platform::E_FAIL;
+}
+
+HRESULT CFormattedTextDraw::Draw(HDC dc, const RECT* bounds) {
+  if (m_services && bounds) m_services->Draw(dc, *bounds);
+  return platform::S_OK;
+}
+
+HRESULT CFormattedTextDraw::GetRtfText(std::u16string* rtf) {
+  if (!m_services) return platform::S_FALSE;
+  const std::string bytes = m_services->GetRtf();
+  if (rtf) {
+    rtf->assign(bytes.size(), u'\0');
+    std::transform(bytes.begin(), bytes.end(), rtf->begin(),
+                   [](char b) { return static_cast<char16_t>(static_cast<unsigned char>(b)); });
+  }
+  return platform::S_OK;
+}
+
+HRESULT CFormattedTextDraw::SetRtfText(std::u16string_view rtf, bool wordWrap) {
+  if (!m_services) return platform::S_FALSE;
+  return m_services->SetRtf(rtf, wordWrap) ? platform::S_OK : platform::E_FAIL;
+}
+
+HRESULT CFormattedTextDraw::GetNaturalSize(HDC dc, RECT rect, SIZE* size) {
+  SIZE s{rect.right - rect.left, 0};
+  if (!m_services) {
+    if (size) *size = s;
+    return platform::S_FALSE;
+  }
+  SIZE measured;
+  HRESULT hr = platform::E_FAIL;
+  if (m_services->GetNaturalSize(s.cx, measured)) {
+    s = measured;
+    hr = platform::S_OK;
+  }
+  if (size) *size = s;
+  return hr;
+}
+
+bool CFormattedTextDraw::SetTextColor(COLORREF color) {
+  return m_services && m_services->SetTextColor(color);
+}
+
+bool CFormattedTextDraw::ScaleFontSizes(int a, int b) {
+  return m_services && m_services->ScaleFontSizes(a, b);
+}
+
+bool CFormattedTextDraw::CollectFontNames(std::vector<std::u16string>& list,
+                                          const std::u16string& name, bool caseInsensitive) {
+  for (const std::u16string& n : list) {
+    if (caseInsensitive ? platform::EqualsNoCase(n, name) : n == name) return false;
+  }
+  list.push_back(name);
+  return true;
+}
+
+int CFormattedTextDraw::GetFontNames(std::vector<std::u16string>& list) const {
+  if (m_services) {
+    for (const std::u16string& name : m_services->GetFontNames())
+      CollectFontNames(list, name, false);
+  }
+  return static_cast<int>(list.size());
+}
+
+int CFormattedTextDraw::GetFontNamesA(std::vector<std::string>& list) const {
+  if (m_services) {
+    for (const std::u16string& name : m_services->GetFontNames()) {
+      std::string narrow;
+      platform::WideToMultiByte(name, platform::CP_ACP, narrow);
+      if (std::find(list.begin(), list.end(), narrow) == list.end())
+        list.push_back(std::move(narrow));
+    }
+  }
+  return static_cast<int>(list.size());
+}
