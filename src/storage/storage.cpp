@@ -50,6 +50,11 @@ bool MatchElement(typename Traits::View pattern, std::size_t p, typename Traits:
   bool member = false;
   for (std::size_t i = start; i < close; ++i) {
     const Char low = Fold<Traits>(pattern[i], caseSensitive);
+    // A member's own character counts before a range that starts with it is looked at.
+    if (folded == low) {
+      member = true;
+      break;
+    }
     if (i + 1 < close && pattern[i + 1] == Char('-')) {
       if (i + 2 >= close) return false; // a range without its upper bound fails where it is reached
       const Char high = Fold<Traits>(pattern[i + 2], caseSensitive);
@@ -58,11 +63,6 @@ bool MatchElement(typename Traits::View pattern, std::size_t p, typename Traits:
         break;
       }
       i += 2;
-      continue;
-    }
-    if (folded == low) {
-      member = true;
-      break;
     }
   }
   return member != negate;
