@@ -53,26 +53,7 @@ volatile int gMarkerNumber = 50;
 
 } // namespace
 
-// --- File map ------------------------------------------------------------------------------------
-
-int CResourcePackage::FileMap::Set(const std::u16string& key, const std::u16string& value,
-                                   bool insert) {
-  auto it = map_.find(key);
-  if (it != map_.end()) {
-    it->second = value;
-    return 1;
-  }
-  if (!insert) return 0;
-  map_.emplace(key, value);
-  return 1;
-}
-
-int CResourcePackage::FileMap::Get(const std::u16string& key, std::u16string& value) const {
-  auto it = map_.find(key);
-  if (it == map_.end()) return 0;
-  value = it->second;
-  return 1;
-}
+// --- Progress ------------------------------------------------------------------------------
 
 int CResourcePackage::Notify(int code, std::intptr_t value) {
   if (!sink) return 0;
@@ -107,10 +88,13 @@ bool SplitStoredName(std::u16string_view name, std::vector<std::u16string>& comp
 // --- Reading -------------------------------------------------------------------------------
 
 std::string CResourcePackage::GetMarkerText() {
-  std::string text = "ZYP%d_RESOURCES_HEADER";
+  const std::string_view format = "ZYP%d_RESOURCES_HEADER";
+  const std::size_t at = format.find("%d");
   char digits[16];
   const auto done = std::to_chars(digits, digits + sizeof(digits), static_cast<int>(gMarkerNumber));
-  text.replace(text.find("%d"), 2, digits, static_cast<std::size_t>(done.ptr - digits));
+  std::string text(format.substr(0, at));
+  text.append(digits, done.ptr);
+  text.append(format.substr(at + 2));
   return text;
 }
 

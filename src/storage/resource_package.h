@@ -18,12 +18,12 @@
 
 #include "platform/module_resources.h"
 #include "platform/types.h"
+#include "storage/map_ex.h"
 #include "storage/res_manager_notify.h"
 #include "storage/settings.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,19 +85,26 @@ public:
     kTableSourceSkipped = 104,
   };
 
-  // Source path -> stored name, ordered by source path (UTF-16 units, case-sensitive).
+  // Source path -> stored name, ordered by source path (UTF-16 units, case-sensitive): a CMapEx
+  // with the insert flag of the writer's operations.
   class FileMap {
   public:
-    using Map = std::map<std::u16string, std::u16string>;
+    using Map = CMapEx<std::u16string, std::u16string>;
     // 1 after storing; without insert only an existing key is changed (a missing one gives 0).
-    int Set(const std::u16string& key, const std::u16string& value, bool insert);
+    int Set(const std::u16string& key, const std::u16string& value, bool insert) {
+      if (!insert && !map_.Contains(key)) return 0;
+      map_.Set(key, value);
+      return 1;
+    }
     // 1 with the value when found, 0 otherwise.
-    int Get(const std::u16string& key, std::u16string& value) const;
-    bool Contains(const std::u16string& key) const { return map_.count(key) != 0; }
+    int Get(const std::u16string& key, std::u16string& value) const {
+      return map_.Get(key, value) ? 1 : 0;
+    }
+    bool Contains(const std::u16string& key) const { return map_.Contains(key); }
     // 1 removed, 0 when absent.
-    int Remove(const std::u16string& key) { return map_.erase(key) ? 1 : 0; }
-    void Clear() { map_.clear(); }
-    std::size_t Size() const { return map_.size(); }
+    int Remove(const std::u16string& key) { return map_.Remove(key) ? 1 : 0; }
+    void Clear() { map_.Clear(); }
+    std::size_t Size() const { return static_cast<std::size_t>(map_.GetCount()); }
     Map::const_iterator begin() const { return map_.begin(); }
     Map::const_iterator end() const { return map_.end(); }
 

@@ -396,7 +396,9 @@ TEST(ResourcePackage, TruncatedOrOverlongTablesFailCleanly) {
     EXPECT_EQ(reader.ExtractFiles(W(temp / "t.dat"), W(work), 0, 0, false), 0) << c.what;
     EXPECT_TRUE(sink.calls.empty() || sink.calls.back().code != 9) << c.what;
     // Nothing is created for an entry whose data cannot be there.
-    if (std::string(c.what) == "data length beyond the file") EXPECT_TRUE(FilesBelow(work).empty());
+    if (std::string(c.what) == "data length beyond the file") {
+      EXPECT_TRUE(FilesBelow(work).empty());
+    }
   }
   // The same cuts of a package appended to an executable.
   CResourcePackage writer;
