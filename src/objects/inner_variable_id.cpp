@@ -1,0 +1,72 @@
+#include "objects/inner_variable_id.h"
+
+std::u16string GetBuiltinVariableName(int id) {
+  switch (id) {
+  case 1:
+    return u"Visible";
+  case 3:
+    return u"Disable";
+  case 4:
+    return u"CheckState";
+  case 5:
+    return u"Text";
+  case 6:
+    return u"MouseOver";
+  case 7:
+    return u"MouseLBtnDown";
+  case 8:
+    return u"CurSelIndex";
+  case 9:
+    return u"CurSelText";
+  case 10:
+    return u"CurSelValue";
+  case 11:
+    return u"ComboText";
+  case 15:
+    return u"CurSelIndex";
+  case 16:
+    return u"CurSelText";
+  case 17:
+    return u"CurSelValue";
+  case 20:
+    return u"CurTrackIndex";
+  case 100:
+    return u"TexturePath";
+  case 200:
+    return u"ROOT";
+  case 201:
+    return u"RESOURCES";
+  case 202:
+    return u"LANGUAGE_NAME";
+  case 210:
+    return u"MYDOCUMENTS";
+  case 211:
+    return u"APPDATA";
+  case 212:
+    return u"DESKTOP";
+  case 213:
+    return u"MYMUSIC";
+  case 214:
+    return u"MYPICTURE";
+  case 215:
+    return u"LAST_SELECTED";
+  case 220:
+    return u"WINVERSION_NAME";
+  case 221:
+    return u"WINVERSION_MAJOR";
+  case 222:
+    return u"WINVERSION_MINOR";
+  case 224:
+    return u"WINVERSION_TYPE";
+  case 225:
+    return u"WINVERSION_X64";
+  case 300:
+    return u"WindowName";
+  case 301:
+    return u"CurPageNumber";
+  case 302:
+    return u"CurPageName";
+  default:
+    return u"???";
+  }
+}
