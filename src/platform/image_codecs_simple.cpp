@@ -329,15 +329,11 @@ bool DecodePcx(const BYTE* data, std::size_t size, Picture* out) {
   // Palette pictures.
   std::vector<PaletteEntry> palette;
   if (h.bpp == 8) {
-    // 256 colours after a 0x0C byte at the end of the file; grey when absent.
+    // 256 colours after a 0x0C byte at the end of the file; a file without them is cut short.
+    if (size < 128 + 769 || data[size - 769] != 0x0C || r.Pos() > size - 769) return false;
     palette.resize(256);
-    if (size >= 128 + 769 && data[size - 769] == 0x0C) {
-      const BYTE* p = data + size - 768;
-      for (int i = 0; i < 256; ++i) palette[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
-    } else {
-      for (int i = 0; i < 256; ++i)
-        palette[i] = {static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i)};
-    }
+    const BYTE* p = data + size - 768;
+    for (int i = 0; i < 256; ++i) palette[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2]};
   } else if (h.bpp == 1 && h.planes == 1) {
     palette = {{0, 0, 0}, {255, 255, 255}};
   } else {

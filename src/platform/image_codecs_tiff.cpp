@@ -55,7 +55,17 @@ int Map(thandle_t h, void** base, toff_t* size) {
 
 void Unmap(thandle_t, void*, toff_t) {}
 
-int Quiet(TIFF*, void*, const char*, const char*, va_list) {
+// Warnings are not shown either; one about data that could not be read (libtiff then drops the
+// tag, a colour map say, and carries on with another picture) counts as an error.
+int NoteWarning(TIFF*, void* failed, const char*, const char* format, va_list) {
+  if (format && std::strstr(format, "IO error")) *static_cast<bool*>(failed) = true;
+  return 1;
+}
+
+// Errors are not shown, but a file that caused one (a tag or strip past its end, say) is refused
+// even where libtiff carries on.
+int NoteError(TIFF*, void* failed, const char*, const char*, va_list) {
+  *static_cast<bool*>(failed) = true;
   return 1;
 }
 
@@ -74,15 +84,16 @@ bool DecodeTiff(const BYTE* data, std::size_t size, Picture* out) {
   if (size < 8) return false;
   MemorySource source{data, static_cast<toff_t>(size), 0};
   Handle handle;
+  bool failed = false;
   handle.options = TIFFOpenOptionsAlloc();
   if (!handle.options) return false;
   TIFFOpenOptionsSetMaxSingleMemAlloc(handle.options, static_cast<tmsize_t>(kMaxImagePixels) * 4);
-  TIFFOpenOptionsSetErrorHandlerExtR(handle.options, Quiet, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(handle.options, Quiet, nullptr);
+  TIFFOpenOptionsSetErrorHandlerExtR(handle.options, NoteError, &failed);
+  TIFFOpenOptionsSetWarningHandlerExtR(handle.options, NoteWarning, &failed);
   handle.tif = TIFFClientOpenExt("memory", "rm", &source, Read, Write, Seek, Close, Size, Map,
                                  Unmap, handle.options);
   TIFF* tif = handle.tif;
-  if (!tif) return false;
+  if (!tif || failed) return false;
   uint32_t width = 0, height = 0;
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
@@ -92,14 +103,13 @@ bool DecodeTiff(const BYTE* data, std::size_t size, Picture* out) {
   if (!TIFFRGBAImageOK(tif, message)) return false;
   uint16_t extraCount = 0;
   uint16_t* extra = nullptr;
-  bool alpha = false, associated = false;
-  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra) {
+  bool alpha = false;
+  if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extraCount > 0 && extra)
     alpha = extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA;
-    associated = alpha;
-  }
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   std::vector<uint32_t> raster(static_cast<std::size_t>(w) * h);
-  if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
+  if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 1) ||
+      failed)
     return false;
   if (!AllocatePicture(out, w, h, alpha)) return false;
   for (int y = 0; y < h; ++y) {
@@ -110,7 +120,7 @@ bool DecodeTiff(const BYTE* data, std::size_t size, Picture* out) {
       const uint32_t p = src[x];
       unsigned r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p), av = TIFFGetA(p);
       // libtiff's RGBA reader hands out premultiplied colour; ours is straight.
-      if (associated && av != 0 && av != 255) {
+      if (alpha && av != 0 && av != 255) {
         r = r * 255 / av, g = g * 255 / av, b = b * 255 / av;
         r = r > 255 ? 255 : r, g = g > 255 ? 255 : g, b = b > 255 ? 255 : b;
       }
