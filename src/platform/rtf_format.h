@@ -13,10 +13,10 @@ enum Property : int {
   kFontFamilyClass,                              // int: FontFamilyClass
   kFontPitch,                                    // int: the font's \fprq
   kUnderlineKind,                                // int: UnderlineKind
-  kPictureKind,  // QString: keyword of a picture kept as its stored bytes ("wmetafile8")
-  kPictureData,  // QByteArray: the stored bytes of a picture that is not shown
-  kPictureWidth, // int: \picw of a picture kept as its stored bytes
-  kPictureHeight // int: \pich of it
+  kPictureKind,  // QString: the keyword of a picture's kind as read ("pngblip", "wmetafile8")
+  kPictureData,  // QByteArray: the picture's stored bytes as read
+  kPictureWidth, // int: its \picw
+  kPictureHeight // int: its \pich
 };
 
 // \fnil, \froman, \fswiss, \fmodern, \fscript, \fdecor, \ftech, \fbidi.

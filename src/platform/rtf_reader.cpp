@@ -1,5 +1,6 @@
 #include "platform/rtf_reader.h"
 
+#include "platform/imaging.h"
 #include "platform/rtf_format.h"
 #include "platform/text.h"
 
@@ -176,7 +177,7 @@ struct GroupState {
 
 enum class PictureKind { None, Png, Jpeg, Dib, Ddb, Wmf, Emf, Mac, Os2 };
 
-struct Picture {
+struct RtfPicture {
   PictureKind kind = PictureKind::None;
   QString keyword; // with its parameter: "wmetafile8"
   QByteArray data;
@@ -266,7 +267,7 @@ private:
     }
     const int depth = static_cast<int>(stack_.size());
     if (picture_ && picture_->depth == depth) {
-      std::optional<Picture> pic = std::move(picture_);
+      std::optional<RtfPicture> pic = std::move(picture_);
       picture_.reset();
       stack_.pop_back();
       InsertPicture(*pic);
@@ -569,7 +570,7 @@ private:
       v = c - u'A' + 10;
     else
       return;
-    Picture& p = *picture_;
+    RtfPicture& p = *picture_;
     if (p.nibble < 0) {
       p.nibble = v;
       return;
@@ -579,7 +580,7 @@ private:
   }
 
   void PictureByte(char b) {
-    Picture& p = *picture_;
+    RtfPicture& p = *picture_;
     if (p.tooLarge) return;
     if (static_cast<std::size_t>(p.data.size()) >= kRtfMaxPictureBytes) {
       p.tooLarge = true;
@@ -634,7 +635,26 @@ private:
     return bmp;
   }
 
-  QImage DecodePicture(const Picture& p) {
+  // A Windows metafile through the imaging kit, which plays it at 96 dots per inch.
+  QImage DecodeMetafile(const RtfPicture& p) {
+    Picture picture;
+    if (!DecodePicture(reinterpret_cast<const BYTE*>(p.data.constData()),
+                       static_cast<std::size_t>(p.data.size()), ImageFormat::Wmf, &picture))
+      return {};
+    if (picture.width > kRtfMaxPictureSide || picture.height > kRtfMaxPictureSide) return {};
+    const long long pixels = static_cast<long long>(picture.width) * picture.height;
+    if (pixels > kRtfMaxPicturePixels || decodedPixels_ + pixels > kRtfMaxDocumentPixels) return {};
+    decodedPixels_ += pixels;
+    QImage image(picture.width, picture.height, QImage::Format_BGR888);
+    if (image.isNull()) return {};
+    const std::size_t stride = static_cast<std::size_t>(Picture::Stride(picture.width));
+    for (int y = 0; y < picture.height; ++y)
+      std::memcpy(image.scanLine(y), picture.pixels.data() + stride * static_cast<std::size_t>(y),
+                  static_cast<std::size_t>(picture.width) * 3);
+    return image;
+  }
+
+  QImage DecodeImage(const RtfPicture& p) {
     QByteArray bytes;
     const char* format = nullptr;
     switch (p.kind) {
@@ -650,6 +670,8 @@ private:
       bytes = BmpFromPackedDib(p.data);
       format = "bmp";
       break;
+    case PictureKind::Wmf:
+      return DecodeMetafile(p);
     default:
       return {};
     }
@@ -670,10 +692,10 @@ private:
     return image;
   }
 
-  void InsertPicture(Picture& p) {
+  void InsertPicture(RtfPicture& p) {
     if (p.kind == PictureKind::None || p.tooLarge || p.data.isEmpty()) return;
     if (Cur().dest != Dest::Text || p.ch.hidden) return;
-    QImage image = DecodePicture(p);
+    QImage image = DecodeImage(p);
     const bool shown = !image.isNull();
     // Size on the page: the goal size in twips, else the picture's own size.
     double w = 0, h = 0;
@@ -695,8 +717,7 @@ private:
     w = std::min(w, static_cast<double>(kRtfMaxPictureSide));
     h = std::min(h, static_cast<double>(kRtfMaxPictureSide));
     if (!shown) {
-      // Shown as a blank of its size (one transparent pixel drawn at the size of the format);
-      // the stored bytes go back out with the document.
+      // Shown as a blank of its size (one transparent pixel drawn at the size of the format).
       image = QImage(1, 1, QImage::Format_ARGB32);
       image.fill(Qt::transparent);
     }
@@ -707,7 +728,8 @@ private:
     f.setName(name);
     f.setWidth(w);
     f.setHeight(h);
-    if (!shown) {
+    {
+      // The stored bytes go back out as they came, whether the picture is shown or not.
       f.setProperty(kPictureKind, p.keyword);
       f.setProperty(kPictureData, p.data);
       f.setProperty(kPictureWidth, p.picw);
@@ -728,7 +750,7 @@ private:
   }
 
   void PictureWord(std::string_view w, bool hasParam, int param) {
-    Picture& p = *picture_;
+    RtfPicture& p = *picture_;
     auto kind = [&](PictureKind k) {
       p.kind = k;
       p.keyword = QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size()));
@@ -1269,7 +1291,7 @@ private:
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
   std::vector<Field> fields_;
-  std::optional<Picture> picture_;
+  std::optional<RtfPicture> picture_;
   int pictureCount_ = 0;
   long long decodedPixels_ = 0;
   TextAccumulator run_;

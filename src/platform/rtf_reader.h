@@ -7,8 +7,9 @@
 // character formatting (font, size, bold, italic, the underline kinds, strike-out, colours,
 // super- and subscript, hidden text); paragraph formatting (alignment, indents, spacing, line
 // spacing, tab stops, direction); \par, \line, \tab and the special characters; \u with \uc;
-// pictures (PNG, JPEG and device-independent bitmaps are shown; other kinds keep their stored
-// bytes behind a blank of their size so the writer can put them back); HYPERLINK fields as links
+// pictures (PNG, JPEG, device-independent bitmaps and Windows metafiles, the last played by the
+// imaging kit, are shown; other kinds are a blank of their size; every picture keeps its stored
+// bytes so that the writer puts them back as they came); HYPERLINK fields as links
 // (the result text carries the anchor). Unknown control words are ignored, \* destinations and
 // the document-information destinations are skipped, hex and \bin data are skipped where they
 // are not a picture's. Table cells read as tab-separated paragraphs.

@@ -8,8 +8,8 @@
 // family classes and alternative names the reader kept), the colour table, per paragraph the
 // alignment, indents, spacing, line spacing, tab stops and direction, per run the font, size
 // (half-points, rounded), bold, italic, underline kind, strike-out, colours and super- or
-// subscript, links as HYPERLINK fields, and pictures: shown pictures as PNG, pictures the reader
-// kept as stored bytes in their own kind. Sizes are at 96 dots per inch (a pixel is 15 twips).
+// subscript, links as HYPERLINK fields, and pictures: those the reader read with the bytes and
+// kind it kept, others as PNG. Sizes are at 96 dots per inch (a pixel is 15 twips).
 
 #include <QTextDocument>
 #include <string>
