@@ -132,6 +132,41 @@ bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Direct
   return tiled == out.dataSize;
 }
 
+void AppendRecordHead(std::string& out, UINT64 offset, UINT64 size, DWORD attributes,
+                      FILETIME creation, FILETIME lastWrite, FILETIME lastAccess, DWORD nameCount) {
+  char head[kRecordHeadSize];
+  char* p = head;
+  auto u32 = [&p](DWORD v) {
+    for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  u32(kRecordHeadSize);
+  u32(kRecordHeadSize + nameCount);
+  u32(static_cast<DWORD>(offset & 0xFFFFFFFFu));
+  u32(static_cast<DWORD>(offset >> 32));
+  u32(static_cast<DWORD>(size & 0xFFFFFFFFu));
+  u32(static_cast<DWORD>(size >> 32));
+  u32(attributes);
+  u32(creation.dwLowDateTime);
+  u32(creation.dwHighDateTime);
+  u32(lastWrite.dwLowDateTime);
+  u32(lastWrite.dwHighDateTime);
+  u32(lastAccess.dwLowDateTime);
+  u32(lastAccess.dwHighDateTime);
+  u32(nameCount);
+  out.append(head, sizeof(head));
+}
+
+void AppendHeaderAndTrailer(std::string& out, DWORD entryCount, DWORD directorySize,
+                            UINT64 dataSize) {
+  PutU32(out, entryCount);
+  PutU32(out, directorySize);
+  PutU64(out, dataSize);
+  PutU32(out, kMagic);
+  PutU32(out, static_cast<DWORD>(static_cast<UINT64>(directorySize) + (dataSize & 0xFFFFFFFFu) +
+                                 kHeaderSize + kTrailerSize));
+  PutU32(out, kHeaderSize);
+}
+
 bool BuildTail(const std::vector<Record>& records, std::string& out) {
   out.clear();
   UINT64 dataSize = 0;
@@ -144,23 +179,12 @@ bool BuildTail(const std::vector<Record>& records, std::string& out) {
   out.reserve(static_cast<std::size_t>(dirSize) + kHeaderSize + kTrailerSize);
   for (const Record& r : records) {
     const DWORD nameCount = r.free ? 0 : static_cast<DWORD>(r.name.size());
-    PutU32(out, kRecordHeadSize);
-    PutU32(out, kRecordHeadSize + nameCount);
-    PutU64(out, r.offset);
-    PutU64(out, r.size);
-    PutU32(out, r.attributes);
-    PutTime(out, r.creation);
-    PutTime(out, r.lastWrite);
-    PutTime(out, r.lastAccess);
-    PutU32(out, nameCount);
+    AppendRecordHead(out, r.offset, r.size, r.attributes, r.creation, r.lastWrite, r.lastAccess,
+                     nameCount);
     if (nameCount) out.append(r.name);
   }
-  PutU32(out, static_cast<DWORD>(records.size()));
-  PutU32(out, static_cast<DWORD>(dirSize));
-  PutU64(out, dataSize);
-  PutU32(out, kMagic);
-  PutU32(out, static_cast<DWORD>(dirSize + (dataSize & 0xFFFFFFFFu) + kHeaderSize + kTrailerSize));
-  PutU32(out, kHeaderSize);
+  AppendHeaderAndTrailer(out, static_cast<DWORD>(records.size()), static_cast<DWORD>(dirSize),
+                         dataSize);
   return true;
 }
 

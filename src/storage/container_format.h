@@ -75,6 +75,14 @@ bool HasTrailer(platform::NativeFile& file, UINT64 end);
 // tile the data area.
 bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Directory& out);
 
+// Appends the 56-byte head of a record of the current form; the caller appends the nameCount
+// name bytes behind it.
+void AppendRecordHead(std::string& out, UINT64 offset, UINT64 size, DWORD attributes,
+                      FILETIME creation, FILETIME lastWrite, FILETIME lastAccess, DWORD nameCount);
+// Appends the 16-byte header and the trailer behind a directory of directorySize bytes.
+void AppendHeaderAndTrailer(std::string& out, DWORD entryCount, DWORD directorySize,
+                            UINT64 dataSize);
+
 // The bytes that follow the data area: the records (56-byte form), the 16-byte header and the
 // trailer. The data-area size is the sum of the record sizes. False when the directory would not
 // fit its 32-bit size field.

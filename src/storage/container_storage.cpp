@@ -259,7 +259,6 @@ typename BasicStorageOpenFile<Traits>::Plan BasicStorageOpenFile<Traits>::Snapsh
     slot.creationTime = entry->creationTime;
     slot.lastWriteTime = entry->lastWriteTime;
     slot.lastAccessTime = entry->lastAccessTime;
-    slot.name = entry->name;
     plan.push_back(std::move(slot));
   }
   return plan;
@@ -285,7 +284,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ExtendToCommittedEnd(
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::FreeSlot(Plan& plan, std::size_t i) {
-  plan[i].name.reset();
+  plan[i].MakeFree();
   if (i + 1 == plan.size()) {
     plan.pop_back();
     if (!plan.empty() && plan.back().IsFree()) plan.pop_back();
@@ -301,26 +300,34 @@ template <class Traits> void BasicStorageOpenFile<Traits>::FreeSlot(Plan& plan, 
   }
 }
 
+template <class Traits>
+bool BasicStorageOpenFile<Traits>::BuildPlanTail(const Plan& plan, std::string& tail) {
+  UINT64 directorySize = 0;
+  for (const Slot& slot : plan)
+    directorySize += container_format::kRecordHeadSize +
+                     (slot.IsFree() ? 0 : Traits::StoredNameSize(slot.Name()));
+  if (directorySize > 0xFFFFFFFFu || plan.size() > 0xFFFFFFFFu) return false;
+  tail.clear();
+  tail.reserve(static_cast<std::size_t>(directorySize) + container_format::kHeaderSize +
+               container_format::kTrailerSize);
+  for (const Slot& slot : plan) {
+    const bool named = !slot.IsFree();
+    container_format::AppendRecordHead(
+        tail, slot.offset, slot.size, slot.attributes, slot.creationTime, slot.lastWriteTime,
+        slot.lastAccessTime, named ? static_cast<DWORD>(Traits::StoredNameSize(slot.Name())) : 0);
+    if (named) Traits::AppendStoredName(tail, slot.Name());
+  }
+  container_format::AppendHeaderAndTrailer(tail, static_cast<DWORD>(plan.size()),
+                                           static_cast<DWORD>(directorySize), PlanEnd(plan));
+  return true;
+}
+
 template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan) {
   ExtendToCommittedEnd(plan);
-  std::vector<container_format::Record> records;
-  records.reserve(plan.size());
-  for (const Slot& slot : plan) {
-    container_format::Record record;
-    record.offset = slot.offset;
-    record.size = slot.size;
-    record.attributes = slot.attributes;
-    record.creation = slot.creationTime;
-    record.lastWrite = slot.lastWriteTime;
-    record.lastAccess = slot.lastAccessTime;
-    record.free = slot.IsFree();
-    if (slot.name) record.name = Traits::EncodeStoredName(*slot.name);
-    records.push_back(std::move(record));
-  }
   std::string tail;
   platform::NativeFile& file = File();
   const UINT64 tailPosition = dataStart_ + PlanEnd(plan);
-  bool ok = container_format::BuildTail(records, tail) &&
+  bool ok = BuildPlanTail(plan, tail) &&
             file.WriteAt(tailPosition, tail.data(), tail.size()) == tail.size() &&
             file.Truncate(tailPosition + tail.size());
   if (ok && pending_) {
@@ -336,7 +343,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
     return false;
   }
   committedEnd_ = tailPosition + tail.size();
-  entryCount_ = static_cast<DWORD>(records.size());
+  entryCount_ = static_cast<DWORD>(plan.size());
   directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
                                       container_format::kTrailerSize);
   dataSize_ = PlanEnd(plan);
@@ -347,19 +354,36 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
   return true;
 }
 
-template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(const Plan& plan) {
-  std::unordered_map<Entry*, std::unique_ptr<Entry>> old;
-  for (auto& entry : entries_) old.emplace(entry.get(), std::move(entry));
-  entries_.clear();
-  index_.clear();
-  for (const Slot& slot : plan) {
+template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan) {
+  // A plan keeps the order of the entries it continues, so one walk pairs them up. Names only
+  // go (freed or dropped entries) or come (new slots); the index changes just for those.
+  auto forget = [this](Entry& entry) {
+    if (!entry.name) return;
+    auto it = index_.find(*entry.name);
+    if (it != index_.end() && it->second == &entry) index_.erase(it);
+  };
+  std::vector<std::unique_ptr<Entry>> next;
+  next.reserve(plan.size());
+  std::vector<Entry*> named;
+  std::size_t j = 0;
+  for (Slot& slot : plan) {
     std::unique_ptr<Entry> entry;
     if (slot.existing) {
-      auto it = old.find(slot.existing);
-      entry = std::move(it->second);
-      old.erase(it);
+      while (j < entries_.size() && entries_[j].get() != slot.existing) {
+        forget(*entries_[j]); // dropped: a merged free slot or a deleted entry, never read
+        ++j;
+      }
+      entry = std::move(entries_[j++]);
+      if (slot.freed) {
+        forget(*entry);
+        entry->name.reset();
+      }
     } else {
       entry = std::make_unique<Entry>();
+      if (slot.newName) {
+        entry->name = std::move(slot.newName);
+        named.push_back(entry.get());
+      }
     }
     entry->headSize = container_format::kRecordHeadSize;
     entry->offset = slot.offset;
@@ -368,15 +392,14 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(const Plan&
     entry->creationTime = slot.creationTime;
     entry->lastWriteTime = slot.lastWriteTime;
     entry->lastAccessTime = slot.lastAccessTime;
-    entry->name = slot.name;
     entry->recordLength =
         static_cast<DWORD>(container_format::kRecordHeadSize +
-                           (slot.name ? Traits::EncodeStoredName(*slot.name).size() : 0));
-    if (entry->name) index_.emplace(*entry->name, entry.get());
-    entries_.push_back(std::move(entry));
+                           (entry->name ? Traits::StoredNameSize(*entry->name) : 0));
+    next.push_back(std::move(entry));
   }
-  // What is left are free slots that were merged away or entries that were deleted; none of
-  // them has a reader.
+  for (; j < entries_.size(); ++j) forget(*entries_[j]);
+  entries_ = std::move(next);
+  for (Entry* entry : named) index_.insert_or_assign(*entry->name, entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
@@ -415,31 +438,17 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
     slot.creationTime = entry->creationTime;
     slot.lastWriteTime = entry->lastWriteTime;
     slot.lastAccessTime = entry->lastAccessTime;
-    slot.name = entry->name;
     plan.push_back(std::move(slot));
     offset += entry->size;
   }
-  std::vector<container_format::Record> records;
-  for (const Slot& slot : plan) {
-    container_format::Record record;
-    record.offset = slot.offset;
-    record.size = slot.size;
-    record.attributes = slot.attributes;
-    record.creation = slot.creationTime;
-    record.lastWrite = slot.lastWriteTime;
-    record.lastAccess = slot.lastAccessTime;
-    record.free = false;
-    record.name = Traits::EncodeStoredName(*slot.name);
-    records.push_back(std::move(record));
-  }
   std::string tail;
-  if (!container_format::BuildTail(records, tail) ||
+  if (!BuildPlanTail(plan, tail) ||
       out.WriteAt(dataStart_ + offset, tail.data(), tail.size()) != tail.size() ||
       !out.SetPermissions(PermissionsFor(realPath_)) || !temp.CommitTo(realPath_, true))
     return;
   file_ = temp.Release();
   committedEnd_ = dataStart_ + offset + tail.size();
-  entryCount_ = static_cast<DWORD>(records.size());
+  entryCount_ = static_cast<DWORD>(plan.size());
   directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
                                       container_format::kTrailerSize);
   dataSize_ = offset;
@@ -473,7 +482,7 @@ int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT
   added.creationTime = creation;
   added.lastWriteTime = lastWrite;
   added.lastAccessTime = lastAccess;
-  added.name = String(name);
+  added.newName = String(name);
   std::size_t addedIndex = 0;
   if (chosen == plan.size()) {
     // Behind everything the file holds, the old directory included.

@@ -133,14 +133,22 @@ public:
 private:
   struct Slot {
     Entry* existing = nullptr; // the entry this slot continues, or null for a new one
+    bool freed = false;        // the existing entry loses its name in this plan
     UINT64 offset = 0;
     UINT64 size = 0;
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     FILETIME creationTime;
     FILETIME lastWriteTime;
     FILETIME lastAccessTime;
-    std::optional<String> name;
-    bool IsFree() const { return !name.has_value(); }
+    std::optional<String> newName; // the name of a new slot
+    bool IsFree() const { return existing ? freed || existing->IsFree() : !newName.has_value(); }
+    const String& Name() const { return existing ? *existing->name : *newName; }
+    void MakeFree() {
+      if (existing)
+        freed = true;
+      else
+        newName.reset();
+    }
   };
   using Plan = std::vector<Slot>;
 
@@ -169,7 +177,9 @@ private:
   // Writes the plan's directory behind everything and makes it the container's state; on
   // failure the file is cut back and nothing changes.
   bool CommitPlan(Plan& plan);
-  void ApplyPlan(const Plan& plan);
+  // The directory, header and trailer of a plan; false when they do not fit the format.
+  static bool BuildPlanTail(const Plan& plan, std::string& tail);
+  void ApplyPlan(Plan& plan);
   // Rewrites the container without free space when that space has grown large.
   void CompactIfWasteful();
   // The new entry's data from source (size bytes) into the container, then the directory.

@@ -29,14 +29,19 @@ WideNames::String WideNames::Literal(std::string_view ascii) {
 
 std::string WideNames::EncodeStoredName(View name) {
   std::string bytes;
-  bytes.reserve(name.size() * 2 + 2);
-  for (char16_t c : name) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  bytes.push_back('\0');
-  bytes.push_back('\0');
+  AppendStoredName(bytes, name);
   return bytes;
+}
+
+void WideNames::AppendStoredName(std::string& out, View name) {
+  const std::size_t at = out.size();
+  out.resize(at + name.size() * 2 + 2);
+  char* p = out.data() + at;
+  for (char16_t c : name) {
+    *p++ = static_cast<char>(c & 0xFF);
+    *p++ = static_cast<char>(c >> 8);
+  }
+  p[0] = p[1] = '\0';
 }
 
 WideNames::String WideNames::DecodeStoredName(const BYTE* bytes, std::size_t count, bool oldForm) {

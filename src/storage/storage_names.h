@@ -30,6 +30,8 @@ struct WideNames {
 
   // The bytes a directory record stores for a name: UTF-16 units and a NUL unit.
   static std::string EncodeStoredName(View name);
+  static void AppendStoredName(std::string& out, View name);
+  static std::size_t StoredNameSize(View name) { return name.size() * 2 + 2; }
   // A name as a record stores it: UTF-16 when the byte count is even and the byte before the last
   // is zero, else 8-bit text in the ANSI code page; either up to its first NUL. Records of the old
   // 52-byte form always hold 8-bit names.
@@ -51,6 +53,11 @@ struct NarrowNames {
 
   // The name's bytes and a NUL.
   static std::string EncodeStoredName(View name);
+  static void AppendStoredName(std::string& out, View name) {
+    out.append(name);
+    out.push_back('\0');
+  }
+  static std::size_t StoredNameSize(View name) { return name.size() + 1; }
   // The stored bytes as they are, up to the first NUL.
   static String DecodeStoredName(const BYTE* bytes, std::size_t count, bool oldForm);
 

@@ -1,0 +1,139 @@
+// Container throughput: 1,000 entries of 64 KiB added and read back, next to the same bytes
+// written to and read from one plain file.
+#include "platform/native_file.h"
+#include "storage/container_storage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 1000;
+constexpr std::size_t kEntrySize = 64 * 1024;
+constexpr std::int64_t kTotal = static_cast<std::int64_t>(kEntries) * kEntrySize;
+
+// A scratch folder for the run, removed at the end.
+struct Folder {
+  Folder() {
+    std::random_device rd;
+    path = std::filesystem::temp_directory_path() / ("vantorel-bench-" + std::to_string(rd()));
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::u16string Wide(const std::string& name) const {
+    const std::string s = (path / name).string();
+    return std::u16string(s.begin(), s.end());
+  }
+  std::filesystem::path path;
+};
+
+Folder& Scratch() {
+  static Folder folder;
+  return folder;
+}
+
+const std::vector<char>& Payload() {
+  static const std::vector<char> bytes = [] {
+    std::vector<char> b(kEntrySize);
+    std::uint32_t x = 12345;
+    for (char& c : b) {
+      x = x * 1664525u + 1013904223u;
+      c = static_cast<char>(x >> 24);
+    }
+    return b;
+  }();
+  return bytes;
+}
+
+std::u16string EntryName(int i) {
+  const std::string s = "data\\entry" + std::to_string(i) + ".bin";
+  return std::u16string(s.begin(), s.end());
+}
+
+void WriteContainer(const std::u16string& path, benchmark::State& state) {
+  unfsws::StorageOpenFile c;
+  if (c.Open(path, 8) != 1) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  for (int i = 0; i < kEntries; ++i) {
+    const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_WRITE,
+                              storage_constants::CREATE_ALWAYS);
+    if (h < 0 || c.Write(h, Payload().data(), kEntrySize) != kEntrySize || !c.CloseHandle(h)) {
+      state.SkipWithError("write failed");
+      return;
+    }
+  }
+  if (c.Close() != 1) state.SkipWithError("close failed");
+}
+
+void BM_ContainerAddEntries(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("add.dat");
+  for (auto _ : state) WriteContainer(path, state);
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ContainerReadEntries(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("read.dat");
+  WriteContainer(path, state);
+  std::vector<char> buffer(kEntrySize);
+  for (auto _ : state) {
+    unfsws::StorageOpenFile c;
+    if (c.Open(path, 2) != 1) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    for (int i = 0; i < kEntries; ++i) {
+      const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_READ,
+                                storage_constants::OPEN_EXISTING);
+      if (h < 0 || c.Read(h, buffer.data(), kEntrySize) != kEntrySize) {
+        state.SkipWithError("read failed");
+        break;
+      }
+      c.CloseHandle(h);
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainFileWrite(benchmark::State& state) {
+  const auto path = Scratch().path / "plain.bin";
+  for (auto _ : state) {
+    platform::NativeFile file;
+    file.Open(path, platform::kFileWrite, platform::FileDisposition::CreateAlways);
+    for (int i = 0; i < kEntries; ++i) file.Write(Payload().data(), kEntrySize);
+    file.Close();
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PlainFileRead(benchmark::State& state) {
+  const auto path = Scratch().path / "plain-read.bin";
+  {
+    platform::NativeFile file;
+    file.Open(path, platform::kFileWrite, platform::FileDisposition::CreateAlways);
+    for (int i = 0; i < kEntries; ++i) file.Write(Payload().data(), kEntrySize);
+  }
+  std::vector<char> buffer(kEntrySize);
+  for (auto _ : state) {
+    platform::NativeFile file;
+    file.Open(path, platform::kFileRead, platform::FileDisposition::OpenExisting);
+    for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
