@@ -57,6 +57,8 @@ public:
   virtual ~Image();
   Image(const Image&) = delete;
   Image& operator=(const Image&) = delete;
+  Image(Image&&) = default;
+  Image& operator=(Image&&) = default;
 
   // Decodes the rest of an open stream (read from its current position) or a memory buffer.
   // format Unknown detects it from the content; otherwise only that format is tried (or, when
