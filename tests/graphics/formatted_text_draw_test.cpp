@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-TEST(FormattedTextDraw, DrawsThePargraphInsideItsBounds) {
+TEST(FormattedTextDraw, DrawsTheParagraphInsideItsBounds) {
   CFormattedTextDraw draw;
   ASSERT_TRUE(draw.HasTextServices());
   EXPECT_EQ(draw.GetPixelsY(), 96);

@@ -486,29 +486,6 @@ TEST(RtfReader, PicturesOfEachKind) {
     EXPECT_EQ(PlainText(doc), "ab");
   }
   {
-    // A Windows metafile is played by the imaging kit: LibreOffice's metafile twin of the PNG in
-    // picture.rtf (its \nonshppict group), red on the left and blue on the right.
-    const std::string fixture = ReadFixture("picture.rtf");
-    const std::size_t start = fixture.find("{\\pict", fixture.find("\\nonshppict"));
-    ASSERT_NE(start, std::string::npos);
-    std::size_t end = start;
-    for (int depth = 0; end < fixture.size(); ++end) {
-      depth += fixture[end] == '{' ? 1 : fixture[end] == '}' ? -1 : 0;
-      if (depth == 0) break;
-    }
-    QTextDocument doc;
-    ReadRtf("{\\rtf1 " + fixture.substr(start, end - start + 1) + "}", doc);
-    QTextImageFormat f;
-    const QImage image = ImageOf(doc, &f);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GT(image.width(), 1);
-    EXPECT_GT(QColor(image.pixel(0, 0)).red(), 200);
-    EXPECT_LT(QColor(image.pixel(0, 0)).blue(), 50);
-    EXPECT_GT(QColor(image.pixel(image.width() - 1, 0)).blue(), 200);
-    EXPECT_DOUBLE_EQ(f.width(), 40);
-    EXPECT_EQ(f.stringProperty(platform::rtf::kPictureKind), "wmetafile8");
-  }
-  {
     // Damaged or huge pictures are dropped; the text around them stays.
     QTextDocument doc;
     ReadRtf(std::string_view("{\\rtf1 a{\\pict\\pngblip 89504e470d0a1a0a0000}b"
@@ -516,6 +493,30 @@ TEST(RtfReader, PicturesOfEachKind) {
             doc);
     EXPECT_EQ(doc.toPlainText(), "abc");
   }
+}
+
+TEST(RtfReader, MetafilePicturesThroughTheImagingKit) {
+  // A Windows metafile is played by the imaging kit: LibreOffice's metafile twin of the PNG in
+  // picture.rtf (its \nonshppict group), red on the left and blue on the right.
+  const std::string fixture = ReadFixture("picture.rtf");
+  const std::size_t start = fixture.find("{\\pict", fixture.find("\\nonshppict"));
+  ASSERT_NE(start, std::string::npos);
+  std::size_t end = start;
+  for (int depth = 0; end < fixture.size(); ++end) {
+    depth += fixture[end] == '{' ? 1 : fixture[end] == '}' ? -1 : 0;
+    if (depth == 0) break;
+  }
+  QTextDocument doc;
+  ReadRtf("{\\rtf1 " + fixture.substr(start, end - start + 1) + "}", doc);
+  QTextImageFormat f;
+  const QImage image = ImageOf(doc, &f);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 1);
+  EXPECT_GT(QColor(image.pixel(0, 0)).red(), 200);
+  EXPECT_LT(QColor(image.pixel(0, 0)).blue(), 50);
+  EXPECT_GT(QColor(image.pixel(image.width() - 1, 0)).blue(), 200);
+  EXPECT_DOUBLE_EQ(f.width(), 40);
+  EXPECT_EQ(f.stringProperty(platform::rtf::kPictureKind), "wmetafile8");
 }
 
 TEST(RtfReader, HugePictureHeadersAreNotDecoded) {
