@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QImage>
 #include <QImageReader>
 #include <QTextBlock>
@@ -654,7 +655,29 @@ private:
     return image;
   }
 
+  // Pictures decoded lately, by kind and bytes: a text that is loaded again and again (drawn
+  // objects load theirs on every draw) decodes each picture once.
+  static QCache<QByteArray, QImage>& DecodedPictures() {
+    static QCache<QByteArray, QImage> cache(kRtfPictureCachePixels);
+    return cache;
+  }
+
   QImage DecodeImage(const RtfPicture& p) {
+    const QByteArray key = p.keyword.toLatin1() + '\0' + p.data;
+    if (const QImage* cached = DecodedPictures().object(key)) {
+      const long long pixels = static_cast<long long>(cached->width()) * cached->height();
+      if (decodedPixels_ + pixels > kRtfMaxDocumentPixels) return {};
+      decodedPixels_ += pixels;
+      return *cached;
+    }
+    QImage image = DecodeUncached(p);
+    const long long pixels = static_cast<long long>(image.width()) * image.height();
+    if (!image.isNull() && pixels <= kRtfPictureCachePixels)
+      DecodedPictures().insert(key, new QImage(image), static_cast<qsizetype>(pixels));
+    return image;
+  }
+
+  QImage DecodeUncached(const RtfPicture& p) {
     QByteArray bytes;
     const char* format = nullptr;
     switch (p.kind) {

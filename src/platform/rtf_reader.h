@@ -34,6 +34,9 @@ inline constexpr std::size_t kRtfMaxPictureBytes = std::size_t{64} << 20;
 inline constexpr long long kRtfMaxPicturePixels = 1LL << 24;
 inline constexpr int kRtfMaxPictureSide = 16384;
 inline constexpr long long kRtfMaxDocumentPixels = 1LL << 26;
+// Decoded pictures are kept for reuse up to this many pixels in all (the reader is used from the
+// GUI thread only).
+inline constexpr long long kRtfPictureCachePixels = 1LL << 24;
 
 // Replaces the content of doc with the document in bytes. True when the whole input was read;
 // false when the reading stopped early (too deep a nesting), the content then being what was
