@@ -70,6 +70,7 @@ public:
     if (save) {
       record.SelectKey(1).WriteInt32(value_.GetValueKind());
       record.SelectKey(2).WriteWString(value_.GetText());
+      record.SelectKey(3).WriteInt32(external_ ? 1 : 0);
       unfs::Settings object;
       const int result = CMenuObject::Serialize(flags, object, 1);
       if (object.GetRecordSize()) record.SelectKey(101).WriteNested(object);
@@ -80,6 +81,9 @@ public:
     record.SelectKey(1).ReadInt32(kind);
     record.SelectKey(2).ReadWString(text);
     value_.SetValue(kind, text);
+    std::int32_t external = external_ ? 1 : 0;
+    record.SelectKey(3).ReadInt32(external);
+    external_ = external != 0;
     unfs::Settings object;
     record.SelectKey(101).ReadNested(object);
     return CMenuObject::Serialize(flags, object, 0);
