@@ -24,18 +24,19 @@ void CUpdateUIEventsList::Notify(int type, CMenuObject* object, int argument) {
              type != UpdateUILoadFinished) {
     return;
   }
-  // A listener may unregister itself or another one while it is called: the count is read
-  // again before each step.
-  for (int i = 0; i < listeners_.GetCount(); ++i) {
-    if (IUpdateUIEvents* listener = listeners_.GetAt(i))
-      listener->OnUpdateUI(type, object, argument);
+  // Listeners may register or unregister while they are called: the round goes over the
+  // listeners of its start that are still registered.
+  const CVectorPtr<IUpdateUIEvents> round(listeners_);
+  for (IUpdateUIEvents* listener : round) {
+    if (listeners_.Find(listener) >= 0) listener->OnUpdateUI(type, object, argument);
   }
   if (type == UpdateUISuspend) suspended_ = 1;
 }
 
 void CUpdateUIEventsList::NotifyIdle() {
   if (suspended_) return;
-  for (int i = 0; i < listeners_.GetCount(); ++i) {
-    if (IUpdateUIEvents* listener = listeners_.GetAt(i)) listener->OnIdle();
+  const CVectorPtr<IUpdateUIEvents> round(listeners_);
+  for (IUpdateUIEvents* listener : round) {
+    if (listeners_.Find(listener) >= 0) listener->OnIdle();
   }
 }
