@@ -281,6 +281,8 @@ public:
 
 protected:
   static String FromAnsi(std::string_view text);
+  // Never called: the 8-bit forms do not exist in the 8-bit flavour.
+  static String FromAnsi(const NoAnsiForm&) { return String(); }
   static std::string ToAnsi(View text);
 
   bool open_ = false;

@@ -71,10 +71,16 @@ protected:
         return failures;
       }
       ++failures;
-      if (failureCode) EXPECT_EQ(result, failureCode) << "after " << n << " bytes";
-      if (sameBytes) EXPECT_TRUE(ReadAll(dir_ / "f.dat") == before) << "after " << n << " bytes";
+      if (failureCode) {
+        EXPECT_EQ(result, failureCode) << "after " << n << " bytes";
+      }
+      if (sameBytes) {
+        EXPECT_TRUE(ReadAll(dir_ / "f.dat") == before) << "after " << n << " bytes";
+      }
       EXPECT_EQ(c.Close(), 1);
-      if (sameBytes) EXPECT_TRUE(ReadAll(dir_ / "f.dat") == before) << "after " << n << " bytes";
+      if (sameBytes) {
+        EXPECT_TRUE(ReadAll(dir_ / "f.dat") == before) << "after " << n << " bytes";
+      }
       ExpectEntries(entries_);
       EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());
       if (n > 10'000'000) return failures;
