@@ -21,7 +21,7 @@ public:
 
   // Owns its elements unless ownsItems is false.
   explicit CVectorPtr(bool ownsItems = true) : owns_(ownsItems) {}
-  virtual ~CVectorPtr() { Clear(true); }
+  ~CVectorPtr() { Clear(true); }
 
   // A copy is a view: it lists the same elements and deletes none of them.
   CVectorPtr(const CVectorPtr& other) : items_(other.items_), owns_(false) {}
