@@ -94,7 +94,6 @@ typename BasicStorageFolder<Traits>::String BasicStorageFolder<Traits>::SafeItem
 template <class Traits>
 typename BasicStorageFolder<Traits>::FilesEnum*
 BasicStorageFolder<Traits>::Enumerate(View pattern) {
-  using Char = typename Traits::Char;
   std::vector<FileInfo> items;
   if (this->open_ && IsContainedName<Traits>(pattern)) {
     // A pattern may name a sub-folder before its last component.
@@ -135,7 +134,6 @@ BasicStorageFolder<Traits>::Enumerate(View pattern) {
       FillInfo<Traits>(item.status, item.name, full, info);
       items.push_back(info);
     }
-    (void)sizeof(Char);
   }
   return new EnumImplByVal<FileInfo, FilesEnum>(std::move(items));
 }
