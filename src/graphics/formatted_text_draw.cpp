@@ -28,7 +28,11 @@ HRESULT CFormattedTextDraw::GetWidthForHeight(int height, int* width) {
 }
 
 HRESULT CFormattedTextDraw::Draw(HDC dc, const RECT* bounds) {
-  if (m_services && bounds) m_services->Draw(dc, *bounds);
+  return Draw(dc, bounds, nullptr);
+}
+
+HRESULT CFormattedTextDraw::Draw(HDC dc, const RECT* bounds, const RECT* clip) {
+  if (m_services && bounds) m_services->Draw(dc, *bounds, clip);
   return platform::S_OK;
 }
 

@@ -57,6 +57,10 @@ public:
   ULONG AddRef() override { return 0; }
   ULONG Release() override { return 0; }
 
+  // Draw, with nothing drawn outside the clip rectangle (for a caller whose device context would
+  // carry a clip region).
+  HRESULT Draw(HDC dc, const RECT* bounds, const RECT* clip);
+
   // Gives the whole text the colour; false without a text engine.
   bool SetTextColor(COLORREF color);
   // Multiplies every character's font size by a / b; false without a text engine or when a

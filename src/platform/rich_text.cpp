@@ -197,7 +197,7 @@ bool RichTextDocument::GetNaturalSize(int width, SIZE& size) {
   return true;
 }
 
-bool RichTextDocument::Draw(HDC dc, const RECT& bounds) {
+bool RichTextDocument::Draw(HDC dc, const RECT& bounds, const RECT* clip) {
   if (!impl_) return false;
   QImage target = WrapDibAsQImage(GetCurrentBitmap(dc));
   if (target.isNull() || target.format() == QImage::Format_Mono ||
@@ -205,7 +205,9 @@ bool RichTextDocument::Draw(HDC dc, const RECT& bounds) {
     return false;
   if (bounds.IsEmpty()) return true;
   const QRect box(bounds.left, bounds.top, bounds.Width(), bounds.Height());
-  const QRect area = box.intersected(target.rect());
+  QRect area = box.intersected(target.rect());
+  if (clip)
+    area &= QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
   if (area.isEmpty()) return true;
   // Without word wrap the bounds' width still places centred and right-aligned lines.
   impl_->SetWrap(wordWrap_, box.width());
@@ -220,7 +222,8 @@ bool RichTextDocument::Draw(HDC dc, const RECT& bounds) {
     if (!painter.begin(&image)) return false;
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(QRect(origin, box.size()));
+    // The part of the bounds left to draw in, in the image's coordinates.
+    painter.setClipRect(area.translated(origin - box.topLeft()));
     painter.translate(origin);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, 0, box.width(), box.height());

@@ -129,6 +129,24 @@ TEST(FormattedTextDraw, WrapsAtTheBoundsAndClipsToThem) {
   EXPECT_GE(ink.right, 50);  // one word a line
 }
 
+TEST(FormattedTextDraw, DrawsOnlyInsideTheClip) {
+  for (int bpp : {24, 32}) {
+    SCOPED_TRACE(bpp);
+    CFormattedTextDraw draw;
+    draw.SetRtfText(Rtf(u"HHHH HHHH HHHH HHHH"), true);
+    draw.SetTextColor(RGB(255, 255, 255));
+    Canvas canvas(200, 100, bpp);
+    const RECT bounds{10, 10, 70, 90}; // four lines
+    const RECT clip{0, 20, 40, 55};
+    draw.Draw(canvas.dc(), &bounds, &clip);
+    const RECT ink = canvas.InkBox();
+    EXPECT_GE(ink.left, 10);
+    EXPECT_EQ(ink.top, 20);
+    EXPECT_EQ(ink.right, 40);
+    EXPECT_EQ(ink.bottom, 55); // the third line is cut
+  }
+}
+
 TEST(FormattedTextDraw, WithoutWordWrapALineStaysWhole) {
   CFormattedTextDraw draw;
   ASSERT_EQ(draw.SetRtfText(Rtf(u"HHHH HHHH HHHH HHHH"), false), platform::S_OK);
