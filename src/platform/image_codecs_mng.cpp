@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <libmng.h>
+#include <new>
+#include <unordered_set>
 
 namespace platform::imaging {
 
@@ -26,12 +28,35 @@ MngState* StateOf(mng_handle h) {
   return static_cast<MngState*>(mng_get_userdata(h));
 }
 
+// libmng keeps some row buffers when it stops at the first frame's timer and does not free them
+// on cleanup: every block of one decode is recorded here and whatever is left is freed at its end.
+std::unordered_set<void*>* g_blocks = nullptr;
+
 mng_ptr MNG_DECL Alloc(mng_size_t n) {
-  return std::calloc(1, n);
+  void* p = std::calloc(1, n);
+  if (p && g_blocks) {
+    try {
+      g_blocks->insert(p);
+    } catch (const std::bad_alloc&) {
+      std::free(p);
+      return nullptr;
+    }
+  }
+  return p;
 }
 void MNG_DECL Free(mng_ptr p, mng_size_t) {
+  if (g_blocks) g_blocks->erase(p);
   std::free(p);
 }
+
+struct BlockArena {
+  std::unordered_set<void*> blocks;
+  BlockArena() { g_blocks = &blocks; }
+  ~BlockArena() {
+    g_blocks = nullptr;
+    for (void* p : blocks) std::free(p);
+  }
+};
 mng_bool MNG_DECL Open(mng_handle) {
   return MNG_TRUE;
 }
@@ -101,6 +126,7 @@ bool DecodeMng(const BYTE* data, std::size_t size, Picture* out) {
   MngState state;
   state.data = data;
   state.size = size;
+  BlockArena arena; // made before the handle, so that it outlives the cleanup
   Handle handle;
   handle.h = mng_initialize(&state, Alloc, Free, MNG_NULL);
   mng_handle h = handle.h;

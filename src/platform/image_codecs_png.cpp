@@ -51,6 +51,7 @@ bool DecodePng(const BYTE* data, std::size_t size, Picture* out) {
   // Buffers live outside the jump region so that a failure only has to return.
   std::vector<png_bytep> rows;
   std::vector<BYTE> scratch;
+  std::vector<PaletteEntry> palette;
   if (setjmp(png_jmpbuf(rs.png))) return false;
 
   png_set_read_fn(rs.png, &source, ReadFromMemory);
@@ -61,6 +62,11 @@ bool DecodePng(const BYTE* data, std::size_t size, Picture* out) {
   int depth = 0, colorType = 0, interlace = 0;
   png_get_IHDR(rs.png, rs.info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
   if (!SizeAllowed(width, height)) return false;
+  // Deflate expands at most 1032 times: rows larger than the file could hold are refused.
+  const unsigned long long rowBytes =
+      (static_cast<unsigned long long>(width) * png_get_channels(rs.png, rs.info) * depth + 7) / 8 +
+      1;
+  if (rowBytes * height > static_cast<unsigned long long>(size) * 1032) return false;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
 
   if (interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(rs.png);
@@ -71,7 +77,7 @@ bool DecodePng(const BYTE* data, std::size_t size, Picture* out) {
     png_colorp colors = nullptr;
     int count = 0;
     if (!png_get_PLTE(rs.png, rs.info, &colors, &count) || count <= 0) return false;
-    std::vector<PaletteEntry> palette(count);
+    palette.resize(count);
     for (int i = 0; i < count; ++i) palette[i] = {colors[i].red, colors[i].green, colors[i].blue};
     png_bytep trans = nullptr;
     int transCount = 0;

@@ -3,6 +3,7 @@
 #include "platform/image_codecs.h"
 
 #include <cstring>
+#include <new>
 
 extern "C" {
 #include <libwmf/api.h>
@@ -16,13 +17,26 @@ namespace {
 struct Api {
   wmfAPI* api = nullptr;
   bool opened = false;
-  ~Api() {
+  void Close() {
     if (api) {
       if (opened) wmf_mem_close(api);
       wmf_api_destroy(api);
     }
+    api = nullptr;
   }
+  ~Api() { Close(); }
 };
+
+int Sink(void* context, char* buffer, int length) {
+  auto* png = static_cast<std::vector<BYTE>*>(context);
+  if (length < 0) return 0;
+  try {
+    png->insert(png->end(), buffer, buffer + length);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return length;
+}
 
 } // namespace
 
@@ -44,27 +58,24 @@ bool DecodeWmf(const BYTE* data, std::size_t size, Picture* out) {
   unsigned int width = 0, height = 0;
   if (wmf_display_size(a.api, &width, &height, 96, 96) != wmf_E_None) return false;
   if (!SizeAllowed(width, height)) return false;
+  // The GD device hands over a PNG of the picture through its sink (a GD image of its own could
+  // not be freed from outside libwmf); the PNG is decoded like any other.
+  std::vector<BYTE> png;
   wmf_gd_t* device = WMF_GD_GetData(a.api);
-  device->type = wmf_gd_image;
+  if (!(device->flags & WMF_GD_SUPPORTS_PNG)) return false;
+  device->type = wmf_gd_png;
   device->width = width;
   device->height = height;
   device->bbox = bbox;
-  if (wmf_play(a.api, 0, &bbox) != wmf_E_None || !device->gd_image) return false;
-  const int* pixels = wmf_gd_image_pixels(device->gd_image);
-  if (!pixels) return false;
-  const int w = static_cast<int>(width), h = static_cast<int>(height);
-  if (!AllocatePicture(out, w, h, false)) return false;
-  for (int y = 0; y < h; ++y) {
-    BYTE* dst = PixelRow(*out, y);
-    const int* src = pixels + static_cast<std::size_t>(w) * y;
-    for (int x = 0; x < w; ++x) {
-      const unsigned p = static_cast<unsigned>(src[x]);
-      dst[3 * x] = static_cast<BYTE>(p & 0xFF);
-      dst[3 * x + 1] = static_cast<BYTE>((p >> 8) & 0xFF);
-      dst[3 * x + 2] = static_cast<BYTE>((p >> 16) & 0xFF);
-    }
-  }
-  return true;
+  // Memory output into a buffer of our own: libwmf then hands each piece to the sink.
+  device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+  device->sink.context = &png;
+  device->sink.function = Sink;
+  if (wmf_play(a.api, 0, &bbox) != wmf_E_None) return false;
+  if (png.empty()) return false;
+  if (!DecodePng(png.data(), png.size(), out)) return false;
+  DropOpaqueAlpha(out);
+  return out->width == static_cast<int>(width) && out->height == static_cast<int>(height);
 }
 
 } // namespace platform::imaging

@@ -1,0 +1,13 @@
+// Fuzz target: the imaging kit's decoding of BMP files, icons and cursors.
+
+#include "platform/imaging.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::Picture picture;
+  platform::DecodePicture(data, size, platform::ImageFormat::Bmp, &picture);
+  platform::DecodePicture(data, size, platform::ImageFormat::Ico, &picture);
+  return 0;
+}

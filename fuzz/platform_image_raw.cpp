@@ -1,0 +1,12 @@
+// Fuzz target: the imaging kit's decoding of camera raw files.
+
+#include "platform/imaging.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::Picture picture;
+  platform::DecodePicture(data, size, platform::ImageFormat::Raw, &picture);
+  return 0;
+}
