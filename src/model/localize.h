@@ -66,7 +66,10 @@ public:
 
 // The list in which objects, records, events and variables collect their localisable texts.
 // It never owns the texts: they belong to their records.
-using CLocalizeList = CVectorPtr<CILocalize>;
+class CLocalizeList : public CVectorPtr<CILocalize> {
+public:
+  CLocalizeList() : CVectorPtr<CILocalize>(false) {}
+};
 
 // Record storage of a localisable text: its GetText as a wide string at the current key.
 unfs::Settings& WriteLocalizeString(unfs::Settings& record, const CILocalize& text);

@@ -65,7 +65,10 @@ inline constexpr int kObjectKeyEvents = 2001;
 inline constexpr int kObjectKeyVariables = 2002;
 
 // A list of objects that does not own them (collections, snapshots).
-using CMenuObjectList = CVectorPtr<CMenuObject>;
+class CMenuObjectList : public CVectorPtr<CMenuObject> {
+public:
+  CMenuObjectList() : CVectorPtr<CMenuObject>(false) {}
+};
 
 class CMenuObject : public CMenuLink {
 public:

@@ -8,7 +8,7 @@ TEST(LocalizeStringTest, TranslationReplacesTheTextAndCategoryIsPlain) {
   CLocalizeString text;
   EXPECT_EQ(text.GetTextCategory(), TextCategoryPlain);
   text.SetTextSz(u"Hello");
-  CLocalizeList collected(false);
+  CLocalizeList collected;
   collected.PushBack(&text);
   collected.GetAt(0)->SetText(u"Hallo");
   EXPECT_EQ(text.GetText(), u"Hallo");

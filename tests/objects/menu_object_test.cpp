@@ -297,7 +297,7 @@ TEST_F(MenuObjectTest, BindAndCollectLocalizable) {
   object->Bind();
   EXPECT_EQ(object->GetHead().GetParent(), object);
   EXPECT_EQ(object->GetInnerVariable(4)->GetParent(), object);
-  CLocalizeList texts(false);
+  CLocalizeList texts;
   project.CollectLocalizable(texts);
   ASSERT_EQ(texts.GetCount(), 1);
   texts.GetAt(0)->SetText(u"Beschriftung");

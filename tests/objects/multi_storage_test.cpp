@@ -159,11 +159,11 @@ TEST_F(MultiStorageTest, CollectByTypeWalksOwnerSubStoragesAndDescendants) {
   TestGroup* group = AddChild(page, std::make_unique<TestGroup>());
   AddChild(*group, std::make_unique<TestObject>());
   AddChild(*group, std::make_unique<TestVariable>(0, VariableNumber, true));
-  CMenuObjectList all(false);
+  CMenuObjectList all;
   page.CollectByType(all, 0);
   // The page, its 4 sub-storages, the group, its 3 sub-storages, the object and the variable.
   EXPECT_EQ(all.GetCount(), 11);
-  CMenuObjectList variableLists(false);
+  CMenuObjectList variableLists;
   page.CollectByType(variableLists, SubStorageVariables);
   ASSERT_EQ(variableLists.GetCount(), 2);
   EXPECT_EQ(variableLists.GetAt(0), group->GetVariableList()->GetObject()) << "depth first";

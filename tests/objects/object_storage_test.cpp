@@ -263,7 +263,7 @@ TEST_F(ObjectStorageTest, ForwardersReachEveryChild) {
   EXPECT_EQ(group->GetChildCount(), 1);
   EXPECT_EQ(project.HasContent(), 1) << "the object's inner variables";
   EXPECT_EQ(project.HasPersistentValue(), 0);
-  CMenuObjectList all(false);
+  CMenuObjectList all;
   project.CollectByType(all, ObjectTypeRectangle);
   ASSERT_EQ(all.GetCount(), 1);
   EXPECT_EQ(all.GetAt(0), child);
