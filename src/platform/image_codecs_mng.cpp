@@ -31,8 +31,14 @@ MngState* StateOf(mng_handle h) {
 // libmng keeps some row buffers when it stops at the first frame's timer and does not free them
 // on cleanup: every block of one decode is recorded here and whatever is left is freed at its end.
 std::unordered_set<void*>* g_blocks = nullptr;
+// libmng sizes its buffers from chunk headers it does not check against the canvas: one block
+// may hold no more than the canvas at 16 bits per channel (and a small amount before the canvas
+// is known).
+constexpr std::size_t kBlockSlack = std::size_t{16} << 20;
+std::size_t g_blockLimit = kBlockSlack;
 
 mng_ptr MNG_DECL Alloc(mng_size_t n) {
+  if (n > g_blockLimit) return nullptr;
   void* p = std::calloc(1, n);
   if (p && g_blocks) {
     try {
@@ -51,9 +57,13 @@ void MNG_DECL Free(mng_ptr p, mng_size_t) {
 
 struct BlockArena {
   std::unordered_set<void*> blocks;
-  BlockArena() { g_blocks = &blocks; }
+  BlockArena() {
+    g_blocks = &blocks;
+    g_blockLimit = kBlockSlack;
+  }
   ~BlockArena() {
     g_blocks = nullptr;
+    g_blockLimit = kBlockSlack;
     for (void* p : blocks) std::free(p);
   }
 };
@@ -88,6 +98,7 @@ mng_bool MNG_DECL Header(mng_handle h, mng_uint32 width, mng_uint32 height) {
   }
   s->width = static_cast<int>(width);
   s->height = static_cast<int>(height);
+  g_blockLimit = static_cast<std::size_t>(width) * height * 8 + kBlockSlack;
   mng_set_canvasstyle(h, MNG_CANVAS_BGRA8);
   return MNG_TRUE;
 }

@@ -148,11 +148,11 @@ bool ReadPcxHeader(const BYTE* data, std::size_t size, PcxHeader* h) {
   if (xmax < xmin || ymax < ymin) return false;
   h->width = xmax - xmin + 1;
   h->height = ymax - ymin + 1;
-  const int kind = h->bpp * 10 + h->planes;
-  if (kind != 11 && kind != 14 && kind != 21 && kind != 41 && kind != 81 && kind != 83 &&
-      kind != 84)
+  const int kind = h->bpp * 100 + h->planes;
+  if (kind != 101 && kind != 104 && kind != 201 && kind != 401 && kind != 801 && kind != 803 &&
+      kind != 804)
     return false;
-  return h->bytesPerLine * 8 >= h->width * h->bpp;
+  return h->bytesPerLine > 0 && h->bytesPerLine * 8 >= h->width * h->bpp;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/image_codecs.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -38,17 +39,47 @@ int Sink(void* context, char* buffer, int length) {
   return length;
 }
 
+// libwmf's blocks go through these, so that no header field can make it ask for more than a
+// picture of the allowed size needs.
+struct AllocLimit {
+  std::size_t limit;
+};
+void* LimitedMalloc(void* context, std::size_t n) {
+  return n <= static_cast<AllocLimit*>(context)->limit ? std::malloc(n) : nullptr;
+}
+void* LimitedRealloc(void* context, void* p, std::size_t n) {
+  return n <= static_cast<AllocLimit*>(context)->limit ? std::realloc(p, n) : nullptr;
+}
+void LimitedFree(void*, void* p) {
+  std::free(p);
+}
+
 } // namespace
 
 bool DecodeWmf(const BYTE* data, std::size_t size, Picture* out) {
   if (size < 18 || size > 0x7FFFFFFF) return false;
+  // The largest record, which the player reads into one buffer, must fit the file. (libwmf's
+  // headers define U16 and U32 as macros: the fields are read by hand.)
+  auto dword = [&](std::size_t at) {
+    return static_cast<DWORD>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
+                              (static_cast<DWORD>(data[at + 3]) << 24));
+  };
+  const std::size_t start = dword(0) == 0x9AC6CDD7 ? 22 : 0;
+  if (start + 18 > size) return false;
+  const DWORD maxRecordWords = dword(start + 12);
+  if (static_cast<unsigned long long>(maxRecordWords) * 2 > size) return false;
   // libwmf reads from a writable buffer; give it a copy of its own.
   std::vector<unsigned char> copy(data, data + size);
+  AllocLimit limit{size * 16 + (std::size_t{16} << 20)};
   wmfAPI_Options options;
   std::memset(&options, 0, sizeof options);
   options.function = wmf_gd_function;
-  const unsigned long flags =
-      WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+  options.context = &limit;
+  options.malloc = LimitedMalloc;
+  options.realloc = LimitedRealloc;
+  options.free = LimitedFree;
+  const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_ALLOC | WMF_OPT_IGNORE_NONFATAL |
+                              WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
   Api a;
   if (wmf_api_create(&a.api, flags, &options) != wmf_E_None || !a.api) return false;
   if (wmf_mem_open(a.api, copy.data(), static_cast<long>(copy.size())) != wmf_E_None) return false;
@@ -58,6 +89,7 @@ bool DecodeWmf(const BYTE* data, std::size_t size, Picture* out) {
   unsigned int width = 0, height = 0;
   if (wmf_display_size(a.api, &width, &height, 96, 96) != wmf_E_None) return false;
   if (!SizeAllowed(width, height)) return false;
+  limit.limit += static_cast<std::size_t>(width) * height * 8;
   // The GD device hands over a PNG of the picture through its sink (a GD image of its own could
   // not be freed from outside libwmf); the PNG is decoded like any other.
   std::vector<BYTE> png;

@@ -161,6 +161,20 @@ TEST(OversizedHeaders, AreRefusedBeforeDecoding) {
   EXPECT_FALSE(Decodes(wbmp, ImageFormat::Wbmp));
 }
 
+// Headers that fuzzing found: a PCX whose depth and plane count once passed as another kind,
+// and a metafile whose largest record claims gigabytes.
+TEST(OversizedHeaders, FieldsFoundByFuzzing) {
+  std::vector<BYTE> pcx = ReadFixture("pcx_8.pcx");
+  pcx[3] = 0;   // bits per pixel
+  pcx[65] = 41; // planes
+  EXPECT_FALSE(Decodes(pcx));
+  EXPECT_FALSE(Decodes(pcx, ImageFormat::Pcx));
+
+  std::vector<BYTE> wmf = ReadFixture("wmf_picture.wmf");
+  PutLe32(wmf, 22 + 12, 0x7FFFFFFF);
+  EXPECT_FALSE(Decodes(wmf));
+}
+
 TEST(OversizedHeaders, SidesBeyondTheLimitAreRefused) {
   std::vector<BYTE> bytes = ReadFixture("bmp_24.bmp");
   PutLe32(bytes, 18, platform::kMaxImageSide + 1);
