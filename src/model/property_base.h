@@ -88,7 +88,7 @@ struct PropertyFieldLocator {
 };
 
 // What a record hands over when it creates an inner variable that mirrors one of its fields.
-struct InnerVariableSpec {
+struct InnerVariableInfo {
   CMenuLink* parent = nullptr; // the record
   int id = 0;                  // InnerVariableId
   int valueType = 0;           // VariableValueType
@@ -104,7 +104,7 @@ struct InnerVariableSpec {
 class IInnerVariableRegistry {
 public:
   virtual ~IInnerVariableRegistry() = default;
-  virtual void RegisterInnerVariable(const InnerVariableSpec& spec) = 0;
+  virtual void RegisterInnerVariable(const InnerVariableInfo& info) = 0;
 };
 
 // --- The record base ----------------------------------------------------------------------

@@ -25,14 +25,14 @@ bool CPrtHead::ShowsStateVariables(int ownerType) {
 
 void CPrtHead::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!ShowsStateVariables(ownerType)) return;
-  InnerVariableSpec disable;
+  InnerVariableInfo disable;
   disable.parent = this;
   disable.id = 3;        // Disable
   disable.valueType = 4; // a flag bit set while the value is not 0
   disable.propertyId = kPropertyTypeHead;
   disable.accessFlags = 255;
   registry.RegisterInnerVariable(disable);
-  InnerVariableSpec visible = disable;
+  InnerVariableInfo visible = disable;
   visible.id = 1;        // Visible
   visible.valueType = 5; // a flag bit set while the value is 0
   registry.RegisterInnerVariable(visible);

@@ -230,8 +230,8 @@ TEST(AlignRectInRectTest, CommandIdentifierTable) {
 
 // Collects what a record registers.
 struct RecordingRegistry : IInnerVariableRegistry {
-  void RegisterInnerVariable(const InnerVariableSpec& spec) override { specs.push_back(spec); }
-  std::vector<InnerVariableSpec> specs;
+  void RegisterInnerVariable(const InnerVariableInfo& info) override { infos.push_back(info); }
+  std::vector<InnerVariableInfo> infos;
 };
 
 TEST(PrtHeadTest, RegistersDisableThenVisibleOnlyForShownKinds) {
@@ -239,20 +239,20 @@ TEST(PrtHeadTest, RegistersDisableThenVisibleOnlyForShownKinds) {
   for (int type : {14, 16, 19, 21, 40}) {
     RecordingRegistry registry;
     head.RegisterVariables(registry, type);
-    EXPECT_TRUE(registry.specs.empty()) << type;
+    EXPECT_TRUE(registry.infos.empty()) << type;
   }
   RecordingRegistry registry;
   head.RegisterVariables(registry, 3);
-  ASSERT_EQ(registry.specs.size(), 2u);
-  EXPECT_EQ(registry.specs[0].id, 3);
-  EXPECT_EQ(registry.specs[0].valueType, 4);
-  EXPECT_EQ(registry.specs[1].id, 1);
-  EXPECT_EQ(registry.specs[1].valueType, 5);
-  for (const auto& spec : registry.specs) {
-    EXPECT_EQ(spec.parent, &head);
-    EXPECT_EQ(spec.propertyId, 10000);
-    EXPECT_EQ(spec.accessFlags, 255);
-    EXPECT_FALSE(spec.initialValue.has_value());
+  ASSERT_EQ(registry.infos.size(), 2u);
+  EXPECT_EQ(registry.infos[0].id, 3);
+  EXPECT_EQ(registry.infos[0].valueType, 4);
+  EXPECT_EQ(registry.infos[1].id, 1);
+  EXPECT_EQ(registry.infos[1].valueType, 5);
+  for (const auto& info : registry.infos) {
+    EXPECT_EQ(info.parent, &head);
+    EXPECT_EQ(info.propertyId, 10000);
+    EXPECT_EQ(info.accessFlags, 255);
+    EXPECT_FALSE(info.initialValue.has_value());
   }
   EXPECT_EQ(head.GetVariableFieldOffset(1).bit, 0);
   EXPECT_EQ(head.GetVariableFieldOffset(3).bit, 1);
