@@ -297,7 +297,8 @@ bool DecodeIco(const BYTE* data, std::size_t size, Picture* out) {
     const DWORD bytes = in.U32();
     const DWORD offset = in.U32();
     if (!in.Ok()) return false;
-    if (offset >= size || bytes < 12 || bytes > size - offset) continue;
+    // An image that lies outside the file means a damaged file, not a smaller icon.
+    if (offset >= size || bytes < 12 || bytes > size - offset) return false;
     const BYTE* p = data + offset;
     long long area = 0;
     int bpp = 0;

@@ -64,6 +64,11 @@ bool DecodeGif(const BYTE* data, std::size_t size, Picture* out) {
     if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
     const GifImageDesc& desc = gif->Image;
     if (!SizeAllowed(desc.Width, desc.Height)) return false;
+    // One LZW code of at least 3 bits gives at most 4096 pixels: a frame larger than the rest of
+    // the file could hold is refused before anything is allocated.
+    if (static_cast<long long>(desc.Width) * desc.Height >
+        static_cast<long long>(size - source.pos + 1) * 8 / 3 * 4096)
+      return false;
     // The frame on the logical screen; a screen too small for it grows to hold it.
     long long screenW = std::max<long long>(gif->SWidth, desc.Left + desc.Width);
     long long screenH = std::max<long long>(gif->SHeight, desc.Top + desc.Height);

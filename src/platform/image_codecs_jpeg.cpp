@@ -57,6 +57,11 @@ bool DecodeJpeg(const BYTE* data, std::size_t size, Picture* out) {
   jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return false;
   if (!SizeAllowed(d.cinfo.image_width, d.cinfo.image_height)) return false;
+  // Every 8 x 8 block of a full-resolution component costs at least one bit (a complete
+  // file is required, see below): larger claims are refused before anything is allocated.
+  if (static_cast<unsigned long long>(d.cinfo.image_width) * d.cinfo.image_height >
+      static_cast<unsigned long long>(size) * 512)
+    return false;
   const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&d.cinfo);
