@@ -42,7 +42,8 @@ GstElement* MakeAudioSink() {
   }
   if (description.empty()) return gst_element_factory_make("autoaudiosink", nullptr);
   GError* error = nullptr;
-  GstElement* sink = gst_parse_launch(description.c_str(), &error);
+  // A bin whose unlinked sink pad is offered as its own, so that a chain of elements works too.
+  GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
   if (error) {
     g_error_free(error);
     if (sink) gst_object_unref(sink);
