@@ -11,15 +11,23 @@ namespace fs = std::filesystem;
 fs::path ToFsPath(std::u16string_view path) {
   std::u16string copy(path);
   for (auto& c : copy) {
-    if (c == u'\\')
-      c = u'/';
+    if (c == u'\\') c = u'/';
   }
   return fs::path(Utf16ToUtf8(copy));
 }
 
-std::u16string FromFsPath(const fs::path& path) { return Utf8ToUtf16(path.native()); }
+std::u16string FromFsPath(const fs::path& path) {
+  return Utf8ToUtf16(path.native());
+}
 
-bool IsFsRootedPath(std::u16string_view path) { return !path.empty() && path[0] == u'/'; }
+bool IsPlainName(std::u16string_view name) {
+  return !name.empty() && name != u"." && name != u".." &&
+         name.find_first_of(std::u16string_view(u"/\\\0", 3)) == std::u16string_view::npos;
+}
+
+bool IsFsRootedPath(std::u16string_view path) {
+  return !path.empty() && path[0] == u'/';
+}
 
 fs::path ResolveFsPath(std::u16string_view path) {
   fs::path direct = ToFsPath(path);
@@ -30,8 +38,7 @@ fs::path ResolveFsPath(std::u16string_view path) {
   fs::path result = direct.has_root_path() ? direct.root_path() : fs::path();
   bool matching = true;
   for (const auto& part : direct.relative_path()) {
-    if (part.empty())
-      continue;
+    if (part.empty()) continue;
     fs::path candidate = result / part;
     if (matching && fs::symlink_status(candidate, ec).type() == fs::file_type::not_found) {
       bool found = false;
@@ -46,8 +53,7 @@ fs::path ResolveFsPath(std::u16string_view path) {
           break;
         }
       }
-      if (!found)
-        matching = false;
+      if (!found) matching = false;
     }
     result = candidate;
   }

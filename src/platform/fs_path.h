@@ -17,6 +17,10 @@ std::u16string FromFsPath(const std::filesystem::path& path);
 // component; components that match nothing are kept as given (so a file can still be created).
 std::filesystem::path ResolveFsPath(std::u16string_view path);
 
+// True when name can be one item inside a folder: not empty, not "." or "..", and without "/",
+// "\" or NUL, so that whatever is made under that name stays in the folder.
+bool IsPlainName(std::u16string_view name);
+
 // True for "/..." paths of this system (the Windows forms are told apart by the string helpers).
 bool IsFsRootedPath(std::u16string_view path);
 

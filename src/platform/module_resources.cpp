@@ -1,5 +1,8 @@
 #include "platform/module_resources.h"
 
+#include "platform/fs_path.h"
+#include "platform/native_file.h"
+#include "platform/temp_file.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -28,7 +31,6 @@ constexpr char kTrailerMagic[8] = {'V', 'N', 'T', 'R', 'R', 'S', 'C', '1'};
 constexpr std::size_t kTrailerSize = 24;
 constexpr std::uint32_t kTableVersion = 1;
 constexpr std::uint16_t kNumberMark = 0xFFFF;
-constexpr std::size_t kCopyPiece = 1u << 20;
 // How much of a PE resource section is read to walk its directory.
 constexpr std::uint64_t kMaxPeDirectoryBytes = 64u << 20;
 
@@ -76,18 +78,6 @@ bool ReadAt(int fd, std::uint64_t offset, void* out, std::size_t size) {
     p += n;
     size -= static_cast<std::size_t>(n);
     offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* p = static_cast<const BYTE*>(data);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -561,34 +551,25 @@ bool ResourceUpdate::End(bool discard) {
   entries_.clear();
   if (discard) return true;
 
-  const int sourceFd = OpenReadOnly(module_);
-  if (sourceFd < 0) return false;
-  FdCloser source(sourceFd);
-  struct stat st {};
-  if (::fstat(sourceFd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < codeSize_)
+  NativeFile source;
+  source.Adopt(OpenReadOnly(module_));
+  UINT64 size = 0;
+  if (!source.GetSize(size) || size < codeSize_) return false;
+  TempFile temp;
+  if (!temp.Create(module_.parent_path(), "." + module_.filename().string() + ".", ""))
     return false;
-
-  std::string pattern =
-      (module_.parent_path() / ("." + module_.filename().string() + ".XXXXXX")).string();
-  const int tempFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (tempFd < 0) return false;
-  FdCloser temp(tempFd);
-  const fs::path tempPath(pattern);
-  bool ok = true;
+  NativeFile& out = temp.File();
+  auto write = [&out](const std::vector<BYTE>& bytes) {
+    return out.Write(bytes.data(), bytes.size()) == bytes.size();
+  };
+  bool ok = CopyFileBytes(source, 0, out, 0, codeSize_) && out.Seek(0, 2);
   try {
-    std::vector<BYTE> piece(kCopyPiece);
-    for (std::uint64_t done = 0; ok && done < codeSize_;) {
-      const std::size_t n =
-          static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), codeSize_ - done));
-      ok = ReadAt(sourceFd, done, piece.data(), n) && WriteAll(tempFd, piece.data(), n);
-      done += n;
-    }
     if (ok && !entries.empty()) {
       std::vector<BYTE> head;
       Put32(head, kTableVersion);
       Put32(head, static_cast<std::uint32_t>(entries.size()));
       std::uint64_t tableSize = head.size();
-      ok = WriteAll(tempFd, head.data(), head.size());
+      ok = write(head);
       for (const Entry& e : entries) {
         if (!ok) break;
         std::vector<BYTE> entryHead;
@@ -596,51 +577,25 @@ bool ResourceUpdate::End(bool discard) {
         PutId(entryHead, e.name);
         Put16(entryHead, e.language);
         Put32(entryHead, static_cast<std::uint32_t>(e.data.size()));
-        ok = WriteAll(tempFd, entryHead.data(), entryHead.size()) &&
-             WriteAll(tempFd, e.data.data(), e.data.size());
+        ok = write(entryHead) && write(e.data);
         tableSize += entryHead.size() + e.data.size();
       }
       std::vector<BYTE> trailer;
       Put64(trailer, codeSize_);
       Put64(trailer, tableSize);
       trailer.insert(trailer.end(), kTrailerMagic, kTrailerMagic + sizeof(kTrailerMagic));
-      ok = ok && WriteAll(tempFd, trailer.data(), trailer.size());
+      ok = ok && write(trailer);
     }
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  ok = ok && ::fchmod(tempFd, st.st_mode & 07777) == 0 && ::fsync(tempFd) == 0;
-  ok = ::close(tempFd) == 0 && ok;
-  temp.fd = -1;
-  ok = ok && ::rename(tempPath.c_str(), module_.c_str()) == 0;
-  if (!ok) ::unlink(tempPath.c_str());
-  return ok;
+  return ok && temp.ReplaceKeepingPermissions(module_);
 }
 
-// --- Output files ------------------------------------------------------------------------------
-
-OutputFile::~OutputFile() {
-  Close();
-}
-
-bool OutputFile::Write(const void* data, std::size_t size) {
-  return fd_ >= 0 && WriteAll(fd_, data, size);
-}
-
-bool OutputFile::Close() {
-  if (fd_ < 0) return false;
-  const int fd = fd_;
-  fd_ = -1;
-  return ::close(fd) == 0;
-}
+// --- Files written from project data ----------------------------------------------------------
 
 FolderWriter::~FolderWriter() {
   if (fd_ >= 0) ::close(fd_);
-}
-
-bool FolderWriter::IsPlainComponent(std::u16string_view c) {
-  if (c.empty() || c == u"." || c == u"..") return false;
-  return c.find_first_of(std::u16string_view(u"/\0", 2)) == std::u16string_view::npos;
 }
 
 bool FolderWriter::Open(const fs::path& folder) {
@@ -683,11 +638,11 @@ int FolderWriter::OpenSubfolder(int parent, const std::string& name) {
   return ::openat(parent, name.c_str(), flags);
 }
 
-bool FolderWriter::CreateFile(const std::vector<std::u16string>& components, OutputFile& out) {
+bool FolderWriter::CreateFile(const std::vector<std::u16string>& components, NativeFile& out) {
   out.Close();
   if (fd_ < 0 || components.empty()) return false;
   for (const auto& c : components) {
-    if (!IsPlainComponent(c)) return false;
+    if (!IsPlainName(c)) return false;
   }
   int dir = fd_;
   FdCloser owned(-1);
@@ -709,7 +664,7 @@ bool FolderWriter::CreateFile(const std::vector<std::u16string>& components, Out
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  out.fd_ = fd;
+  out.Adopt(fd);
   return true;
 }
 

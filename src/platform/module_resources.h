@@ -18,6 +18,7 @@
 // Also here: the file edge of the writers of project data (files created inside a folder without
 // following links) and the run of an external tool.
 
+#include "platform/native_file.h"
 #include "platform/types.h"
 
 #include <cstddef>
@@ -166,28 +167,9 @@ private:
 
 // --- Files written from project data -------------------------------------------------------------
 
-// An output file open for writing; closed when it goes.
-class OutputFile {
-public:
-  OutputFile() = default;
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  // Writes all size bytes; false on any failure.
-  bool Write(const void* data, std::size_t size);
-  // Closes the file; false when the close reported a failure (or nothing was open).
-  bool Close();
-
-private:
-  friend class FolderWriter;
-  int fd_ = -1;
-};
-
-// Creates files below one folder. A file's name arrives as its components; no component may be
-// empty, ".", "..", hold a "/" or a NUL, or be a symbolic link on disk, so whatever is created
-// stays inside the folder.
+// Creates files below one folder. A file's name arrives as its components; each must be a plain
+// name (IsPlainName) that is no symbolic link on disk, so whatever is created stays inside the
+// folder.
 class FolderWriter {
 public:
   FolderWriter() = default;
@@ -198,13 +180,11 @@ public:
   // Opens the folder, creating it and its missing parents first. The folder itself may be
   // reached through links: it is the caller's.
   bool Open(const std::filesystem::path& folder);
-  // Creates (or truncates) the regular file named by components, making the missing folders on
-  // the way (an existing folder that differs only in case is used, as on Windows). False when a
-  // component is refused, is a link, a file is in the way, or the file cannot be created.
-  bool CreateFile(const std::vector<std::u16string>& components, OutputFile& out);
-
-  // True when one component is acceptable as a name inside a folder.
-  static bool IsPlainComponent(std::u16string_view component);
+  // Creates (or truncates) the regular file named by components and opens it for writing in out,
+  // making the missing folders on the way (an existing folder that differs only in case is used,
+  // as on Windows). False when a component is refused, is a link, a file is in the way, or the
+  // file cannot be created.
+  bool CreateFile(const std::vector<std::u16string>& components, NativeFile& out);
 
 private:
   int OpenSubfolder(int parent, const std::string& name);

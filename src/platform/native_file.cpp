@@ -1,5 +1,6 @@
 #include "platform/native_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -249,6 +251,19 @@ bool NativeFile::SetTimes(const FILETIME*, const FILETIME* lastAccess, const FIL
 
 bool NativeFile::SetPermissions(unsigned permissions) {
   return fd_ >= 0 && ::fchmod(fd_, static_cast<mode_t>(permissions & 07777)) == 0;
+}
+
+bool CopyFileBytes(NativeFile& source, UINT64 from, NativeFile& target, UINT64 to, UINT64 size) {
+  constexpr UINT64 kChunk = 1u << 20;
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(size, kChunk)));
+  for (UINT64 done = 0; done < size;) {
+    const auto chunk = static_cast<std::size_t>(std::min(size - done, kChunk));
+    if (source.ReadAt(from + done, buffer.data(), chunk) != chunk ||
+        target.WriteAt(to + done, buffer.data(), chunk) != chunk)
+      return false;
+    done += chunk;
+  }
+  return true;
 }
 
 bool QueryPathStatus(const std::filesystem::path& path, FileStatus& status) {

@@ -84,6 +84,10 @@ private:
   int fd_ = -1;
 };
 
+// Copies size bytes from offset from of source to offset to of target (neither position moves);
+// false when the source ends early or a write fails.
+bool CopyFileBytes(NativeFile& source, UINT64 from, NativeFile& target, UINT64 to, UINT64 size);
+
 // The status of a path (links are followed); false when nothing is there.
 bool QueryPathStatus(const std::filesystem::path& path, FileStatus& status);
 // Sets the times of a path as NativeFile::SetTimes does.

@@ -40,6 +40,14 @@ bool TempFile::CommitTo(const std::filesystem::path& target, bool sync) {
   return true;
 }
 
+bool TempFile::ReplaceKeepingPermissions(const std::filesystem::path& target) {
+  FileStatus status;
+  const unsigned permissions = QueryPathStatus(target, status) && status.isRegular
+                                   ? status.permissions
+                                   : DefaultFilePermissions();
+  return file_.SetPermissions(permissions) && CommitTo(target, true);
+}
+
 NativeFile TempFile::Release() {
   path_.clear();
   return std::move(file_);

@@ -28,6 +28,10 @@ public:
   // Flushes the file to the disk (when sync is set), renames it over target and flushes the
   // folder. The file stays open under its new name; it is no longer temporary.
   bool CommitTo(const std::filesystem::path& target, bool sync);
+  // Gives the file the permissions of the regular file at target (the usual ones of a new file
+  // when there is none) and commits it there with sync: the file that replaces another keeps
+  // what its owner allowed.
+  bool ReplaceKeepingPermissions(const std::filesystem::path& target);
   // Hands the open file over (after CommitTo, or to keep it); the name is forgotten.
   NativeFile Release();
   // Closes and removes the file.

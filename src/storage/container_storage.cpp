@@ -35,13 +35,6 @@ int CopyIn(platform::NativeFile& source, platform::NativeFile& file, UINT64 offs
   return kStorageOk;
 }
 
-// The permissions the container file should keep.
-unsigned PermissionsFor(const fs::path& target) {
-  platform::FileStatus status;
-  if (platform::QueryPathStatus(target, status) && status.isRegular) return status.permissions;
-  return platform::DefaultFilePermissions();
-}
-
 } // namespace
 
 template <class Traits> BasicStorageOpenFile<Traits>::BasicStorageOpenFile() {
@@ -332,7 +325,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
             file.Truncate(tailPosition + tail.size());
   if (ok && pending_) {
     // The first write-back of mode 8 puts the new container in place of the old file.
-    ok = file.SetPermissions(PermissionsFor(realPath_)) && pending_->CommitTo(realPath_, true);
+    ok = pending_->ReplaceKeepingPermissions(realPath_);
     if (ok) {
       file_ = pending_->Release();
       pending_.reset();
@@ -411,25 +404,15 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
   platform::TempFile temp;
   if (!temp.Create(realPath_.parent_path(), kTempPrefix, kTempSuffix)) return;
   platform::NativeFile& out = temp.File();
-  std::vector<BYTE> buffer(kCopyChunk);
-  auto copy = [&](UINT64 from, UINT64 to, UINT64 size) {
-    UINT64 done = 0;
-    while (done < size) {
-      const std::size_t chunk = static_cast<std::size_t>(std::min<UINT64>(size - done, kCopyChunk));
-      if (file_.ReadAt(from + done, buffer.data(), chunk) != chunk ||
-          out.WriteAt(to + done, buffer.data(), chunk) != chunk)
-        return false;
-      done += chunk;
-    }
-    return true;
-  };
   // The bytes in front of the container stay as they are.
-  if (!copy(0, 0, dataStart_)) return;
+  if (!platform::CopyFileBytes(file_, 0, out, 0, dataStart_)) return;
   Plan plan;
   UINT64 offset = 0;
   for (const auto& entry : entries_) {
     if (entry->IsFree()) continue;
-    if (!copy(dataStart_ + entry->offset, dataStart_ + offset, entry->size)) return;
+    if (!platform::CopyFileBytes(file_, dataStart_ + entry->offset, out, dataStart_ + offset,
+                                 entry->size))
+      return;
     Slot slot;
     slot.existing = entry.get();
     slot.offset = offset;
@@ -444,7 +427,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
   std::string tail;
   if (!BuildPlanTail(plan, tail) ||
       out.WriteAt(dataStart_ + offset, tail.data(), tail.size()) != tail.size() ||
-      !out.SetPermissions(PermissionsFor(realPath_)) || !temp.CommitTo(realPath_, true))
+      !temp.ReplaceKeepingPermissions(realPath_))
     return;
   file_ = temp.Release();
   committedEnd_ = dataStart_ + offset + tail.size();

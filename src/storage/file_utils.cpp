@@ -101,12 +101,6 @@ std::u16string JoinFolderAndName(std::u16string_view folder, std::u16string_view
   return result;
 }
 
-// A name that may be written into a folder: not empty, not "." or "..", without separators.
-bool IsPlainName(std::u16string_view name) {
-  return !name.empty() && name != u"." && name != u".." &&
-         name.find_first_of(u"\\/") == std::u16string_view::npos;
-}
-
 bool SameSizeAndTime(const fs::path& a, const fs::path& b) {
   std::error_code ec1, ec2, ec3, ec4;
   const auto sizeA = fs::file_size(a, ec1), sizeB = fs::file_size(b, ec2);
@@ -381,7 +375,7 @@ namespace {
 // The target of a copy into a folder, named as the source; empty when the name is unusable.
 std::u16string CopyTarget(std::u16string_view source, std::u16string_view folder) {
   const std::u16string name = GetFileNameOfPath(source);
-  return IsPlainName(name) ? JoinFolderAndName(folder, name) : std::u16string();
+  return platform::IsPlainName(name) ? JoinFolderAndName(folder, name) : std::u16string();
 }
 
 bool IsSameFile(std::u16string_view a, std::u16string_view b) {

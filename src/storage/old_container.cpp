@@ -415,34 +415,18 @@ int CUnfsFile::Open(std::string_view path, int mode) {
 bool CUnfsFile::Rewrite() {
   platform::TempFile out;
   if (!out.Create(realPath_.parent_path(), kTempPrefix, kTempSuffix)) return false;
-  std::vector<BYTE> buffer(kCopyChunk);
-  auto copy = [&](platform::NativeFile& from, UINT64 source, UINT64 target, UINT64 size) {
-    UINT64 done = 0;
-    while (done < size) {
-      const std::size_t chunk = static_cast<std::size_t>(std::min<UINT64>(size - done, kCopyChunk));
-      if (from.ReadAt(source + done, buffer.data(), chunk) != chunk ||
-          out.File().WriteAt(target + done, buffer.data(), chunk) != chunk)
-        return false;
-      done += chunk;
-    }
-    return true;
-  };
   // The bytes in front of an existing container stay; a new one has none.
   const UINT64 start = create_ ? 0 : dataStart_;
-  if (start && !copy(file_, 0, 0, start)) return false;
+  if (!platform::CopyFileBytes(file_, 0, out.File(), 0, start)) return false;
   UINT64 end = start;
   for (const CUnfsEntry& entry : entries_) {
     end = start + entry.offset + entry.size;
     if (entry.IsFree()) continue; // stale bytes, never read
     platform::NativeFile& from = entry.staged ? staging_->File() : file_;
-    if (!copy(from, entry.source, start + entry.offset, entry.size)) return false;
+    if (!platform::CopyFileBytes(from, entry.source, out.File(), start + entry.offset, entry.size))
+      return false;
   }
-  if (!WriteDirectoryTo(out.File(), end, false)) return false;
-  platform::FileStatus status;
-  const unsigned permissions = platform::QueryPathStatus(realPath_, status) && status.isRegular
-                                   ? status.permissions
-                                   : platform::DefaultFilePermissions();
-  return out.File().SetPermissions(permissions) && out.CommitTo(realPath_, true);
+  return WriteDirectoryTo(out.File(), end, false) && out.ReplaceKeepingPermissions(realPath_);
 }
 
 int CUnfsFile::Close() {

@@ -338,7 +338,7 @@ int CResourcePackage::ExtractResourceFiles(std::u16string_view module,
     std::u16string name;
     description.ReadWString(name);
     const platform::ResourceInfo* file = resources.Find(type, FileResourceName(c));
-    platform::OutputFile out;
+    platform::NativeFile out;
     if (!file || !folderOpen || !SplitStoredName(name, components) ||
         !folder.CreateFile(components, out)) {
       allWritten = false;
@@ -351,7 +351,7 @@ int CResourcePackage::ExtractResourceFiles(std::u16string_view module,
       platform::ResourceInfo part = *file;
       part.offset += done;
       part.size = static_cast<std::uint32_t>(n);
-      written = resources.ReadInto(part, piece.data()) && out.Write(piece.data(), n);
+      written = resources.ReadInto(part, piece.data()) && out.Write(piece.data(), n) == n;
       done += n;
     }
     written = out.Close() && written;

@@ -2,6 +2,7 @@
 
 #include "platform/fs_path.h"
 #include "storage/file_utils.h"
+#include "storage/storage_paths.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,21 +66,19 @@ int CResourcePackage::Notify(int code, std::intptr_t value) {
 
 bool SplitStoredName(std::u16string_view name, std::vector<std::u16string>& components) {
   components.clear();
-  if (name.empty() || name.find(u'\0') != std::u16string_view::npos) return false;
-  auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
-  // "/x", "\x", "\\server\x" and every drive form ("C:\x", "C:x").
-  if (isSeparator(name[0]) || (name.size() >= 2 && name[1] == u':')) return false;
-  std::size_t start = 0;
-  while (true) {
+  if (!storage_detail::IsContainedName<storage_detail::WideNames>(name)) return false;
+  for (std::size_t start = 0; start <= name.size();) {
     std::size_t end = start;
-    while (end < name.size() && !isSeparator(name[end])) ++end;
+    while (end < name.size() && !storage_detail::IsSeparator<storage_detail::WideNames>(name[end]))
+      ++end;
     const std::u16string_view part = name.substr(start, end - start);
-    if (part.empty() || part == u"..") {
-      components.clear();
-      return false;
+    if (part != u".") {
+      if (!platform::IsPlainName(part)) {
+        components.clear();
+        return false;
+      }
+      components.emplace_back(part);
     }
-    if (part != u".") components.emplace_back(part);
-    if (end == name.size()) break;
     start = end + 1;
   }
   return !components.empty();
@@ -197,7 +196,7 @@ int CResourcePackage::ExtractFiles(std::u16string_view path, std::u16string_view
     if (position < 0 || static_cast<long long>(dataLength) > size - position) return 0;
     if (dataLength == 0) continue; // the source was missing when the package was written
 
-    platform::OutputFile out;
+    platform::NativeFile out;
     if (!folderOpen) folderOpen = folder.Open(platform::ResolveFsPath(target));
     if (!folderOpen || !SplitStoredName(name, components) || !folder.CreateFile(components, out)) {
       // This file fails; its data is passed over and the others are still extracted.
@@ -211,7 +210,7 @@ int CResourcePackage::ExtractFiles(std::u16string_view path, std::u16string_view
       const std::size_t piece = std::min<std::size_t>(left, kCopyPieceSize);
       if (!ReadExact(file.get(), buffer.get(), piece)) return 0; // data ends early
       left -= static_cast<std::uint32_t>(piece);
-      if (written && !out.Write(buffer.get(), piece)) written = false;
+      if (written && out.Write(buffer.get(), piece) != piece) written = false;
       if (written) Notify(kProgressPiece, static_cast<std::intptr_t>(piece));
     }
     if (!out.Close()) written = false;

@@ -237,22 +237,30 @@ TEST(FolderWriter, CreatesInsideAndRefusesLinksAndClimbs) {
 
   platform::FolderWriter writer;
   ASSERT_TRUE(writer.Open(root));
-  platform::OutputFile out;
+  platform::NativeFile out;
   ASSERT_TRUE(writer.CreateFile({u"sub", u"deeper", u"a.txt"}, out)); // "Sub" is reused
-  ASSERT_TRUE(out.Write("hi", 2));
+  ASSERT_EQ(out.Write("hi", 2), 2u);
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(ReadAll(root / "Sub" / "deeper" / "a.txt"), Bytes("hi"));
 
-  const std::vector<std::vector<std::u16string>> refused = {
-      {u"linkdir", u"x"},           {u"linkfile"}, {u".."}, {u"..", u"x"}, {u""}, {u"."}, {u"a/b"},
-      {std::u16string(u"a\0b", 3)}, {u"Sub"},      {}};
+  const std::vector<std::vector<std::u16string>> refused = {{u"linkdir", u"x"},
+                                                            {u"linkfile"},
+                                                            {u".."},
+                                                            {u"..", u"x"},
+                                                            {u""},
+                                                            {u"."},
+                                                            {u"a/b"},
+                                                            {u"a\\b"},
+                                                            {std::u16string(u"a\0b", 3)},
+                                                            {u"Sub"},
+                                                            {}};
   for (const auto& components : refused) EXPECT_FALSE(writer.CreateFile(components, out));
   EXPECT_EQ(FilesBelow(temp / "outside"), std::vector<std::string>{"victim"});
   EXPECT_EQ(ReadAll(temp / "outside" / "victim"), Bytes("keep"));
 
   // An existing file is replaced by the new content.
   ASSERT_TRUE(writer.CreateFile({u"Sub", u"deeper", u"a.txt"}, out));
-  ASSERT_TRUE(out.Write("x", 1));
+  ASSERT_EQ(out.Write("x", 1), 1u);
   ASSERT_TRUE(out.Close());
   EXPECT_EQ(ReadAll(root / "Sub" / "deeper" / "a.txt"), Bytes("x"));
 }
