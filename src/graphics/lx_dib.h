@@ -33,6 +33,23 @@ public:
   int GetBitsPerPixel() const;
   SIZE GetScaledSize(float factor) const;
 
+  // Drawing and sizing of the picture (raster_ops.cpp). Source rectangles and the rectangles on
+  // a device context have exclusive right and bottom edges; a null source is the whole picture.
+  // A 32-bpp picture is drawn premultiplied, with its alpha.
+  BOOL DrawAt(HDC dc, int x, int y, int opacity, const RECT* source, int stretchMode) const;
+  BOOL DrawInRect(HDC dc, const RECT& rect, int opacity, const RECT* source,
+                  int stretchMode) const;
+  BOOL DrawInRectOnBitmap(HBITMAP target, const RECT& rect, int opacity, const RECT* source,
+                          int stretchMode) const;
+  BOOL DrawBadge(HDC dc, const RECT& rect, int opacity, double smallest, double largest) const;
+  BOOL DrawBadgeOnBitmap(HBITMAP target, int opacity, double smallest, double largest) const;
+  int Scale(double factor, int stretchMode, int margin, bool sameFormat);
+  int Copy();
+  int FitInside(int width, int height, int stretchMode, int margin, bool sameFormat);
+  int FitInsideIfLarger(int width, int height, int stretchMode, int margin, bool sameFormat);
+  int ApplySizing(int width, int height, DWORD flags, int alignment, int borderThickness,
+                  COLORREF borderColor);
+
 protected:
   HBITMAP m_hBitmap = nullptr;
 };
