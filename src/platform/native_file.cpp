@@ -275,24 +275,6 @@ bool QueryPathStatus(const std::filesystem::path& path, FileStatus& status) {
   return true;
 }
 
-bool SetPathTimes(const std::filesystem::path& path, const FILETIME*, const FILETIME* lastAccess,
-                  const FILETIME* lastWrite) {
-  timespec times[2];
-  ToTimespecs(lastAccess, lastWrite, times);
-  return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
-bool SetPathReadOnly(const std::filesystem::path& path, bool readOnly) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  mode_t mode = st.st_mode & 07777;
-  if (readOnly)
-    mode &= static_cast<mode_t>(~0222);
-  else
-    mode |= S_IWUSR;
-  return ::chmod(path.c_str(), mode) == 0;
-}
-
 unsigned DefaultFilePermissions() {
   const mode_t mask = ::umask(0);
   ::umask(mask);

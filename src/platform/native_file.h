@@ -90,11 +90,6 @@ bool CopyFileBytes(NativeFile& source, UINT64 from, NativeFile& target, UINT64 t
 
 // The status of a path (links are followed); false when nothing is there.
 bool QueryPathStatus(const std::filesystem::path& path, FileStatus& status);
-// Sets the times of a path as NativeFile::SetTimes does.
-bool SetPathTimes(const std::filesystem::path& path, const FILETIME* creation,
-                  const FILETIME* lastAccess, const FILETIME* lastWrite);
-// Clears (or restores) the write permission bits of a path.
-bool SetPathReadOnly(const std::filesystem::path& path, bool readOnly);
 // The permissions a newly created file gets: 0666 less the umask.
 unsigned DefaultFilePermissions();
 // Flushes a folder's entries (a rename or a new file in it) to the disk.

@@ -1,7 +1,6 @@
 #include "storage/container_format.h"
 
 #include <cstring>
-#include <limits>
 
 namespace container_format {
 
@@ -134,26 +133,15 @@ bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Direct
 
 void AppendRecordHead(std::string& out, UINT64 offset, UINT64 size, DWORD attributes,
                       FILETIME creation, FILETIME lastWrite, FILETIME lastAccess, DWORD nameCount) {
-  char head[kRecordHeadSize];
-  char* p = head;
-  auto u32 = [&p](DWORD v) {
-    for (int i = 0; i < 4; ++i) *p++ = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  u32(kRecordHeadSize);
-  u32(kRecordHeadSize + nameCount);
-  u32(static_cast<DWORD>(offset & 0xFFFFFFFFu));
-  u32(static_cast<DWORD>(offset >> 32));
-  u32(static_cast<DWORD>(size & 0xFFFFFFFFu));
-  u32(static_cast<DWORD>(size >> 32));
-  u32(attributes);
-  u32(creation.dwLowDateTime);
-  u32(creation.dwHighDateTime);
-  u32(lastWrite.dwLowDateTime);
-  u32(lastWrite.dwHighDateTime);
-  u32(lastAccess.dwLowDateTime);
-  u32(lastAccess.dwHighDateTime);
-  u32(nameCount);
-  out.append(head, sizeof(head));
+  PutU32(out, kRecordHeadSize);
+  PutU32(out, kRecordHeadSize + nameCount);
+  PutU64(out, offset);
+  PutU64(out, size);
+  PutU32(out, attributes);
+  PutTime(out, creation);
+  PutTime(out, lastWrite);
+  PutTime(out, lastAccess);
+  PutU32(out, nameCount);
 }
 
 void AppendHeaderAndTrailer(std::string& out, DWORD entryCount, DWORD directorySize,
@@ -165,27 +153,6 @@ void AppendHeaderAndTrailer(std::string& out, DWORD entryCount, DWORD directoryS
   PutU32(out, static_cast<DWORD>(static_cast<UINT64>(directorySize) + (dataSize & 0xFFFFFFFFu) +
                                  kHeaderSize + kTrailerSize));
   PutU32(out, kHeaderSize);
-}
-
-bool BuildTail(const std::vector<Record>& records, std::string& out) {
-  out.clear();
-  UINT64 dataSize = 0;
-  UINT64 dirSize = 0;
-  for (const Record& r : records) {
-    dataSize += r.size;
-    dirSize += kRecordHeadSize + (r.free ? 0 : r.name.size());
-  }
-  if (dirSize > std::numeric_limits<DWORD>::max() || records.size() > 0xFFFFFFFFu) return false;
-  out.reserve(static_cast<std::size_t>(dirSize) + kHeaderSize + kTrailerSize);
-  for (const Record& r : records) {
-    const DWORD nameCount = r.free ? 0 : static_cast<DWORD>(r.name.size());
-    AppendRecordHead(out, r.offset, r.size, r.attributes, r.creation, r.lastWrite, r.lastAccess,
-                     nameCount);
-    if (nameCount) out.append(r.name);
-  }
-  AppendHeaderAndTrailer(out, static_cast<DWORD>(records.size()), static_cast<DWORD>(dirSize),
-                         dataSize);
-  return true;
 }
 
 bool BuildOlderTail(const std::vector<Record>& records, std::string& out) {

@@ -83,13 +83,10 @@ void AppendRecordHead(std::string& out, UINT64 offset, UINT64 size, DWORD attrib
 void AppendHeaderAndTrailer(std::string& out, DWORD entryCount, DWORD directorySize,
                             UINT64 dataSize);
 
-// The bytes that follow the data area: the records (56-byte form), the 16-byte header and the
-// trailer. The data-area size is the sum of the record sizes. False when the directory would not
-// fit its 32-bit size field.
-bool BuildTail(const std::vector<Record>& records, std::string& out);
-// The same in the older form: 52-byte records with their second texts, 12-byte header, trailer
-// with header size 12 and total length directory + data + 24. False when a size or offset does
-// not fit its 32-bit field.
+// The bytes that follow the data area in the older form: 52-byte records with their second texts,
+// the 12-byte header and the trailer with header size 12 and total length directory + data + 24.
+// The data-area size is the sum of the record sizes. False when a size or offset does not fit its
+// 32-bit field.
 bool BuildOlderTail(const std::vector<Record>& records, std::string& out);
 
 } // namespace container_format

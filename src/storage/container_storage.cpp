@@ -755,11 +755,10 @@ template <class Traits> int BasicStorageOpenFile<Traits>::ExtractFile(View name,
   }
   CloseHandle(handle);
   if (result != kStorageOk) return result;
-  temp.File().SetTimes(&info.creationTime, &info.lastAccessTime, &info.lastWriteTime);
-  temp.File().SetPermissions(platform::DefaultFilePermissions());
-  if (!temp.CommitTo(target, false)) return kStorageWriteFailed;
-  if (info.attributes & FILE_ATTRIBUTE_READONLY) platform::SetPathReadOnly(target, true);
-  return kStorageOk;
+  return PlaceExtractedFile(temp, target, info.creationTime, info.lastAccessTime,
+                            info.lastWriteTime, info.attributes)
+             ? kStorageOk
+             : kStorageWriteFailed;
 }
 
 template class BasicStorageOpenFile<WideNames>;

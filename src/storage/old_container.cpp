@@ -27,11 +27,6 @@ int NextOldHandle() {
   return next++;
 }
 
-bool ToOpen(DWORD access, DWORD disposition, unsigned& fileAccess,
-            platform::FileDisposition& fileDisposition) {
-  return storage_detail::ToFileOpen(access, disposition, fileAccess, fileDisposition);
-}
-
 void SetFindName(UnfsFindData* data, std::string_view name) {
   const std::size_t n = std::min<std::size_t>(name.size(), sizeof(data->cFileName) - 1);
   std::memcpy(data->cFileName, name.data(), n);
@@ -161,7 +156,8 @@ int CUnfsFolder::OpenFile(std::string_view name, DWORD access, DWORD disposition
   unsigned fileAccess = 0;
   platform::FileDisposition fileDisposition{};
   platform::NativeFile file;
-  if (item.empty() || !ToOpen(access, disposition, fileAccess, fileDisposition) ||
+  if (item.empty() ||
+      !storage_detail::ToFileOpen(access, disposition, fileAccess, fileDisposition) ||
       !file.Open(NarrowNames::ToFs(item), fileAccess, fileDisposition))
     return -1;
   const int handle = NextOldHandle();
@@ -382,7 +378,7 @@ int CUnfsFile::WriteDirectoryWithMarker(CUnfsFolder& folder, int handle) {
 }
 
 int CUnfsFile::Open(std::string_view path, int mode) {
-  if (open_) return 0;
+  if (open_ || !(mode & (4 | 8))) return 0;
   std::string folderPath, fileName;
   CUnfsFolder folder;
   if (!SplitFullPathA(path, folderPath, fileName) || fileName.empty() ||
@@ -400,7 +396,7 @@ int CUnfsFile::Open(std::string_view path, int mode) {
       ResetDirectory();
       return 0;
     }
-  } else if (mode & 8) {
+  } else {
     create_ = true;
   }
   dirty_ = false;
@@ -785,11 +781,9 @@ int CUnfsFile::Extract(std::string_view name, std::string_view diskPath) {
   }
   CloseHandle(handle);
   if (done < entry.size) return 0;
-  out.File().SetTimes(&entry.creationTime, &entry.lastAccessTime, &entry.lastWriteTime);
-  out.File().SetPermissions(platform::DefaultFilePermissions());
-  const fs::path target = NarrowNames::ToFs(diskPath);
-  if (!out.CommitTo(target, false)) return 0;
-  if (entry.attributes & storage_detail::FILE_ATTRIBUTE_READONLY)
-    platform::SetPathReadOnly(target, true);
-  return 1;
+  return storage_detail::PlaceExtractedFile(out, NarrowNames::ToFs(diskPath), entry.creationTime,
+                                            entry.lastAccessTime, entry.lastWriteTime,
+                                            entry.attributes)
+             ? 1
+             : 0;
 }

@@ -2,6 +2,7 @@
 // Path helpers shared by the storages of both flavours.
 
 #include "platform/native_file.h"
+#include "platform/temp_file.h"
 #include "storage/storage.h"
 
 #include <filesystem>
@@ -87,6 +88,17 @@ inline DWORD AttributesOf(const platform::FileStatus& status) {
   DWORD attributes = status.isDirectory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
   if (!status.writable) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
+}
+
+// Puts the temporary file that an entry was extracted into in place of target, with the entry's
+// times and the usual permissions of a new file (without write permission for a read-only entry).
+inline bool PlaceExtractedFile(platform::TempFile& temp, const std::filesystem::path& target,
+                               const FILETIME& creation, const FILETIME& lastAccess,
+                               const FILETIME& lastWrite, DWORD attributes) {
+  unsigned permissions = platform::DefaultFilePermissions();
+  if (attributes & FILE_ATTRIBUTE_READONLY) permissions &= ~0222u;
+  temp.File().SetTimes(&creation, &lastAccess, &lastWrite);
+  return temp.File().SetPermissions(permissions) && temp.CommitTo(target, false);
 }
 
 // Win32 access mask and disposition to the file layer's; false for a disposition it lacks.

@@ -257,6 +257,9 @@ TEST_F(OldContainer, CurrentFormRecordsAreNotTakenByTheOlderReader) {
   CUnfsFile file;
   EXPECT_EQ(file.Open(dir_.Narrow("new.dat"), 4), 0);
   EXPECT_EQ(file.IsStorage(dir_.Narrow("new.dat")), 1);
+  // Without bit 4 or 8 nothing opens, so nothing can be written over the file on Close.
+  EXPECT_EQ(file.Open(dir_.Narrow("new.dat"), 2), 0);
+  EXPECT_EQ(file.IsOpen(), 0);
 }
 
 TEST_F(OldContainer, FolderStorage) {
