@@ -463,10 +463,10 @@ std::string TextsToAnsi(const std::u16string& texts) {
   while (start < texts.size()) {
     std::size_t end = texts.find(u'\0', start);
     if (end == std::u16string::npos) end = texts.size();
-    std::string piece;
+    std::string text;
     platform::WideToMultiByte(std::u16string_view(texts).substr(start, end - start),
-                              platform::kAnsiCodePage, piece);
-    out += piece;
+                              platform::kAnsiCodePage, text);
+    out += text;
     if (end < texts.size()) out.push_back('\0');
     start = end + 1;
   }
@@ -517,8 +517,8 @@ bool ReadFileThrough(std::u16string_view path) {
                                                        &std::fclose);
   if (!file) return false;
   std::rewind(file.get());
-  std::array<char, 40960> piece{};
-  while (std::fread(piece.data(), 1, piece.size(), file.get()) == piece.size()) {
+  std::array<char, 40960> chunk{};
+  while (std::fread(chunk.data(), 1, chunk.size(), file.get()) == chunk.size()) {
   }
   return true;
 }

@@ -167,7 +167,7 @@ int CResourcePackage::WriteFileTable(std::u16string_view path, int magic, bool a
 
   std::unique_ptr<unsigned char[]> buffer;
   try {
-    buffer.reset(new unsigned char[kCopyPieceSize]);
+    buffer.reset(new unsigned char[kCopyChunkSize]);
   } catch (const std::bad_alloc&) {
     return kTableDataFailed;
   }
@@ -196,15 +196,15 @@ int CResourcePackage::WriteFileTable(std::u16string_view path, int magic, bool a
     }
     if (!WriteU32(file.get(), static_cast<std::uint32_t>(size))) return kTableSizeFailed;
     for (std::uint64_t left = size; left > 0;) {
-      const std::size_t piece =
-          static_cast<std::size_t>(std::min<std::uint64_t>(left, kCopyPieceSize));
+      const std::size_t chunk =
+          static_cast<std::size_t>(std::min<std::uint64_t>(left, kCopyChunkSize));
       // A source that ends before its size would leave the table unreadable.
-      if (std::fread(buffer.get(), 1, piece, input.get()) != piece ||
-          !WriteExact(file.get(), buffer.get(), piece))
+      if (std::fread(buffer.get(), 1, chunk, input.get()) != chunk ||
+          !WriteExact(file.get(), buffer.get(), chunk))
         return kTableDataFailed;
-      left -= piece;
+      left -= chunk;
       // A stop request in the middle of a file leaves an entry shorter than its length.
-      if (Notify(kProgressBytesCopied, static_cast<std::intptr_t>(piece)) != 0 && left > 0)
+      if (Notify(kProgressBytesCopied, static_cast<std::intptr_t>(chunk)) != 0 && left > 0)
         return kTableStopped;
     }
     input.reset();
@@ -331,7 +331,7 @@ int CResourcePackage::ExtractResourceFiles(std::u16string_view module,
   // Keys above 65535 cannot be stored: a longer list cannot be described whole.
   bool allWritten = count <= kMaxResourceFiles;
   const std::uint32_t last = std::min<std::uint32_t>(count, kMaxResourceFiles);
-  std::vector<unsigned char> piece(kCopyPieceSize);
+  std::vector<unsigned char> chunk(kCopyChunkSize);
   std::vector<std::u16string> components;
   for (std::uint32_t c = 1; c <= last; ++c) {
     if (!description.SelectKey(2 * c + 1).HasKey()) continue; // not stored
@@ -347,11 +347,11 @@ int CResourcePackage::ExtractResourceFiles(std::u16string_view module,
     bool written = true;
     for (std::uint64_t done = 0; written && done < file->size;) {
       const std::size_t n =
-          static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), file->size - done));
+          static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), file->size - done));
       platform::ResourceInfo part = *file;
       part.offset += done;
       part.size = static_cast<std::uint32_t>(n);
-      written = resources.ReadInto(part, piece.data()) && out.Write(piece.data(), n) == n;
+      written = resources.ReadInto(part, chunk.data()) && out.Write(chunk.data(), n) == n;
       done += n;
     }
     written = out.Close() && written;
@@ -359,7 +359,7 @@ int CResourcePackage::ExtractResourceFiles(std::u16string_view module,
       allWritten = false;
       continue;
     }
-    Notify(kProgressPiece, static_cast<std::intptr_t>(file->size));
+    Notify(kProgressChunk, static_cast<std::intptr_t>(file->size));
   }
   Notify(kProgressRunEnds, 0);
   return allWritten ? 1 : 0;

@@ -8,7 +8,7 @@
 // codes that name a file or a resource (1, 2, 100, 102, 104, 6) the address of a NUL-terminated
 // UTF-16 text that is valid only during the call (ResourceProgressText reads it).
 //
-// Codes of the reader: 7 a run begins (value = total bytes), 3 a piece was written (value =
+// Codes of the reader: 7 a run begins (value = total bytes), 3 a chunk was written (value =
 // its bytes), 9 the run ended well. The reader ignores the answer; the writer stops when the
 // answer is not 0.
 class IResManagerNotify {

@@ -168,7 +168,7 @@ int CResourcePackage::ExtractFiles(std::u16string_view path, std::u16string_view
 
   std::unique_ptr<unsigned char[]> buffer;
   try {
-    buffer.reset(new unsigned char[kCopyPieceSize]);
+    buffer.reset(new unsigned char[kCopyChunkSize]);
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -207,11 +207,11 @@ int CResourcePackage::ExtractFiles(std::u16string_view path, std::u16string_view
     std::uint32_t left = dataLength;
     bool written = true;
     while (left > 0) {
-      const std::size_t piece = std::min<std::size_t>(left, kCopyPieceSize);
-      if (!ReadExact(file.get(), buffer.get(), piece)) return 0; // data ends early
-      left -= static_cast<std::uint32_t>(piece);
-      if (written && out.Write(buffer.get(), piece) != piece) written = false;
-      if (written) Notify(kProgressPiece, static_cast<std::intptr_t>(piece));
+      const std::size_t chunk = std::min<std::size_t>(left, kCopyChunkSize);
+      if (!ReadExact(file.get(), buffer.get(), chunk)) return 0; // data ends early
+      left -= static_cast<std::uint32_t>(chunk);
+      if (written && out.Write(buffer.get(), chunk) != chunk) written = false;
+      if (written) Notify(kProgressChunk, static_cast<std::intptr_t>(chunk));
     }
     if (!out.Close()) written = false;
     if (!written) allWritten = false;

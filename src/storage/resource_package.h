@@ -40,7 +40,7 @@ public:
   static constexpr std::size_t kFileTableHeaderSize = 40;
   // A name and its NUL must fit the reader's buffer of 1 MiB.
   static constexpr std::uint32_t kMaxNameLength = 524287;
-  static constexpr std::size_t kCopyPieceSize = 0x100000;
+  static constexpr std::size_t kCopyChunkSize = 0x100000;
   // Sources of the resource form are stored up to 100 MiB.
   static constexpr std::uint64_t kMaxResourceFileSize = 0x6400000;
   // Keys 2i and 2i + 1 of the description record must stay below 65536.
@@ -52,7 +52,7 @@ public:
   enum : int {
     kProgressFileBegins = 1,
     kProgressFileStored = 2,
-    kProgressPiece = 3,
+    kProgressChunk = 3,
     kProgressResourcesDone = 4,
     kProgressComplete = 5,
     kProgressRecordStored = 6,
@@ -132,7 +132,7 @@ public:
   // from the file's start without one. 1 when the table was read to its end and every file was
   // written whole; 0 otherwise. A file that cannot be written (a refused name among them) is
   // skipped and the others are still extracted; a table that is cut short ends the run. Sends 7,
-  // 3 per piece written and, on success, 9.
+  // 3 per chunk written and, on success, 9.
   int ExtractFiles(std::u16string_view path, std::u16string_view target, int magic, int offset,
                    bool readMagic);
 

@@ -143,7 +143,7 @@ TEST(PackageWriter, SinkStopsTheTable) {
   for (std::size_t stopAfter : {0u, 1u}) {
     CResourcePackage writer;
     RecordingSink sink;
-    sink.stopAfter = stopAfter; // the first call (file begins) or the first piece answers 1
+    sink.stopAfter = stopAfter; // the first call (file begins) or the first chunk answers 1
     writer.sink = &sink;
     writer.AddFolder(W(temp / "src"), u"");
     EXPECT_EQ(writer.WriteFileTable(W(temp / "t.dat"), 0, false), CResourcePackage::kTableStopped);

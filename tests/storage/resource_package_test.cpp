@@ -252,7 +252,7 @@ TEST(ResourcePackage, DatVariantHoldsTheTableWithoutMagic) {
             0);
 }
 
-TEST(ResourcePackage, ProgressComesInPiecesOfOneMiB) {
+TEST(ResourcePackage, ProgressComesInChunksOfOneMiB) {
   TempFolder temp;
   const std::size_t size = 5 * kMiB / 2;
   WriteAll(temp / "t.dat", TableBuilder().File(u"big.bin", Pattern(size, 3)).Bytes());
@@ -280,7 +280,7 @@ TEST(ResourcePackage, ProgressPercentagesNeverOverflowOrDivideByZero) {
   EXPECT_EQ(ResourceProgressPercent(UINT64_MAX - 1, UINT64_MAX), 99);
   EXPECT_EQ(ResourceProgressPercent(9, 4), 100);
   CResourceProgressRun run;
-  EXPECT_EQ(run.Apply(3, 10), 0); // pieces before a start: no total, no division
+  EXPECT_EQ(run.Apply(3, 10), 0); // chunks before a start: no total, no division
   run.Apply(7, 0xFFFFFFF0);
   EXPECT_EQ(run.Apply(3, 0x7FFFFFF7), 49);
   EXPECT_EQ(run.Apply(3, 0x7FFFFFF9), 100);
