@@ -1,0 +1,51 @@
+#pragma once
+// The fill of an object or page: a solid colour or a two-colour gradient, at an opacity.
+
+#include "model/property_base.h"
+#include "model/property_type_id.h"
+#include "platform/bitmap.h"
+#include "platform/types.h"
+
+#include <memory>
+
+// Fill kinds: 6 solid colour 1; 1 radial, 2 linear, 3 angular, 4 square mesh, 5 rectangle mesh.
+inline constexpr int kFloodingSolid = 6;
+
+class CPrtFlooding : public CPropertyBase {
+public:
+  // Defaults by owner: polyline, text and curve (2, 5, 45) off; sub-window (10) 0xF5F5F5;
+  // outline text (12) a linear red-to-blue gradient; page (14) white; picture (15) off, white;
+  // shaped button (38) 0xE7E7E7; any other 0xCDB398.
+  CPrtFlooding(int ownerType = 0, int stateKind = 0);
+
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Base keys, then keys 1 kind, 2 colour 1, 3 colour 2, 4 opacity, 5 mid point, 6 and 7 the
+  // centre offsets, 8 angle, 9 size.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+  int IsEqual(const CPropertyBase* other) const override;
+  void AssignFrom(CPropertyBase& other) override;
+  void MergeMixed(CPropertyBase* other, int first) override;
+  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+
+  void CopyFrom(const CPrtFlooding& other);
+  bool IsDifferent(const CPrtFlooding& other) const;
+
+  // Paints the fill into the rectangle of the target (null: the whole target), when the record
+  // is in state 1. The fill is made on a scratch bitmap one pixel larger on every side and copied
+  // from its pixel (1, 1) to the rectangle's corner moved one pixel up and left, so the painted
+  // block runs from (left - 1, top - 1) to (right - 1, bottom - 1); the target clips it.
+  void Paint(HBITMAP target, const RECT* rect) const;
+
+  int kind = kFloodingSolid;
+  int opacity = 100;
+  COLORREF color1 = 0xCDB398;
+  COLORREF color2 = 0xE0FFFF;
+  int midPoint = 50;
+  int centerX = 0;
+  int centerY = 0;
+  int angle = 0;
+  int size = 0;
+};
+
+// Registers the fill record with the property factory.
+void RegisterFloodingRecords();

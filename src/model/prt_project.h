@@ -1,0 +1,51 @@
+#pragma once
+// The records that belong to the project itself: CPrtProjectGeneral names the start window,
+// CPrtAdvancedSettings is an empty record kept for the record format.
+
+#include "model/property_base.h"
+#include "model/property_type_id.h"
+#include "platform/types.h"
+
+#include <memory>
+
+class CPrtProjectGeneral : public CPropertyBase {
+public:
+  CPrtProjectGeneral();
+
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Base keys, key 1 the start window's id.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+  void AssignFrom(CPropertyBase& other) override;
+  int CanMerge() const override { return 0; }
+
+  // The base fields and the id, whatever the mask flag.
+  void CopyFrom(const CPrtProjectGeneral& other);
+
+  // Among count windows with the given ids, the index of the start window: the window whose id
+  // is the start-window id, else the first window; -1 when there is none.
+  int ResolveStartWindow(const GUID* windowIds, int count) const;
+
+  const GUID& GetStartWindow() const { return startWindow_; }
+  void SetStartWindow(const GUID& id) { startWindow_ = id; }
+
+private:
+  GUID startWindow_{};
+};
+
+class CPrtAdvancedSettings : public CPropertyBase {
+public:
+  CPrtAdvancedSettings();
+
+  // A new default record; nothing is copied.
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // The base fields only.
+  void AssignFrom(CPropertyBase& other) override;
+  int CanMerge() const override { return 0; }
+
+  // Copies the base fields and answers this record.
+  CPrtAdvancedSettings& CopyBase(const CPropertyBase& other);
+};
+
+// Registers the advanced-settings record (10003) with the property factory; the project makes
+// its general record itself.
+void RegisterProjectRecords();

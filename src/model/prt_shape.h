@@ -1,0 +1,58 @@
+#pragma once
+// The shape mask of an object or page: a picture file whose brightness cuts the drawing to a
+// shape. The record is a client of the picture cache, whose entry holds the picture's 8-bpp
+// luma mask.
+
+#include "graphics/image_manager.h"
+#include "model/expression_string.h"
+#include "model/property_base.h"
+#include "model/property_type_id.h"
+#include "platform/bitmap.h"
+
+#include <memory>
+
+class CPrtShape : public CPropertyBase, public CImageManager {
+public:
+  // State 0 for every owner.
+  CPrtShape(int ownerType = 0, int stateKind = 0);
+  CPrtShape(const CPrtShape&) = delete;
+  CPrtShape& operator=(const CPrtShape&) = delete;
+  ~CPrtShape() override;
+
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // In state 1 only: loads the mask of the path's value for run modes other than 0 and 4, and
+  // releases it for 0 and 4.
+  void ApplyRunMode(int runMode) override;
+  // Base keys, key 1 the path (UTF-16).
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+  // IsEqual stays 0: a non-normal state always stores its shape record.
+  void AssignFrom(CPropertyBase& other) override;
+  void MergeMixed(CPropertyBase* other, int first) override;
+  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+  // In state 1: the path.
+  void CollectLocalizable(CLocalizeList& list) override;
+
+  // The picture cache: kind 16; the decoded picture as an 8-bpp mask of its luma.
+  HBITMAP MakeBitmap(CxImage& image) override;
+  int GetKind() override { return PropertyTypeShape; }
+
+  // Base copy and the path (masked: unless it is U+0001); the mask is not copied.
+  void CopyFrom(const CPrtShape& other);
+  bool IsDifferent(const CPrtShape& other) const;
+  // Takes a reference to the other record's current mask (none when it has none).
+  void SharePicture(const CPrtShape& other);
+
+  // Cuts a 32-bpp bitmap to the shape, when the record is in state 1 and holds a mask: the mask
+  // is stretched to the bitmap's size and every alpha becomes alpha * mask / 255. Answers 1 when
+  // the bitmap was cut, 0 when nothing changed.
+  int CutToShape(HBITMAP bitmap) const;
+
+  CExpressionString& GetPath() { return path_; }
+  const CExpressionString& GetPath() const { return path_; }
+
+private:
+  CExpressionString path_;
+};
+
+// Registers the shape record with the property factory.
+void RegisterShapeRecords();
