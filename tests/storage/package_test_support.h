@@ -4,13 +4,13 @@
 
 #include "platform/fs_path.h"
 #include "storage/res_manager_notify.h"
+#include "storage_test_util.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,25 +23,7 @@ inline fs::path ModuleData() {
   return fs::path(VANTOREL_TEST_DATA) / "modules";
 }
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-package-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
+using TempFolder = storage_test::ScratchFolder;
 
 // The wide form of a file-system path, as callers hand paths to the package code.
 inline std::u16string W(const fs::path& path) {

@@ -1,6 +1,7 @@
 #include "storage/settings.h"
 
 #include "platform/fs_path.h"
+#include "storage_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -543,11 +544,8 @@ TEST(SettingsTest, SerializeValueExchangesPlainValues) {
 }
 
 TEST(SettingsTest, LoadFromFileReadsTheWholeFile) {
-  namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() /
-      ("settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::create_directories(folder);
+  const storage_test::ScratchFolder scratch;
+  const std::filesystem::path& folder = scratch.Path();
   Settings source;
   source.SelectKey(3).WriteInt32(33);
   const Bytes bytes = RecordBytes(source);
@@ -577,7 +575,6 @@ TEST(SettingsTest, LoadFromFileReadsTheWholeFile) {
   EXPECT_EQ(stream.Bytes(), bytes);
   EXPECT_FALSE(stream.LoadFile(base + u"/empty.dat"));
   EXPECT_TRUE(stream.Empty());
-  fs::remove_all(folder);
 }
 
 // A valid record of three entries: key 1 = 11 at offset 8 (22 bytes), name "n" = 22 at
