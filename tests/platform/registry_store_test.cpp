@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <linux/capability.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +17,31 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
+
+// While it lives, this thread runs without the capabilities that let root read and write every
+// file, so that permission bits bind it as they bind any user. Active() is false when they could
+// not be dropped.
+class PermissionBitsBindUs {
+public:
+  PermissionBitsBindUs() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PermissionBitsBindUs() {
+    if (active_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionBitsBindUs(const PermissionBitsBindUs&) = delete;
+  PermissionBitsBindUs& operator=(const PermissionBitsBindUs&) = delete;
+  bool Active() const { return active_; }
+
+private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool active_ = false;
+};
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
@@ -182,14 +209,17 @@ TEST_F(RegistryStoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
 }
 
 TEST_F(RegistryStoreTest, UnreadableFileIsNeverReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   RegistryStore store(file_);
   ASSERT_TRUE(store.SetValue(HKEY_CURRENT_USER, u"K", u"v", RegistryValue::Dword(1)));
   const std::string before = Read(file_);
   fs::permissions(file_, fs::perms::none);
-  RegistryValue read;
-  EXPECT_FALSE(store.QueryValue(HKEY_CURRENT_USER, u"K", u"v", read));
-  EXPECT_FALSE(store.SetValue(HKEY_CURRENT_USER, u"K", u"w", RegistryValue::Dword(2)));
+  {
+    const PermissionBitsBindUs bound;
+    if (!bound.Active() && ::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    RegistryValue read;
+    EXPECT_FALSE(store.QueryValue(HKEY_CURRENT_USER, u"K", u"v", read));
+    EXPECT_FALSE(store.SetValue(HKEY_CURRENT_USER, u"K", u"w", RegistryValue::Dword(2)));
+  }
   fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Read(file_), before);
 }

@@ -288,4 +288,13 @@ TEST_F(ResolveFsPathTest, ConvertsBackslashesAndUtf16) {
   EXPECT_EQ(platform::ResolveFsPath(u""), fs::path());
 }
 
+TEST(PlainNameTest, AcceptsOneNameInsideAFolderOnly) {
+  for (const std::u16string_view good : {u"a", u"a.b", u"..a", u"a..", u"name with spaces"})
+    EXPECT_TRUE(platform::IsPlainName(good)) << Utf16ToUtf8(good);
+  for (const std::u16string_view bad :
+       {std::u16string_view(u""), std::u16string_view(u"."), std::u16string_view(u".."),
+        std::u16string_view(u"a/b"), std::u16string_view(u"a\\b"), std::u16string_view(u"a\0b", 3)})
+    EXPECT_FALSE(platform::IsPlainName(bad)) << Utf16ToUtf8(bad);
+}
+
 } // namespace
