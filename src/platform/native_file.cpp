@@ -24,8 +24,26 @@ std::size_t AllowedByFault(std::size_t count) {
   return count < budget ? count : static_cast<std::size_t>(budget);
 }
 
-void ConsumeFaultBudget(std::size_t written) {
-  if (g_writeBudget >= 0) g_writeBudget -= static_cast<std::int64_t>(written);
+// Counts a write of done bytes (of count, allowed by the fault hook) against the hook's budget;
+// a write the hook cut short fails as a full disk would. Answers done.
+std::size_t AfterFaultedWrite(std::size_t done, std::size_t count, std::size_t allowed) {
+  if (g_writeBudget >= 0) g_writeBudget -= static_cast<std::int64_t>(done);
+  if (done < count && allowed < count) errno = ENOSPC;
+  return done;
+}
+
+// Moves up to count bytes with step(moved), which answers what one system call moved (or -1),
+// until all are moved, the call moves nothing or fails; interrupted calls are repeated. Answers
+// the number of bytes moved.
+template <class Step> std::size_t Transfer(std::size_t count, Step step) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = step(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
 }
 
 FILETIME FromTimespec(const struct statx_timestamp& t) {
@@ -137,59 +155,35 @@ bool NativeFile::Close() {
 std::size_t NativeFile::Read(void* buffer, std::size_t count) {
   if (fd_ < 0) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd_, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(count,
+                  [&](std::size_t moved) { return ::read(fd_, out + moved, count - moved); });
 }
 
 std::size_t NativeFile::ReadAt(UINT64 offset, void* buffer, std::size_t count) {
   if (fd_ < 0 || offset > static_cast<UINT64>(INT64_MAX)) return 0;
   auto* out = static_cast<unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(count, [&](std::size_t moved) {
+    return ::pread(fd_, out + moved, count - moved, static_cast<off_t>(offset + moved));
+  });
 }
 
 std::size_t NativeFile::Write(const void* buffer, std::size_t count) {
   if (fd_ < 0) return 0;
   const std::size_t allowed = AllowedByFault(count);
   const auto* in = static_cast<const unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::write(fd_, in + done, allowed - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ConsumeFaultBudget(done);
-  if (done < count && allowed < count) errno = ENOSPC;
-  return done;
+  const std::size_t done = Transfer(
+      allowed, [&](std::size_t moved) { return ::write(fd_, in + moved, allowed - moved); });
+  return AfterFaultedWrite(done, count, allowed);
 }
 
 std::size_t NativeFile::WriteAt(UINT64 offset, const void* buffer, std::size_t count) {
   if (fd_ < 0 || offset > static_cast<UINT64>(INT64_MAX)) return 0;
   const std::size_t allowed = AllowedByFault(count);
   const auto* in = static_cast<const unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::pwrite(fd_, in + done, allowed - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ConsumeFaultBudget(done);
-  if (done < count && allowed < count) errno = ENOSPC;
-  return done;
+  const std::size_t done = Transfer(allowed, [&](std::size_t moved) {
+    return ::pwrite(fd_, in + moved, allowed - moved, static_cast<off_t>(offset + moved));
+  });
+  return AfterFaultedWrite(done, count, allowed);
 }
 
 bool NativeFile::Seek(std::int64_t distance, int method, UINT64* position) {

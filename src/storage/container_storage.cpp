@@ -243,17 +243,7 @@ template <class Traits>
 typename BasicStorageOpenFile<Traits>::Plan BasicStorageOpenFile<Traits>::Snapshot() const {
   Plan plan;
   plan.reserve(entries_.size() + 2);
-  for (const auto& entry : entries_) {
-    Slot slot;
-    slot.existing = entry.get();
-    slot.offset = entry->offset;
-    slot.size = entry->size;
-    slot.attributes = entry->attributes;
-    slot.creationTime = entry->creationTime;
-    slot.lastWriteTime = entry->lastWriteTime;
-    slot.lastAccessTime = entry->lastAccessTime;
-    plan.push_back(std::move(slot));
-  }
+  for (const auto& entry : entries_) plan.push_back(Slot::Continuing(*entry));
   return plan;
 }
 
@@ -413,15 +403,8 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
     if (!platform::CopyFileBytes(file_, dataStart_ + entry->offset, out, dataStart_ + offset,
                                  entry->size))
       return;
-    Slot slot;
-    slot.existing = entry.get();
-    slot.offset = offset;
-    slot.size = entry->size;
-    slot.attributes = entry->attributes;
-    slot.creationTime = entry->creationTime;
-    slot.lastWriteTime = entry->lastWriteTime;
-    slot.lastAccessTime = entry->lastAccessTime;
-    plan.push_back(std::move(slot));
+    plan.push_back(Slot::Continuing(*entry));
+    plan.back().offset = offset;
     offset += entry->size;
   }
   std::string tail;

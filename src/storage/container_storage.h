@@ -141,6 +141,18 @@ private:
     FILETIME lastWriteTime;
     FILETIME lastAccessTime;
     std::optional<String> newName; // the name of a new slot
+    // A slot that continues entry as it is.
+    static Slot Continuing(Entry& entry) {
+      Slot slot;
+      slot.existing = &entry;
+      slot.offset = entry.offset;
+      slot.size = entry.size;
+      slot.attributes = entry.attributes;
+      slot.creationTime = entry.creationTime;
+      slot.lastWriteTime = entry.lastWriteTime;
+      slot.lastAccessTime = entry.lastAccessTime;
+      return slot;
+    }
     bool IsFree() const { return existing ? freed || existing->IsFree() : !newName.has_value(); }
     const String& Name() const { return existing ? *existing->name : *newName; }
     void MakeFree() {

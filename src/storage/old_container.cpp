@@ -37,6 +37,14 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return NarrowNames::EqualNoCase(a, b);
 }
 
+// Opens the file at path for reading through folder, which is opened on the file's folder: the
+// handle, or -1.
+int OpenForReading(CUnfsFolder& folder, std::string_view path) {
+  std::string folderPath, fileName;
+  if (!SplitFullPathA(path, folderPath, fileName) || folder.Open(folderPath, 4) != 1) return -1;
+  return folder.OpenFile(fileName, storage_detail::GENERIC_READ, storage_detail::OPEN_EXISTING);
+}
+
 std::string CutAtNul(const std::string& bytes) {
   const std::size_t end = bytes.find('\0');
   return end == std::string::npos ? bytes : bytes.substr(0, end);
@@ -330,11 +338,8 @@ int CUnfsFile::ReadDirectoryWithMarker(CUnfsFolder& folder, int handle) {
 }
 
 int CUnfsFile::IsStorageWithMarker(std::string_view path) {
-  std::string folderPath, fileName;
   CUnfsFolder folder;
-  if (!SplitFullPathA(path, folderPath, fileName) || folder.Open(folderPath, 4) != 1) return -1;
-  const int handle =
-      folder.OpenFile(fileName, storage_detail::GENERIC_READ, storage_detail::OPEN_EXISTING);
+  const int handle = OpenForReading(folder, path);
   if (handle < 0) return -1;
   platform::NativeFile* file = folder.FileOf(handle);
   UINT64 size = 0;
@@ -451,11 +456,8 @@ int CUnfsFile::Close() {
 }
 
 int CUnfsFile::IsStorage(std::string_view path) {
-  std::string folderPath, fileName;
   CUnfsFolder folder;
-  if (!SplitFullPathA(path, folderPath, fileName) || folder.Open(folderPath, 4) != 1) return -1;
-  const int handle =
-      folder.OpenFile(fileName, storage_detail::GENERIC_READ, storage_detail::OPEN_EXISTING);
+  const int handle = OpenForReading(folder, path);
   if (handle < 0) return -1;
   UINT64 size = 0;
   platform::NativeFile* file = folder.FileOf(handle);

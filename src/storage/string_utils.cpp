@@ -40,6 +40,14 @@ template <class CharT> PathParts<CharT> SplitPath(std::basic_string_view<CharT> 
   return parts;
 }
 
+// File name and extension of a path.
+template <class CharT> std::basic_string<CharT> FileNameOf(std::basic_string_view<CharT> path) {
+  const auto parts = SplitPath(path);
+  std::basic_string<CharT> result(parts.name);
+  result += parts.extension;
+  return result;
+}
+
 bool Contains(std::u16string_view set, char16_t c) {
   return set.find(c) != std::u16string_view::npos;
 }
@@ -101,17 +109,11 @@ std::u16string GetFolderOfPath(std::u16string_view path) {
 }
 
 std::u16string GetFileNameOfPath(std::u16string_view path) {
-  const auto parts = SplitPath(path);
-  std::u16string result(parts.name);
-  result += parts.extension;
-  return result;
+  return FileNameOf(path);
 }
 
 std::string GetFileNameOfPathA(std::string_view path) {
-  const auto parts = SplitPath(path);
-  std::string result(parts.name);
-  result += parts.extension;
-  return result;
+  return FileNameOf(path);
 }
 
 std::u16string GetFileBaseName(std::u16string_view path) {
