@@ -1,0 +1,450 @@
+#include "model/prt_control.h"
+
+#include "model/property_factory.h"
+#include "model/prt_text.h"
+#include "model/prt_window.h"
+#include "model/window_styles.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF kUnsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
+
+template <class Record> void AssignThroughCopy(Record& self, CPropertyBase& other) {
+  if (auto* record = dynamic_cast<Record*>(&other)) {
+    if (record != &self) self.CopyFrom(*record);
+  } else {
+    self.CPropertyBase::AssignFrom(other);
+  }
+}
+
+void RegisterVariable(IInnerVariableRegistry& registry, CMenuLink* record, int id, int valueType,
+                      int propertyId) {
+  InnerVariableInfo info;
+  info.parent = record;
+  info.id = id;
+  info.valueType = valueType;
+  info.propertyId = propertyId;
+  info.accessFlags = 255;
+  registry.RegisterInnerVariable(info);
+}
+
+} // namespace
+
+int CapStoredCount(int count, const unfs::Settings& nested) {
+  if (count <= 0) return 0;
+  // Each entry takes at least its head and a numeric key; the header's count bounds the walk.
+  constexpr std::size_t kSmallestEntry = unfs::Settings::kEntryHeadSize + 4;
+  const std::size_t size = nested.GetRecordSize();
+  if (size < unfs::Settings::kHeaderSize) return 0;
+  std::uint32_t headerCount = 0;
+  std::memcpy(&headerCount, nested.GetRecordData() + 4, sizeof(headerCount));
+  const std::size_t fitting = (size - unfs::Settings::kHeaderSize) / kSmallestEntry;
+  const std::size_t entries = std::min<std::size_t>(headerCount, fitting);
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), entries));
+}
+
+// --- CPrtEditCtrl ------------------------------------------------------------------------
+
+CPrtEditCtrl::CPrtEditCtrl(int, int) : CPropertyBase(PropertyTypeEditCtrl) {}
+
+std::unique_ptr<CPropertyBase> CPrtEditCtrl::Clone() const {
+  auto copy = std::make_unique<CPrtEditCtrl>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+int CPrtEditCtrl::Serialize(int flags, unfs::Settings& record, int save) {
+  CPropertyBase::Serialize(flags, record, save);
+  if (save) {
+    record.SelectKey(1).WriteInt32(multiLine);
+    record.SelectKey(2).WriteInt32(readOnly);
+    record.SelectKey(4).WriteInt32(password);
+    record.SelectKey(6).WriteInt32(horizontalScrolling);
+    record.SelectKey(7).WriteColor(backgroundColor);
+  } else {
+    record.SelectKey(1).ReadInt32(multiLine);
+    record.SelectKey(2).ReadInt32(readOnly);
+    record.SelectKey(4).ReadInt32(password);
+    record.SelectKey(6).ReadInt32(horizontalScrolling);
+    record.SelectKey(7).ReadColor(backgroundColor);
+  }
+  return 1;
+}
+
+void CPrtEditCtrl::AssignFrom(CPropertyBase& other) {
+  AssignThroughCopy(*this, other);
+}
+
+void CPrtEditCtrl::CopyFrom(const CPrtEditCtrl& other) {
+  CPropertyBase::CopyFrom(other);
+  CopyField(multiLine, other.multiLine, PropertyUnsetMarker::kInt);
+  CopyField(readOnly, other.readOnly, PropertyUnsetMarker::kInt);
+  CopyField(password, other.password, PropertyUnsetMarker::kInt);
+  CopyField(horizontalScrolling, other.horizontalScrolling, PropertyUnsetMarker::kInt);
+  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
+}
+
+void CPrtEditCtrl::MergeMixed(CPropertyBase* other, int first) {
+  if (!MergeCommon(other, first)) return;
+  auto* edit = dynamic_cast<CPrtEditCtrl*>(other);
+  if (!edit) return;
+  MergeField(multiLine, edit->multiLine, PropertyUnsetMarker::kInt);
+  MergeField(readOnly, edit->readOnly, PropertyUnsetMarker::kInt);
+  MergeField(password, edit->password, PropertyUnsetMarker::kInt);
+  MergeField(horizontalScrolling, edit->horizontalScrolling, PropertyUnsetMarker::kInt);
+  MergeField(backgroundColor, edit->backgroundColor, kUnsetColor);
+}
+
+bool CPrtEditCtrl::IsDifferent(const CPrtEditCtrl& other) const {
+  return IsStateDifferent(other) || multiLine != other.multiLine || readOnly != other.readOnly ||
+         password != other.password || horizontalScrolling != other.horizontalScrolling ||
+         backgroundColor != other.backgroundColor;
+}
+
+DWORD CPrtEditCtrl::GetEditStyle(const CPrtText* caption, const CPrtBaseWndStyle* frame) const {
+  const int alignment = caption ? caption->alignment : 0;
+  DWORD style = 0;
+  if (multiLine) {
+    style |= ES_MULTILINE;
+    style |= frame && frame->verticalScrollBar ? WS_VSCROLL : ES_AUTOVSCROLL;
+    if (alignment == 1) {
+      if (horizontalScrolling) style |= ES_AUTOHSCROLL;
+      if (frame && frame->horizontalScrollBar) style |= WS_HSCROLL;
+    }
+    style |= ES_WANTRETURN;
+  } else {
+    style |= ES_AUTOHSCROLL;
+    if (password) style |= ES_PASSWORD;
+  }
+  if (readOnly) style |= ES_READONLY;
+  if (alignment == 6) {
+    style |= ES_RIGHT;
+  } else if (alignment == 4) {
+    style |= ES_CENTER;
+  } else {
+    style |= ES_LEFT;
+  }
+  return style;
+}
+
+DWORD CPrtEditCtrl::GetEditExStyle(int border) {
+  switch (border) {
+  case 3:
+    return WS_EX_CLIENTEDGE;
+  case 4:
+    return WS_EX_CLIENTEDGE | WS_EX_STATICEDGE;
+  case 5:
+    return WS_EX_DLGMODALFRAME;
+  default:
+    return 0;
+  }
+}
+
+// --- CPrtRadioCtrl, CPrtCheckCtrl --------------------------------------------------------
+
+CPrtRadioCtrl::CPrtRadioCtrl(int, int) : CPropertyBase(PropertyTypeRadioCtrl) {}
+
+CPrtRadioCtrl::CPrtRadioCtrl(PropertyTypeId typeId) : CPropertyBase(typeId) {}
+
+void CPrtRadioCtrl::RegisterVariables(IInnerVariableRegistry& registry, int) {
+  RegisterVariable(registry, this, 4, 1, GetTypeId()); // CheckState
+}
+
+std::unique_ptr<CPropertyBase> CPrtRadioCtrl::Clone() const {
+  auto copy = std::make_unique<CPrtRadioCtrl>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+int CPrtRadioCtrl::Serialize(int flags, unfs::Settings& record, int save) {
+  CPropertyBase::Serialize(flags, record, save);
+  if (save) {
+    record.SelectKey(2).WriteInt32(markOnRight);
+    record.SelectKey(6).WriteInt32(checkState);
+    record.SelectKey(7).WriteInt32(group);
+  } else {
+    record.SelectKey(2).ReadInt32(markOnRight);
+    record.SelectKey(6).ReadInt32(checkState);
+    record.SelectKey(7).ReadInt32(group);
+  }
+  return 1;
+}
+
+void CPrtRadioCtrl::AssignFrom(CPropertyBase& other) {
+  AssignThroughCopy(*this, other);
+}
+
+void CPrtRadioCtrl::CopyFrom(const CPrtRadioCtrl& other) {
+  CPropertyBase::CopyFrom(other);
+  CopyField(markOnRight, other.markOnRight, PropertyUnsetMarker::kInt);
+  CopyField(unstored, other.unstored, PropertyUnsetMarker::kInt);
+  CopyField(checkState, other.checkState, PropertyUnsetMarker::kInt);
+  CopyField(group, other.group, PropertyUnsetMarker::kInt);
+}
+
+void CPrtRadioCtrl::MergeMixed(CPropertyBase* other, int first) {
+  if (!MergeCommon(other, first)) return;
+  auto* radio = dynamic_cast<CPrtRadioCtrl*>(other);
+  if (!radio) return;
+  MergeField(markOnRight, radio->markOnRight, PropertyUnsetMarker::kInt);
+  MergeField(unstored, radio->unstored, PropertyUnsetMarker::kInt);
+  MergeField(checkState, radio->checkState, PropertyUnsetMarker::kInt);
+  MergeField(group, radio->group, PropertyUnsetMarker::kInt);
+}
+
+bool CPrtRadioCtrl::IsDifferent(const CPrtRadioCtrl& other) const {
+  return IsStateDifferent(other) || markOnRight != other.markOnRight ||
+         unstored != other.unstored || checkState != other.checkState || group != other.group;
+}
+
+PropertyFieldLocator CPrtRadioCtrl::GetVariableFieldOffset(int variableId) {
+  if (variableId == 4) return PropertyFieldLocator::ForInt(checkState);
+  return PropertyFieldLocator::None();
+}
+
+CPrtCheckCtrl::CPrtCheckCtrl(int, int) : CPrtRadioCtrl(PropertyTypeCheckCtrl) {}
+
+std::unique_ptr<CPropertyBase> CPrtCheckCtrl::Clone() const {
+  auto copy = std::make_unique<CPrtCheckCtrl>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+// --- Item lists --------------------------------------------------------------------------
+
+CPrtListControlBase::CPrtListControlBase(PropertyTypeId typeId) : CPropertyBase(typeId) {}
+
+ControlListItem& CPrtListControlBase::AddItem(std::u16string_view text, std::u16string_view value) {
+  ControlListItem item;
+  item.text = std::make_unique<CExpressionString>(this, TextCategoryDisplay, 1);
+  item.value = std::make_unique<CExpressionString>(this, TextCategoryDisplay, 1);
+  item.text->AssignText(text);
+  item.value->AssignText(value);
+  items_.push_back(std::move(item));
+  return items_.back();
+}
+
+void CPrtListControlBase::SerializeItems(unfs::Settings& record, int save) {
+  unfs::Settings nested;
+  if (save) {
+    const int count = GetItemCount();
+    nested.SelectKey(1).WriteInt32(count);
+    for (int i = 0; i < count; ++i) {
+      const ControlListItem& item = items_[static_cast<std::size_t>(i)];
+      WriteExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 2)), *item.text);
+      WriteExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 3)), *item.value);
+    }
+    record.SelectKey(1).WriteNested(nested);
+    return;
+  }
+  items_.clear();
+  record.SelectKey(1).ReadNested(nested);
+  int count = 0;
+  nested.SelectKey(1).ReadInt32(count);
+  count = CapStoredCount(count, nested);
+  for (int i = 0; i < count; ++i) {
+    ControlListItem& item = AddItem(u"", u"");
+    ReadExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 2)), *item.text);
+    ReadExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 3)), *item.value);
+  }
+}
+
+std::unique_ptr<CPropertyBase> CPrtListControlBase::Clone() const {
+  std::unique_ptr<CPrtListControlBase> copy = MakeEmpty();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+void CPrtListControlBase::AssignFrom(CPropertyBase& other) {
+  auto* list = dynamic_cast<CPrtListControlBase*>(&other);
+  if (list && list->GetTypeId() == GetTypeId()) {
+    if (list != this) CopyFrom(*list);
+  } else {
+    CPropertyBase::AssignFrom(other);
+  }
+}
+
+void CPrtListControlBase::CopyFrom(const CPrtListControlBase& other) {
+  if (&other == this) return;
+  if (GetMaskFlag() == 0) {
+    // Saving is a const walk of the source here: the record is written, never changed.
+    CPropertyBase::AssignFrom(const_cast<CPrtListControlBase&>(other));
+    itemsValid_ = true;
+    return;
+  }
+  CPropertyBase::CopyFrom(other);
+  if (other.itemsValid_) {
+    items_.clear();
+    for (const ControlListItem& item : other.items_) {
+      AddItem(item.text->GetStoredText(), item.value->GetStoredText());
+    }
+  }
+  CopyField(sorted, other.sorted, PropertyUnsetMarker::kInt);
+  CopyField(ownBackground, other.ownBackground, PropertyUnsetMarker::kInt);
+  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
+  CopyField(selectedItem, other.selectedItem, PropertyUnsetMarker::kInt);
+  CopyOwnFields(other);
+}
+
+void CPrtListControlBase::MergeMixed(CPropertyBase* other, int first) {
+  auto* list = dynamic_cast<CPrtListControlBase*>(other);
+  if (!list) return;
+  if (first) {
+    CopyFrom(*list);
+    return;
+  }
+  MergeState(*list);
+  MergeField(sorted, list->sorted, PropertyUnsetMarker::kInt);
+  MergeField(ownBackground, list->ownBackground, PropertyUnsetMarker::kInt);
+  MergeField(backgroundColor, list->backgroundColor, kUnsetColor);
+  MergeField(selectedItem, list->selectedItem, PropertyUnsetMarker::kInt);
+  MergeOwnFields(*list);
+  items_.clear();
+  itemsValid_ = false;
+}
+
+void CPrtListControlBase::CollectLocalizable(CLocalizeList& list) {
+  for (ControlListItem& item : items_) {
+    if (!item.text->IsEmpty()) list.PushBack(item.text.get());
+    if (!item.value->IsEmpty()) list.PushBack(item.value.get());
+  }
+}
+
+// --- CPrtComboBox ------------------------------------------------------------------------
+
+CPrtComboBox::CPrtComboBox(int) : CPrtListControlBase(PropertyTypeComboBox) {}
+
+void CPrtComboBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
+  RegisterVariable(registry, this, 8, 1, PropertyTypeComboBox);  // CurSelIndex
+  RegisterVariable(registry, this, 9, 7, PropertyTypeComboBox);  // CurSelText
+  RegisterVariable(registry, this, 10, 7, PropertyTypeComboBox); // CurSelValue
+  RegisterVariable(registry, this, 11, 6, PropertyTypeComboBox); // ComboText
+}
+
+int CPrtComboBox::Serialize(int flags, unfs::Settings& record, int save) {
+  CPropertyBase::Serialize(flags, record, save);
+  SerializeItems(record, save);
+  if (save) {
+    record.SelectKey(2).WriteInt32(sorted);
+    record.SelectKey(3).WriteInt32(visibleItems);
+    record.SelectKey(4).WriteInt32(editable);
+    record.SelectKey(5).WriteInt32(ownBackground);
+    record.SelectKey(6).WriteColor(backgroundColor);
+    record.SelectKey(7).WriteInt32(selectedItem);
+  } else {
+    record.SelectKey(2).ReadInt32(sorted);
+    record.SelectKey(3).ReadInt32(visibleItems);
+    record.SelectKey(4).ReadInt32(editable);
+    record.SelectKey(5).ReadInt32(ownBackground);
+    record.SelectKey(6).ReadColor(backgroundColor);
+    record.SelectKey(7).ReadInt32(selectedItem);
+  }
+  return 1;
+}
+
+DWORD CPrtComboBox::GetWindowStyle() const {
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL | WS_TABSTOP;
+  if (sorted) style |= CBS_SORT;
+  style |= editable ? (CBS_DROPDOWN | CBS_AUTOHSCROLL) : CBS_DROPDOWNLIST;
+  return style;
+}
+
+void CPrtComboBox::CopyOwnFields(const CPrtListControlBase& other) {
+  auto& combo = static_cast<const CPrtComboBox&>(other);
+  CopyField(visibleItems, combo.visibleItems, PropertyUnsetMarker::kInt);
+  CopyField(editable, combo.editable, PropertyUnsetMarker::kInt);
+}
+
+void CPrtComboBox::MergeOwnFields(const CPrtListControlBase& other) {
+  auto& combo = static_cast<const CPrtComboBox&>(other);
+  MergeField(visibleItems, combo.visibleItems, PropertyUnsetMarker::kInt);
+  MergeField(editable, combo.editable, PropertyUnsetMarker::kInt);
+}
+
+std::unique_ptr<CPrtListControlBase> CPrtComboBox::MakeEmpty() const {
+  return std::make_unique<CPrtComboBox>();
+}
+
+// --- CPrtListBox -------------------------------------------------------------------------
+
+CPrtListBox::CPrtListBox(int) : CPrtListControlBase(PropertyTypeListBox) {}
+
+void CPrtListBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
+  RegisterVariable(registry, this, 15, 1, PropertyTypeListBox); // CurSelIndex
+  RegisterVariable(registry, this, 16, 6, PropertyTypeListBox); // CurSelText
+  RegisterVariable(registry, this, 17, 6, PropertyTypeListBox); // CurSelValue
+}
+
+int CPrtListBox::Serialize(int flags, unfs::Settings& record, int save) {
+  CPropertyBase::Serialize(flags, record, save);
+  SerializeItems(record, save);
+  if (save) {
+    record.SelectKey(2).WriteInt32(sorted);
+    record.SelectKey(5).WriteInt32(ownBackground);
+    record.SelectKey(6).WriteColor(backgroundColor);
+    record.SelectKey(7).WriteInt32(selectedItem);
+    record.SelectKey(8).WriteInt32(multiColumn);
+  } else {
+    record.SelectKey(2).ReadInt32(sorted);
+    record.SelectKey(5).ReadInt32(ownBackground);
+    record.SelectKey(6).ReadColor(backgroundColor);
+    record.SelectKey(7).ReadInt32(selectedItem);
+    record.SelectKey(8).ReadInt32(multiColumn);
+  }
+  return 1;
+}
+
+DWORD CPrtListBox::GetWindowStyle(const CPrtBaseWndStyle* frame) const {
+  DWORD style =
+      WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+  if (sorted) style |= LBS_SORT;
+  if (multiColumn) style |= LBS_MULTICOLUMN;
+  if (frame && frame->verticalScrollBar) style |= WS_VSCROLL;
+  if (frame && frame->horizontalScrollBar) style |= WS_HSCROLL;
+  return style;
+}
+
+void CPrtListBox::CopyOwnFields(const CPrtListControlBase& other) {
+  auto& list = static_cast<const CPrtListBox&>(other);
+  CopyField(multiColumn, list.multiColumn, PropertyUnsetMarker::kInt);
+}
+
+void CPrtListBox::MergeOwnFields(const CPrtListControlBase& other) {
+  auto& list = static_cast<const CPrtListBox&>(other);
+  MergeField(multiColumn, list.multiColumn, PropertyUnsetMarker::kInt);
+}
+
+std::unique_ptr<CPrtListControlBase> CPrtListBox::MakeEmpty() const {
+  return std::make_unique<CPrtListBox>();
+}
+
+// --- Selection ---------------------------------------------------------------------------
+
+int FindStartingSelection(int selectedItem, bool sorted, const std::vector<int>& shownOrder) {
+  if (selectedItem <= 0) return -1;
+  const int count = static_cast<int>(shownOrder.size());
+  if (!sorted) return selectedItem - 1 < count ? selectedItem - 1 : -1;
+  for (int i = 0; i < count; ++i) {
+    if (shownOrder[static_cast<std::size_t>(i)] + 1 == selectedItem) return i;
+  }
+  return -1;
+}
+
+// --- Registration ------------------------------------------------------------------------
+
+namespace {
+template <class Record> std::unique_ptr<CPropertyBase> MakeListRecord(int ownerType, int) {
+  return std::make_unique<Record>(ownerType);
+}
+} // namespace
+
+void RegisterControlRecords() {
+  RegisterPropertyType(PropertyTypeEditCtrl, &MakePropertyRecord<CPrtEditCtrl>);
+  RegisterPropertyType(PropertyTypeRadioCtrl, &MakePropertyRecord<CPrtRadioCtrl>);
+  RegisterPropertyType(PropertyTypeCheckCtrl, &MakePropertyRecord<CPrtCheckCtrl>);
+  RegisterPropertyType(PropertyTypeComboBox, &MakeListRecord<CPrtComboBox>);
+  RegisterPropertyType(PropertyTypeListBox, &MakeListRecord<CPrtListBox>);
+}

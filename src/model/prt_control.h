@@ -1,0 +1,191 @@
+#pragma once
+// The control records: the edit box (CPrtEditCtrl), the radio button (CPrtRadioCtrl) and the
+// check box (CPrtCheckCtrl, the same record under another type id), the combo box
+// (CPrtComboBox) and the list box (CPrtListBox) with their item lists, and the window styles the
+// control objects make from them.
+//
+// All start in state 1, copy with the mask (-1 skipped), never compare equal and change nothing
+// through ApplyChanges.
+
+#include "model/expression_string.h"
+#include "model/property_base.h"
+#include "model/property_type_id.h"
+#include "platform/types.h"
+#include "storage/vector_ptr.h"
+
+#include <memory>
+#include <vector>
+
+class CPrtBaseWndStyle;
+class CPrtText;
+
+class CPrtEditCtrl : public CPropertyBase {
+public:
+  // Both arguments are ignored.
+  CPrtEditCtrl(int ownerType = 0, int stateKind = 0);
+
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Base keys, key 1 multi-line, 2 read-only, 4 password, 6 horizontal scrolling, 7 background.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+  void AssignFrom(CPropertyBase& other) override;
+  void MergeMixed(CPropertyBase* other, int first) override;
+
+  void CopyFrom(const CPrtEditCtrl& other);
+  bool IsDifferent(const CPrtEditCtrl& other) const;
+
+  // The edit box's own style bits from this record, the caption record (its alignment) and the
+  // frame record (its scroll bars); either may be null.
+  DWORD GetEditStyle(const CPrtText* caption, const CPrtBaseWndStyle* frame) const;
+  // The edit box's extended style for a border code: 3 client edge, 4 client and static edge,
+  // 5 modal frame, else 0.
+  static DWORD GetEditExStyle(int border);
+
+  int multiLine = 0;
+  int readOnly = 0;
+  int password = 0;
+  int horizontalScrolling = 1;
+  COLORREF backgroundColor = 0xFFFFFF;
+};
+
+class CPrtRadioCtrl : public CPropertyBase {
+public:
+  // Both arguments are ignored.
+  CPrtRadioCtrl(int ownerType = 0, int stateKind = 0);
+
+  // Inner variable 4 (CheckState) mirrors the check state, for every owner type.
+  void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Base keys, key 2 mark on the right, 6 check state, 7 group.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+  void AssignFrom(CPropertyBase& other) override;
+  void MergeMixed(CPropertyBase* other, int first) override;
+  // 4 -> the check state.
+  PropertyFieldLocator GetVariableFieldOffset(int variableId) override;
+
+  void CopyFrom(const CPrtRadioCtrl& other);
+  // The state or any field differs (the drawing redraws its cached mark then).
+  bool IsDifferent(const CPrtRadioCtrl& other) const;
+
+  int markOnRight = 0;
+  int unstored = 0; // copied and compared, never stored
+  int checkState = 0;
+  int group = 0;
+
+protected:
+  explicit CPrtRadioCtrl(PropertyTypeId typeId);
+};
+
+class CPrtCheckCtrl : public CPrtRadioCtrl {
+public:
+  CPrtCheckCtrl(int ownerType = 0, int stateKind = 0);
+
+  std::unique_ptr<CPropertyBase> Clone() const override;
+};
+
+// One entry of a combo or list box: the text shown and the item's value, each owned, with the
+// record as parent.
+struct ControlListItem {
+  std::unique_ptr<CExpressionString> text;
+  std::unique_ptr<CExpressionString> value;
+};
+
+// The item list shared by the combo and the list box. Stored nested: key 1 the count, item i
+// under keys 2i + 2 (text) and 2i + 3 (value).
+class CPrtListControlBase : public CPropertyBase {
+public:
+  std::unique_ptr<CPropertyBase> Clone() const override;
+  void AssignFrom(CPropertyBase& other) override;
+  // First: a whole copy; otherwise the state and each differing int become -1, and the item
+  // list is emptied and marked not valid.
+  void MergeMixed(CPropertyBase* other, int first) override;
+  // Every item text and value that is not empty, text before value.
+  void CollectLocalizable(CLocalizeList& list) override;
+
+  // Unmasked: a copy through a record, items valid. Masked: the items only from a source whose
+  // items are valid, each int unless -1.
+  void CopyFrom(const CPrtListControlBase& other);
+
+  // A new item with the texts, appended.
+  ControlListItem& AddItem(std::u16string_view text, std::u16string_view value);
+  void ClearItems() { items_.clear(); }
+  const std::vector<ControlListItem>& GetItems() const { return items_; }
+  int GetItemCount() const { return static_cast<int>(items_.size()); }
+  bool AreItemsValid() const { return itemsValid_; }
+
+  int sorted = 0;
+  int ownBackground = 0;
+  COLORREF backgroundColor = 0xFFFFFF;
+  int selectedItem = 1;
+
+protected:
+  explicit CPrtListControlBase(PropertyTypeId typeId);
+  // The items nested under key 1.
+  void SerializeItems(unfs::Settings& record, int save);
+  // The ints of the derived record (copied and merged with the list).
+  virtual void CopyOwnFields(const CPrtListControlBase& other) = 0;
+  virtual void MergeOwnFields(const CPrtListControlBase& other) = 0;
+  virtual std::unique_ptr<CPrtListControlBase> MakeEmpty() const = 0;
+
+private:
+  std::vector<ControlListItem> items_;
+  bool itemsValid_ = true;
+};
+
+class CPrtComboBox : public CPrtListControlBase {
+public:
+  // The owner type is ignored.
+  explicit CPrtComboBox(int ownerType = 0);
+
+  // Inner variables 8 (CurSelIndex), 9 (CurSelText), 10 (CurSelValue), 11 (ComboText).
+  void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
+  // Base keys, key 1 the items, 2 sorted, 3 visible items, 4 editable, 5 own background,
+  // 6 background colour, 7 selected item.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+
+  // WS_CHILD, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, WS_VSCROLL, WS_TABSTOP, CBS_SORT when sorted,
+  // and CBS_DROPDOWN with CBS_AUTOHSCROLL when editable, else CBS_DROPDOWNLIST.
+  DWORD GetWindowStyle() const;
+
+  int visibleItems = 6;
+  int editable = 0;
+
+protected:
+  void CopyOwnFields(const CPrtListControlBase& other) override;
+  void MergeOwnFields(const CPrtListControlBase& other) override;
+  std::unique_ptr<CPrtListControlBase> MakeEmpty() const override;
+};
+
+class CPrtListBox : public CPrtListControlBase {
+public:
+  // The owner type is ignored.
+  explicit CPrtListBox(int ownerType = 0);
+
+  // Inner variables 15 (CurSelIndex), 16 (CurSelText), 17 (CurSelValue).
+  void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
+  // Base keys, key 1 the items, 2 sorted, 5 own background, 6 background colour, 7 selected
+  // item, 8 multi-column.
+  int Serialize(int flags, unfs::Settings& record, int save) override;
+
+  // WS_CHILD, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, WS_TABSTOP, LBS_NOINTEGRALHEIGHT, LBS_NOTIFY,
+  // with LBS_SORT, LBS_MULTICOLUMN, and the scroll bars of the frame record (may be null).
+  DWORD GetWindowStyle(const CPrtBaseWndStyle* frame) const;
+
+  int multiColumn = 0;
+
+protected:
+  void CopyOwnFields(const CPrtListControlBase& other) override;
+  void MergeOwnFields(const CPrtListControlBase& other) override;
+  std::unique_ptr<CPrtListControlBase> MakeEmpty() const override;
+};
+
+// The starting selection of a combo or list box as an index into the items as shown. shownOrder
+// lists, for each shown item, its index in the record's list. Unsorted, the shown item at
+// selected - 1; sorted, the shown item whose record index + 1 is selected. -1 for none.
+int FindStartingSelection(int selectedItem, bool sorted, const std::vector<int>& shownOrder);
+
+// How many items a count read from a nested list record may make: no more than the entries the
+// record holds (a count beyond them cannot describe stored items).
+int CapStoredCount(int count, const unfs::Settings& nested);
+
+// Registers the control records with the property factory.
+void RegisterControlRecords();
