@@ -1,13 +1,18 @@
 #include "model/property_factory.h"
 
 #include "model/prt_background.h"
+#include "model/prt_control.h"
 #include "model/prt_effects.h"
 #include "model/prt_flooding.h"
 #include "model/prt_geometry.h"
+#include "model/prt_interaction.h"
 #include "model/prt_line.h"
+#include "model/prt_media.h"
 #include "model/prt_project.h"
 #include "model/prt_shadow.h"
 #include "model/prt_shape.h"
+#include "model/prt_text.h"
+#include "model/prt_window.h"
 
 #include <array>
 #include <exception>
@@ -71,6 +76,11 @@ void RegisterDrawingPropertyRecords() {
     RegisterEffectsRecords();
     RegisterShapeRecords();
     RegisterProjectRecords();
+    RegisterTextRecords();
+    RegisterInteractionRecords();
+    RegisterWindowRecords();
+    RegisterControlRecords();
+    RegisterMediaRecords();
     return true;
   }();
   (void)registered;
