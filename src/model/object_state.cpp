@@ -85,7 +85,14 @@ void CObjectStateBase::Attach(CMenuLink* parent) {
 
 std::unique_ptr<CObjectStateBase> CObjectStateBase::Clone() {
   auto copy = std::make_unique<CObjectStateBase>(kind_);
+  // Loading never creates records, so the copy first holds a record of every type of this one.
+  for (const auto& [typeId, record] : records_) {
+    std::unique_ptr<CPropertyBase> twin = record->Clone();
+    if (!twin) twin = CreatePropertyRecord(typeId, 0, kind_);
+    if (twin) copy->records_.Set(typeId, std::move(twin));
+  }
   copy->CopyFrom(*this);
+  copy->Attach(GetParent());
   return copy;
 }
 

@@ -74,7 +74,8 @@ public:
 
   // Sets the parent, then makes this state the parent of every record and of the condition.
   virtual void Attach(CMenuLink* parent);
-  // A new state of the same kind holding a copy of this one's records (CopyFrom).
+  // A new state of the same kind with the same parent, holding a copy of each of this one's
+  // records (with a condition variable of its own).
   virtual std::unique_ptr<CObjectStateBase> Clone();
   // True without a condition variable; otherwise when its value is a number or a text whose
   // 64-bit integer reading is not 0.
