@@ -58,6 +58,8 @@ struct AudioPlayer::Pipeline {
   GstElement* playbin = nullptr;
   GstBus* bus = nullptr;
   std::unique_ptr<QSocketNotifier> notifier;
+  // The state last asked for.
+  GstState target = GST_STATE_PAUSED;
 
   Pipeline() = default;
   Pipeline(const Pipeline&) = delete;
@@ -166,26 +168,41 @@ bool AudioPlayer::IsOpen() const {
   return pipeline_ != nullptr;
 }
 
-bool AudioPlayer::Play() {
+bool AudioPlayer::SetPipelineState(int state) {
   if (!pipeline_) return false;
-  return gst_element_set_state(pipeline_->playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+  const auto target = static_cast<GstState>(state);
+  if (gst_element_set_state(pipeline_->playbin, target) == GST_STATE_CHANGE_FAILURE) return false;
+  pipeline_->target = target;
+  return true;
+}
+
+bool AudioPlayer::Play() {
+  return SetPipelineState(GST_STATE_PLAYING);
 }
 
 bool AudioPlayer::Pause() {
-  if (!pipeline_) return false;
-  return gst_element_set_state(pipeline_->playbin, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
+  return SetPipelineState(GST_STATE_PAUSED);
 }
 
 bool AudioPlayer::Stop() {
-  if (!pipeline_) return false;
-  return gst_element_set_state(pipeline_->playbin, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+  return SetPipelineState(GST_STATE_READY);
 }
 
 void AudioPlayer::SetVolume(double linear) {
   if (!(linear >= 0.0)) linear = 0.0;
   if (linear > 1.0) linear = 1.0;
   volume_ = linear;
-  if (pipeline_) g_object_set(pipeline_->playbin, "volume", volume_, nullptr);
+  if (!pipeline_) return;
+  g_object_set(pipeline_->playbin, "volume", volume_, nullptr);
+  if (pipeline_->target == GST_STATE_PAUSED) {
+    // The sink holds the buffer it prerolled on at the old volume: preroll again where the
+    // stream stands, so that what plays next is at the new volume from its first sample.
+    gint64 position = 0;
+    if (!gst_element_query_position(pipeline_->playbin, GST_FORMAT_TIME, &position)) position = 0;
+    gst_element_seek_simple(pipeline_->playbin, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            position);
+  }
 }
 
 double AudioPlayer::GetVolume() const {
@@ -206,9 +223,9 @@ void AudioPlayer::ProcessEvents() {
     const int code =
         GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS ? kAudioEventComplete : kAudioEventErrorAbort;
     gst_message_unref(message);
-    if (code == kAudioEventErrorAbort && pipeline_) {
+    if (code == kAudioEventErrorAbort) {
       // A failed pipeline plays nothing more; from ready it can be tried again.
-      gst_element_set_state(pipeline_->playbin, GST_STATE_READY);
+      SetPipelineState(GST_STATE_READY);
     }
     if (handler_) {
       std::function<void(int)> handler = handler_; // the handler may replace itself

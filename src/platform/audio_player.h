@@ -70,6 +70,8 @@ public:
 private:
   struct Pipeline;
   void ReleasePipeline();
+  // Asks the pipeline for a GstState; false without a pipeline or when it refuses.
+  bool SetPipelineState(int state);
 
   std::unique_ptr<Pipeline> pipeline_;
   std::function<void(int)> handler_;

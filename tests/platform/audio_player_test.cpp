@@ -58,8 +58,10 @@ protected:
 };
 
 // Plays a file to its end with a sink that writes the decoded samples (16-bit mono) to a file,
-// and answers the largest sample magnitude.
-int PeakOfPlayback(const fs::path& file, double volume) {
+// and answers the largest sample magnitude. The volume is set before the file is opened, or
+// after it has prerolled.
+enum class VolumeSet { BeforeOpen, AfterOpen };
+int PeakOfPlayback(const fs::path& file, double volume, VolumeSet when = VolumeSet::BeforeOpen) {
   const fs::path capture = fs::temp_directory_path() / "vantorel_audio_capture.raw";
   fs::remove(capture);
   AudioPlayer::SetAudioSinkDescription(
@@ -70,8 +72,10 @@ int PeakOfPlayback(const fs::path& file, double volume) {
     AudioPlayer player;
     int completed = 0;
     player.SetEventHandler([&](int code) { completed += code == platform::kAudioEventComplete; });
-    player.SetVolume(volume);
-    if (player.Open(file) != AudioOpenResult::Ok || !player.Play()) return -1;
+    if (when == VolumeSet::BeforeOpen) player.SetVolume(volume);
+    if (player.Open(file) != AudioOpenResult::Ok) return -1;
+    if (when == VolumeSet::AfterOpen) player.SetVolume(volume);
+    if (!player.Play()) return -1;
     if (!RunEventLoopUntil([&] { return completed > 0; })) return -1;
     player.Close();
   }
@@ -118,6 +122,10 @@ TEST_P(AudioPlayerFileTest, DecodesRealSamplesAndScalesThemByTheVolume) {
   ASSERT_GT(full, 8000) << "the fixture is a loud sine";
   EXPECT_NEAR(static_cast<double>(tenth) / full, 0.1, 0.01);
   EXPECT_EQ(PeakOfPlayback(kAudio / GetParam(), 0.0), 0);
+  // A prerolled file takes a new volume from its first sample on.
+  const int tenthAfterOpen = PeakOfPlayback(kAudio / GetParam(), 0.1, VolumeSet::AfterOpen);
+  EXPECT_NEAR(static_cast<double>(tenthAfterOpen) / full, 0.1, 0.01);
+  EXPECT_EQ(PeakOfPlayback(kAudio / GetParam(), 0.0, VolumeSet::AfterOpen), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WavAndMp3, AudioPlayerFileTest, ::testing::Values("tone.wav", "tone.mp3"));
