@@ -82,6 +82,9 @@ public:
     Bind();
   }
   CMenuObject* AsProjectObject() override { return this; }
+  // The project keeps no state of its own for its built-ins.
+  void SyncInnerVariable(int) override {}
+  void ApplyInnerVariable(int) override {}
 };
 
 // Makes the real variable kinds the ones the factory creates (other test files of this binary
