@@ -2,27 +2,19 @@
 // over a damaged file must leave a valid store.
 #include "platform/registry_store.h"
 
+#include "storage_fuzz_folder.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
-
-const fs::path& StoreFile() {
-  static const fs::path file = [] {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-fuzz-registry-XXXXXX").native();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern) / "registry";
-  }();
-  return file;
-}
 
 // The store's checksum, so that most inputs reach the parser behind it.
 std::uint32_t Crc32(const uint8_t* data, size_t size) {
@@ -37,7 +29,7 @@ std::uint32_t Crc32(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const fs::path& file = StoreFile();
+  const fs::path file = FuzzFolder() / "registry";
   // The first byte chooses: odd appends the checksum of the rest, even takes the rest as it is.
   const bool sealed = size > 0 && (data[0] & 1);
   std::vector<uint8_t> bytes(data + (size > 0 ? 1 : 0), data + size);

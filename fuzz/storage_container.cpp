@@ -1,8 +1,10 @@
 // Opens bytes as a container file and lists and reads it through both flavours and the older
 // reader; when the first byte is odd, also adds an entry and reads the result again.
-#include "platform/temp_file.h"
+#include "platform/native_file.h"
 #include "storage/container_storage.h"
 #include "storage/old_container.h"
+
+#include "storage_fuzz_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,15 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct Scratch {
-  Scratch() {
-    folder = std::filesystem::temp_directory_path();
-    file.Create(folder, "fuzz-container-", ".dat");
-  }
-  std::filesystem::path folder;
-  platform::TempFile file;
-};
 
 template <class Container, class String> void ReadAllEntries(Container& c, const String& pattern) {
   auto* e = c.Enumerate(pattern);
@@ -46,10 +39,15 @@ template <class Container, class String> void ReadAllEntries(Container& c, const
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Scratch scratch;
-  platform::NativeFile& file = scratch.file.File();
-  if (!file.Truncate(0) || file.WriteAt(0, data, size) != size) return 0;
-  const std::string path = scratch.file.Path().string();
+  // Written through its path every time: a change may have put a new file in the old one's place.
+  const std::filesystem::path file = FuzzFolder() / "container.dat";
+  {
+    platform::NativeFile out;
+    if (!out.Open(file, platform::kFileWrite, platform::FileDisposition::CreateAlways) ||
+        out.Write(data, size) != size)
+      return 0;
+  }
+  const std::string path = file.string();
   const std::u16string widePath(path.begin(), path.end());
   {
     unfsws::StorageOpenFile wide;

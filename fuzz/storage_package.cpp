@@ -3,30 +3,16 @@
 #include "platform/fs_path.h"
 #include "storage/resource_package.h"
 
+#include "storage_fuzz_folder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
-namespace {
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::random_device rd;
-    auto p =
-        std::filesystem::temp_directory_path() / ("vantorel-fuzz-block-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file = Folder() / "package";
+  const std::filesystem::path file = FuzzFolder() / "package";
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -3,26 +3,16 @@
 #include "platform/fs_path.h"
 #include "storage/resource_package.h"
 
+#include "storage_fuzz_folder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <system_error>
 
 namespace {
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::random_device rd;
-    auto p =
-        std::filesystem::temp_directory_path() / ("vantorel-fuzz-table-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
-}
 
 class Sink : public IResManagerNotify {
 public:
@@ -38,8 +28,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const bool withMagic = (data[0] & 1) != 0;
-  const std::filesystem::path file = Folder() / "table";
-  const std::filesystem::path work = Folder() / "stage" / "work";
+  const std::filesystem::path file = FuzzFolder() / "table";
+  const std::filesystem::path work = FuzzFolder() / "stage" / "work";
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
@@ -51,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       CResourcePackage::kFileTableMagic, 0, withMagic);
   std::error_code ec;
   // Whatever the table held, nothing may appear beside the work folder.
-  for (const auto& entry : std::filesystem::directory_iterator(Folder() / "stage", ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder() / "stage", ec)) {
     if (entry.path() != work) __builtin_trap();
   }
-  std::filesystem::remove_all(Folder() / "stage", ec);
+  std::filesystem::remove_all(FuzzFolder() / "stage", ec);
   return 0;
 }
