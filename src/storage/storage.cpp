@@ -5,6 +5,7 @@
 #include "storage/string_utils.h"
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace storage_detail {
@@ -77,7 +78,7 @@ bool MatchWildcardT(typename Traits::View name, typename Traits::View pattern, b
   std::size_t n = 0, p = 0;
   std::size_t starPattern = kNone, starName = 0;
   // Every element but "*" takes exactly one character, so backtracking to the last "*" is
-  // enough and the match stays linear in the product of the lengths.
+  // enough, and the work is bounded by the product of the two lengths.
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == Char('*')) {
       starPattern = ++p;
@@ -140,15 +141,19 @@ template <class Traits> int BasicStorage<Traits>::ReadSettings(View name, unfs::
   std::vector<std::uint8_t> bytes;
   bool whole = size <= 0xFFFFFFFFu;
   if (whole) {
-    bytes.resize(static_cast<std::size_t>(size));
+    try {
+      bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      whole = false; // read as a failed read: the record stays as it was
+    }
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (whole && done < bytes.size()) {
       const std::size_t chunk = std::min<std::size_t>(bytes.size() - done, 0x40000000u);
       const DWORD n = this->Read(handle, bytes.data() + done, static_cast<DWORD>(chunk));
       if (n == 0) break;
       done += n;
     }
-    whole = done == bytes.size();
+    whole = whole && done == bytes.size();
   }
   this->CloseHandle(handle);
   if (!whole) return kStorageNotContainer;
