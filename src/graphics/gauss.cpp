@@ -19,25 +19,23 @@ double SaneSigma(double sigma) {
   return std::isfinite(sigma) && sigma > 0 ? sigma : 0.0;
 }
 
-// Kernel taps without the zero taps at both ends (which add nothing): taps[0] lies at offset
-// `first` from the kernel's start.
-struct TrimmedKernel {
-  std::vector<std::uint32_t> taps;
-  int first = 0;
-  int half = 0;
+// The kernel as its middle tap and the taps at distance 1, 2, ... on either side (it is
+// symmetric), without the zero taps at its ends, which add nothing.
+struct HalfKernel {
+  std::uint32_t middle = 0;
+  std::vector<std::uint32_t> side; // side[k - 1] is the tap at distance k
 };
 
-bool Trim(const int* taps, unsigned n, TrimmedKernel* out) {
-  unsigned lo = 0, hi = n;
-  while (lo < hi && taps[lo] == 0) ++lo;
-  while (hi > lo && taps[hi - 1] == 0) --hi;
+bool Halve(const int* taps, unsigned n, HalfKernel* out) {
+  const unsigned h = n >> 1;
+  unsigned reach = h;
+  while (reach > 0 && taps[h + reach] == 0) --reach;
+  out->middle = static_cast<std::uint32_t>(taps[h]);
   try {
-    out->taps.assign(taps + lo, taps + hi);
+    out->side.assign(taps + h + 1, taps + h + 1 + reach);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  out->first = static_cast<int>(lo);
-  out->half = static_cast<int>(n >> 1);
   return true;
 }
 
@@ -45,24 +43,21 @@ std::unique_ptr<BYTE[]> NewBuffer(std::size_t size) {
   return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[size == 0 ? 1 : size]);
 }
 
-// One pass over `count` lines of `length` values: out[i] = (sum over taps k of
-// in[i - half + first + k] * tap[k], skipping values outside 0..length-1) >> 16. `next(j, i)`
-// addresses value i of line j in the input, `put(j, i, v)` stores in the output. Lines are
-// summed tap by tap into an accumulator so that the inner loop runs over contiguous values.
-template <class Read, class Write>
-void Pass(const TrimmedKernel& k, LONG count, LONG length, std::vector<std::uint32_t>& acc,
-          Read read, Write write) {
-  for (LONG j = 0; j < count; ++j) {
-    std::fill(acc.begin(), acc.end(), 0u);
-    for (std::size_t t = 0; t < k.taps.size(); ++t) {
-      const std::int64_t shift = static_cast<std::int64_t>(k.first) + static_cast<std::int64_t>(t) -
-                                 k.half; // input index = i + shift
-      const LONG lo = static_cast<LONG>(std::max<std::int64_t>(0, -shift));
-      const LONG hi = static_cast<LONG>(std::min<std::int64_t>(length, length - shift));
-      if (lo >= hi) continue;
-      read(j, lo + shift, hi - lo, acc.data() + lo, k.taps[t]);
-    }
-    write(j, acc.data());
+// One line of the horizontal pass: acc[x] = sum of in[x + d] * tap(d) over the d that stay
+// inside 0..n-1. The two taps at the same distance share one multiplication.
+void BlurLine(const HalfKernel& k, const BYTE* in, std::int64_t n, std::uint32_t* acc) {
+  for (std::int64_t x = 0; x < n; ++x) acc[x] = in[x] * k.middle;
+  for (std::size_t i = 0; i < k.side.size(); ++i) {
+    const std::int64_t d = static_cast<std::int64_t>(i) + 1;
+    const std::uint32_t tap = k.side[i];
+    const std::int64_t left = std::min(d, n);         // [0, left): no pixel at x - d
+    const std::int64_t right = std::max(n - d, left); // [right, n): no pixel at x + d
+    for (std::int64_t x = 0; x < left; ++x)
+      if (x + d < n) acc[x] += in[x + d] * tap;
+    for (std::int64_t x = left; x < right; ++x)
+      acc[x] += (static_cast<std::uint32_t>(in[x - d]) + in[x + d]) * tap;
+    for (std::int64_t x = right; x < n; ++x)
+      if (x - d >= 0) acc[x] += in[x - d] * tap;
   }
 }
 
@@ -116,8 +111,8 @@ bool LxFilter_GaussSmoothing::Apply(HBITMAP bitmap) {
   std::unique_ptr<int[]> taps;
   const unsigned n = BuildKernel(&taps);
   if (n == 0) return false;
-  TrimmedKernel k;
-  if (!Trim(taps.get(), n, &k)) return false;
+  HalfKernel k;
+  if (!Halve(taps.get(), n, &k)) return false;
   const std::size_t w = static_cast<std::size_t>(v.width), h = static_cast<std::size_t>(v.height);
   std::unique_ptr<BYTE[]> buffer = NewBuffer(w * h);
   std::vector<std::uint32_t> acc;
@@ -129,30 +124,33 @@ bool LxFilter_GaussSmoothing::Apply(HBITMAP bitmap) {
   if (!buffer) return false;
   BYTE* work = buffer.get();
 
-  // Horizontal: bitmap rows into the buffer.
-  Pass(
-      k, v.height, v.width, acc,
-      [&](LONG y, std::int64_t from, LONG count, std::uint32_t* a, std::uint32_t tap) {
-        const BYTE* row = v.Row(y) + from;
-        for (LONG i = 0; i < count; ++i) a[i] += row[i] * tap;
-      },
-      [&](LONG y, const std::uint32_t* a) {
-        BYTE* out = work + static_cast<std::size_t>(y) * w;
-        for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<BYTE>(a[i] >> 16);
-      });
-  // Vertical: buffer rows back into the bitmap; the "line" j is the output row and the taps
-  // walk the rows, so the inner loop still runs along a row.
+  // Horizontal: bitmap rows into the unpadded buffer.
   for (LONG y = 0; y < v.height; ++y) {
-    std::fill(acc.begin(), acc.end(), 0u);
-    for (std::size_t t = 0; t < k.taps.size(); ++t) {
-      const std::int64_t row =
-          static_cast<std::int64_t>(y) + k.first + static_cast<std::int64_t>(t) - k.half;
-      if (row < 0 || row >= v.height) continue;
-      const BYTE* in = work + static_cast<std::size_t>(row) * w;
-      const std::uint32_t tap = k.taps[t];
-      for (std::size_t i = 0; i < w; ++i) acc[i] += in[i] * tap;
+    BlurLine(k, v.Row(y), v.width, acc.data());
+    BYTE* out = work + static_cast<std::size_t>(y) * w;
+    for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<BYTE>(acc[i] >> 16);
+  }
+  // Vertical: buffer rows back into the bitmap, a whole row at a time so that the inner loops
+  // run along a row.
+  const std::int64_t rows = v.height;
+  for (std::int64_t y = 0; y < rows; ++y) {
+    const BYTE* centre = work + static_cast<std::size_t>(y) * w;
+    for (std::size_t i = 0; i < w; ++i) acc[i] = centre[i] * k.middle;
+    for (std::size_t t = 0; t < k.side.size(); ++t) {
+      const std::int64_t d = static_cast<std::int64_t>(t) + 1;
+      const std::uint32_t tap = k.side[t];
+      const bool up = y - d >= 0, down = y + d < rows;
+      const BYTE* a = up ? work + static_cast<std::size_t>(y - d) * w : nullptr;
+      const BYTE* b = down ? work + static_cast<std::size_t>(y + d) * w : nullptr;
+      if (a && b) {
+        for (std::size_t i = 0; i < w; ++i)
+          acc[i] += (static_cast<std::uint32_t>(a[i]) + b[i]) * tap;
+      } else if (a || b) {
+        const BYTE* one = a ? a : b;
+        for (std::size_t i = 0; i < w; ++i) acc[i] += one[i] * tap;
+      }
     }
-    BYTE* out = v.Row(y);
+    BYTE* out = v.Row(static_cast<LONG>(y));
     for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<BYTE>(acc[i] >> 16);
   }
   return true;

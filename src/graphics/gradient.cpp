@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -62,10 +63,14 @@ inline void Put(BYTE* p, const Bgr& v) {
 }
 
 // start + trunc(x * slope) per channel, or start itself where the slope is not finite (its
-// part has no length, so only its first point reaches here).
+// part has no length, so only its first point reaches here). Within a part the product stays
+// within the difference of its two colours.
 inline void Ramp(BYTE* p, const Bgr& start, double x, const double slope[3], bool finite) {
-  for (int k = 0; k < 3; ++k)
-    p[k] = finite ? ToByte(start.c[k] + Trunc(x * slope[k])) : static_cast<BYTE>(start.c[k]);
+  if (!finite) {
+    Put(p, start);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) p[k] = ToByte(start.c[k] + Trunc(x * slope[k]));
 }
 
 struct Geometry {
@@ -107,18 +112,39 @@ void Radial(const LxDibView& v, const Geometry& g, const Bgr& c1, const Bgr& c2,
                            std::isfinite(slope1[2]);
   const bool outerFinite =
       std::isfinite(slope2[0]) && std::isfinite(slope2[1]) && std::isfinite(slope2[2]);
+  auto shade = [&](BYTE* p, double r) {
+    if (r <= inner) {
+      Ramp(p, c2, r, slope1, innerFinite);
+    } else if (r <= outer) {
+      Ramp(p, avg, r - inner, slope2, outerFinite);
+    } else {
+      Put(p, c1);
+    }
+  };
+  // The colour depends on the distance only: a row mirrored about the centre row repeats an
+  // earlier one, and the columns left of the centre repeat those right of it.
+  const std::size_t rowBytes = static_cast<std::size_t>(g.w) * 3;
+  const std::int64_t split = std::clamp<std::int64_t>(g.cx, 0, g.w);
   for (LONG y = 0; y < g.h; ++y) {
-    BYTE* p = v.Row(y);
+    BYTE* row = v.Row(y);
+    const std::int64_t mirror = 2 * g.cy - y;
+    if (mirror >= 0 && mirror < y) {
+      std::memcpy(row, v.Row(static_cast<LONG>(mirror)), rowBytes);
+      continue;
+    }
     const double dy = static_cast<double>(y - g.cy);
-    for (LONG x = 0; x < g.w; ++x, p += 3) {
+    for (std::int64_t x = split; x < g.w; ++x) {
       const double dx = static_cast<double>(x - g.cx);
-      const double r = std::sqrt(dx * dx + dy * dy);
-      if (r <= inner)
-        Ramp(p, c2, r, slope1, innerFinite);
-      else if (r <= outer)
-        Ramp(p, avg, r - inner, slope2, outerFinite);
-      else
-        Put(p, c1);
+      shade(row + 3 * x, std::sqrt(dx * dx + dy * dy));
+    }
+    for (std::int64_t x = 0; x < split; ++x) {
+      const std::int64_t m = 2 * g.cx - x;
+      if (m < g.w) {
+        std::memcpy(row + 3 * x, row + 3 * m, 3);
+      } else {
+        const double dx = static_cast<double>(x - g.cx);
+        shade(row + 3 * x, std::sqrt(dx * dx + dy * dy));
+      }
     }
   }
 }

@@ -133,16 +133,15 @@ void FillTriangle(BitmapObject& bmp, Vertex a, Vertex b, Vertex c) {
     if (!ab.Narrow(y, xmin, xmax) || !bc.Narrow(y, xmin, xmax) || !ca.Narrow(y, xmin, xmax))
       continue;
     BYTE* p = bmp.Row(static_cast<LONG>(y)) + xmin * bytes;
-    for (std::int64_t x = xmin; x <= xmax; ++x, p += bytes) {
-      // Weights of b and c: the edge functions of the edges facing them.
-      const double wb = static_cast<double>(ca.At(x, y));
-      const double wc = static_cast<double>(ab.At(x, y));
-      unsigned out[4];
-      for (int k = 0; k < 4; ++k) {
-        const double v = a.c[k] + wb * db[k] + wc * dc[k];
-        out[k] = static_cast<unsigned>(std::clamp(std::floor(v), 0.0, 65535.0));
+    // Weights of b and c: the edge functions of the edges facing them, exact integers that
+    // change by a constant step along the row.
+    std::int64_t wb = ca.At(xmin, y), wc = ab.At(xmin, y);
+    for (std::int64_t x = xmin; x <= xmax; ++x, p += bytes, wb -= ca.dy, wc -= ab.dy) {
+      const double fb = static_cast<double>(wb), fc = static_cast<double>(wc);
+      for (int k = 0; k < bytes; ++k) {
+        const double v = a.c[k] + fb * db[k] + fc * dc[k];
+        p[k] = static_cast<BYTE>(v <= 0 ? 0 : v >= 65535 ? 255 : static_cast<unsigned>(v) >> 8);
       }
-      Put(p, bytes, out);
     }
   }
 }
