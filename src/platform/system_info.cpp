@@ -11,7 +11,9 @@ std::optional<OsVersion>& OverrideVersion() {
 }
 } // namespace
 
-OsVersion GetOsVersion() { return OverrideVersion().value_or(OsVersion{}); }
+OsVersion GetOsVersion() {
+  return OverrideVersion().value_or(OsVersion{});
+}
 
 void SetOsVersionForTesting(const OsVersion* version) {
   if (version)

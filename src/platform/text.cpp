@@ -42,8 +42,7 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 
 // The iconv name of a Windows code page number, empty when we do not know it.
 std::string IconvName(unsigned codePage) {
-  if (codePage == CP_ACP)
-    codePage = kAnsiCodePage;
+  if (codePage == CP_ACP) codePage = kAnsiCodePage;
   switch (codePage) {
   case 874:
   case 437:
@@ -74,10 +73,8 @@ std::string IconvName(unsigned codePage) {
   default:
     break;
   }
-  if (codePage >= 1250 && codePage <= 1258)
-    return "CP" + std::to_string(codePage);
-  if (codePage >= 28591 && codePage <= 28606)
-    return "ISO-8859-" + std::to_string(codePage - 28590);
+  if (codePage >= 1250 && codePage <= 1258) return "CP" + std::to_string(codePage);
+  if (codePage >= 28591 && codePage <= 28606) return "ISO-8859-" + std::to_string(codePage - 28590);
   return {};
 }
 
@@ -88,8 +85,7 @@ bool IsSingleByte(unsigned codePage) {
 
 struct IconvCloser {
   void operator()(void* cd) const {
-    if (cd)
-      iconv_close(static_cast<iconv_t>(cd));
+    if (cd) iconv_close(static_cast<iconv_t>(cd));
   }
 };
 
@@ -98,14 +94,12 @@ iconv_t Converter(unsigned codePage, bool toWide) {
   thread_local std::map<std::pair<unsigned, bool>, std::unique_ptr<void, IconvCloser>> cache;
   auto key = std::make_pair(codePage, toWide);
   auto it = cache.find(key);
-  if (it != cache.end())
-    return static_cast<iconv_t>(it->second.get());
+  if (it != cache.end()) return static_cast<iconv_t>(it->second.get());
   std::string name = IconvName(codePage);
   iconv_t cd = reinterpret_cast<iconv_t>(-1);
   if (!name.empty())
     cd = toWide ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1))
-    cd = nullptr;
+  if (cd == reinterpret_cast<iconv_t>(-1)) cd = nullptr;
   cache.emplace(key, std::unique_ptr<void, IconvCloser>(cd));
   return cd;
 }
@@ -114,8 +108,7 @@ iconv_t Converter(unsigned codePage, bool toWide) {
 // byte as the code point of its value, and WideToMultiByte turns that code point back into it.
 bool IsUndefinedByte(unsigned codePage, unsigned char byte) {
   iconv_t cd = Converter(codePage, true);
-  if (!cd)
-    return false;
+  if (!cd) return false;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char in[1] = {static_cast<char>(byte)};
   char16_t out[4];
@@ -123,8 +116,7 @@ bool IsUndefinedByte(unsigned codePage, unsigned char byte) {
   std::size_t inLeft = 1;
   char* outPtr = reinterpret_cast<char*>(out);
   std::size_t outLeft = sizeof out;
-  const bool failed =
-      iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
+  const bool failed = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   return failed;
 }
@@ -178,8 +170,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
       else
         cp = (cp << 6) | (s[i + k] & 0x3F);
     }
-    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-      ok = false;
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (!ok) {
       out += kReplacement;
       ++i;
@@ -194,17 +185,14 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 bool MultiByteToWide(std::string_view text, unsigned codePage, std::u16string& out) {
   out.clear();
   auto nul = text.find('\0');
-  if (nul != std::string_view::npos)
-    text = text.substr(0, nul);
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
   if (codePage == CP_UTF8) {
     out = Utf8ToUtf16(text);
     return true;
   }
   iconv_t cd = Converter(codePage, true);
-  if (!cd)
-    return false;
-  if (codePage == CP_ACP)
-    codePage = kAnsiCodePage;
+  if (!cd) return false;
+  if (codePage == CP_ACP) codePage = kAnsiCodePage;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   const bool singleByte = IsSingleByte(codePage);
   char* in = const_cast<char*>(text.data());
@@ -216,10 +204,8 @@ bool MultiByteToWide(std::string_view text, unsigned codePage, std::u16string& o
     std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     const int error = errno; // before anything else can touch it
     out.append(buffer.data(), (buffer.size() * sizeof(char16_t) - outLeft) / sizeof(char16_t));
-    if (r != static_cast<std::size_t>(-1))
-      break;
-    if (error == E2BIG)
-      continue;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) continue;
     // EILSEQ or EINVAL: one byte the code page does not define.
     unsigned char bad = static_cast<unsigned char>(*in);
     out += singleByte ? static_cast<char16_t>(bad) : kReplacement;
@@ -233,17 +219,14 @@ bool MultiByteToWide(std::string_view text, unsigned codePage, std::u16string& o
 bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& out) {
   out.clear();
   auto nul = text.find(u'\0');
-  if (nul != std::u16string_view::npos)
-    text = text.substr(0, nul);
+  if (nul != std::u16string_view::npos) text = text.substr(0, nul);
   if (codePage == CP_UTF8) {
     out = Utf16ToUtf8(text);
     return true;
   }
   iconv_t cd = Converter(codePage, false);
-  if (!cd)
-    return false;
-  if (codePage == CP_ACP)
-    codePage = kAnsiCodePage;
+  if (!cd) return false;
+  if (codePage == CP_ACP) codePage = kAnsiCodePage;
   const bool singleByte = IsSingleByte(codePage);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
@@ -255,17 +238,14 @@ bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& o
     std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     const int error = errno; // before anything else can touch it
     out.append(buffer.data(), buffer.size() - outLeft);
-    if (r != static_cast<std::size_t>(-1))
-      break;
-    if (error == E2BIG)
-      continue;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) continue;
     // A character the code page cannot hold (a surrogate pair counts as one).
     char16_t c = *reinterpret_cast<const char16_t*>(in);
     std::size_t skip = sizeof(char16_t);
     if (c >= 0xD800 && c <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) {
       char16_t next = *reinterpret_cast<const char16_t*>(in + sizeof(char16_t));
-      if (next >= 0xDC00 && next <= 0xDFFF)
-        skip = 2 * sizeof(char16_t);
+      if (next >= 0xDC00 && next <= 0xDFFF) skip = 2 * sizeof(char16_t);
     }
     // A single-byte code page gives back the byte that MultiByteToWide kept as this code point.
     if (singleByte && c < 0x100 && IsUndefinedByte(codePage, static_cast<unsigned char>(c)))
@@ -287,28 +267,28 @@ bool WideToMultiByte(std::u16string_view text, unsigned codePage, std::string& o
 // Casing maps one unit to one unit, as the stored names and the path look-ups need.
 std::u16string ToLowerText(std::u16string_view text) {
   std::u16string out(text);
-  for (auto& c : out)
-    c = ToLowerChar(c);
+  for (auto& c : out) c = ToLowerChar(c);
   return out;
 }
 
 std::u16string ToUpperText(std::u16string_view text) {
   std::u16string out(text);
-  for (auto& c : out)
-    c = ToUpperChar(c);
+  for (auto& c : out) c = ToUpperChar(c);
   return out;
 }
 
-char16_t ToLowerChar(char16_t c) { return QChar(c).toLower().unicode(); }
+char16_t ToLowerChar(char16_t c) {
+  return QChar(c).toLower().unicode();
+}
 
-char16_t ToUpperChar(char16_t c) { return QChar(c).toUpper().unicode(); }
+char16_t ToUpperChar(char16_t c) {
+  return QChar(c).toUpper().unicode();
+}
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && ToLowerChar(a[i]) != ToLowerChar(b[i]))
-      return false;
+    if (a[i] != b[i] && ToLowerChar(a[i]) != ToLowerChar(b[i])) return false;
   }
   return true;
 }

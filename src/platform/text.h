@@ -8,7 +8,7 @@
 namespace platform {
 
 // Code page numbers as the stored formats and the callers name them.
-inline constexpr unsigned CP_ACP = 0;       // the "ANSI" code page: kAnsiCodePage
+inline constexpr unsigned CP_ACP = 0; // the "ANSI" code page: kAnsiCodePage
 inline constexpr unsigned CP_UTF8 = 65001;
 inline constexpr unsigned kAnsiCodePage = 1252;
 

@@ -30,8 +30,12 @@ inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-inline constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+inline constexpr bool SUCCEEDED(HRESULT hr) {
+  return hr >= 0;
+}
+inline constexpr bool FAILED(HRESULT hr) {
+  return hr < 0;
+}
 
 struct POINT {
   LONG x = 0;
@@ -61,9 +65,15 @@ inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
-inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+inline constexpr BYTE GetRValue(COLORREF c) {
+  return static_cast<BYTE>(c & 0xFF);
+}
+inline constexpr BYTE GetGValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+inline constexpr BYTE GetBValue(COLORREF c) {
+  return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // A 16-byte id; in memory Data1 to Data3 are little-endian, as the stored formats hold it.
 struct GUID {
@@ -78,14 +88,18 @@ static_assert(sizeof(GUID) == 16, "GUID must be 16 bytes");
 inline bool IsEqualGuid(const GUID& a, const GUID& b) {
   return std::memcmp(&a, &b, sizeof(GUID)) == 0;
 }
-inline bool operator==(const GUID& a, const GUID& b) { return IsEqualGuid(a, b); }
+inline bool operator==(const GUID& a, const GUID& b) {
+  return IsEqualGuid(a, b);
+}
 inline bool operator<(const GUID& a, const GUID& b) {
   return std::memcmp(&a, &b, sizeof(GUID)) < 0;
 }
 
 inline constexpr GUID GUID_NULL{};
 
-inline bool IsRectEmpty(const RECT& r) { return r.IsEmpty(); }
+inline bool IsRectEmpty(const RECT& r) {
+  return r.IsEmpty();
+}
 inline bool PtInRect(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }

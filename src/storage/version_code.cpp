@@ -10,8 +10,7 @@ int g_isNt = -1;
 int ClassifyWindowsVersion(const OsVersion& v) {
   const bool workstation = v.productType == platform::VER_NT_WORKSTATION;
   if (v.platformId == platform::VER_PLATFORM_WIN32_WINDOWS) {
-    if (v.major != 4)
-      return 0;
+    if (v.major != 4) return 0;
     switch (v.minor) {
     case 0:
       return 2;
@@ -23,18 +22,15 @@ int ClassifyWindowsVersion(const OsVersion& v) {
       return 0;
     }
   }
-  if (v.platformId != platform::VER_PLATFORM_WIN32_NT)
-    return 0;
+  if (v.platformId != platform::VER_PLATFORM_WIN32_NT) return 0;
   switch (v.major) {
   case 3:
     return v.minor == 51 ? 1 : 0;
   case 4:
     return v.minor == 0 ? 3 : 0;
   case 5:
-    if (v.minor == 0)
-      return 6;
-    if (v.minor == 1)
-      return 7;
+    if (v.minor == 0) return 6;
+    if (v.minor == 1) return 7;
     return workstation && v.x64 ? 7 : 8;
   case 6:
     switch (v.minor) {
@@ -89,8 +85,7 @@ std::u16string GetWindowsVersionName(int code) {
 }
 
 int GetWindowsVersionCode() {
-  if (g_versionCode != 0)
-    return g_versionCode;
+  if (g_versionCode != 0) return g_versionCode;
   g_versionCode = ClassifyWindowsVersion(platform::GetOsVersion());
   return g_versionCode;
 }
