@@ -8,7 +8,7 @@
 // through this table.
 //
 // A registrar runs only when its file is linked in. Files whose classes the program uses are;
-// RegisterDrawingPropertyRecords makes sure of the families of the drawing records, and the
+// RegisterDrawingPropertyRecords makes sure of the record families of this library, and the
 // factory calls it before its first look-up.
 
 #include "model/property_base.h"
@@ -30,9 +30,10 @@ bool IsPropertyTypeRegistered(int typeId);
 // be made). The caller owns it.
 std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType, int stateKind);
 
-// Registers the drawing records: position, line, fill, background, shadow, text shadow,
-// roundness, margins, shape, ellipse form, effects, transform, outline and the advanced
-// settings. Idempotent.
+// Registers the record families of this library: the drawing records (position, line, fill,
+// background, shadow, text shadow, roundness, margins, shape, ellipse form, effects, transform,
+// outline), the advanced settings, and the text, interaction, window, control and media
+// records. Idempotent.
 void RegisterDrawingPropertyRecords();
 
 // Registers a constructor when the file that holds it is initialised.
