@@ -67,7 +67,6 @@ private:
   CPrtIVarGeneral record_;
   int group_;
   std::u16string nameCache_;
-  std::string narrowText_; // kept for the record's shape; not used by the player
   CExpressionStorage active_;
 };
 
