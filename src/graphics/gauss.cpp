@@ -177,9 +177,12 @@ int LxDrawShadow(HBITMAP target, int x, int y, HBITMAP mask, double sigma, int o
     LxFilter_GaussSmoothing filter(sigma);
     if (!filter.Apply(canvas)) return 0;
   }
-  return LxPaintColorThroughMask(target, static_cast<int>(static_cast<std::int64_t>(x) - margin),
-                                 static_cast<int>(static_cast<std::int64_t>(y) - margin), color,
-                                 canvas, opacity);
+  // A corner far off the target stays far off (held within the int range).
+  auto place = [margin](int v) {
+    return static_cast<int>(
+        std::max<std::int64_t>(static_cast<std::int64_t>(v) - margin, INT32_MIN));
+  };
+  return LxPaintColorThroughMask(target, place(x), place(y), color, canvas, opacity);
 }
 
 int LxBlurMaskAndPaint(HBITMAP target, int x, int y, HBITMAP mask, double sigma, int opacity,

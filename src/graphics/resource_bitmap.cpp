@@ -279,7 +279,11 @@ HBITMAP LxLoadBitmapResource(const platform::ModuleResources* module,
                              const platform::ResourceId& name, int bitsPerPixel, int remap) {
   std::vector<BYTE> bytes;
   if (!LoadResourceBytes(module, name, bytes)) return nullptr;
-  return Decode(bytes.data(), bytes.size(), kPixelsAfterTable, bitsPerPixel, remap);
+  return LxDibFromResourceBytes(bytes.data(), bytes.size(), bitsPerPixel, remap);
+}
+
+HBITMAP LxDibFromResourceBytes(const void* data, std::size_t size, int bitsPerPixel, int remap) {
+  return Decode(static_cast<const BYTE*>(data), size, kPixelsAfterTable, bitsPerPixel, remap);
 }
 
 HBITMAP LxLoadBitmapSplitH(const platform::ModuleResources* module, const platform::ResourceId& id,

@@ -45,6 +45,9 @@ HBITMAP LxSplitBitmapV(HBITMAP bitmap);
 HBITMAP LxLoadBitmapSplitV(const platform::ModuleResources* module, const platform::ResourceId& id,
                            int remap);
 
+// The bytes of a bitmap resource (a packed DIB of any depth, pixels right after its table) at
+// the new depth, remapped: what LxLoadBitmapResource makes of the resource it reads.
+HBITMAP LxDibFromResourceBytes(const void* data, std::size_t size, int bitsPerPixel, int remap);
 // A bitmap from a 24- or 32-bpp packed DIB in memory, at the new depth as above.
 HBITMAP LxDibFromPackedDib(const void* data, std::size_t size, int bitsPerPixel);
 // A BMP file: a 14-byte file header whose type is "BM", the packed DIB's header and table, the
