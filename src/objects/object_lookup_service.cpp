@@ -49,3 +49,9 @@ void InstallObjectTreeLookup() {
   if (!GetObjectLookup()) SetObjectLookup(&lookup);
   if (!GetStateConditionMaker()) SetStateConditionMaker(&MakeStateCondition);
 }
+
+namespace {
+// This file is linked into every program that makes variables, so the services are in place
+// from the start, before the first visual state is made.
+const bool kInstalledAtStart = (InstallObjectTreeLookup(), true);
+} // namespace

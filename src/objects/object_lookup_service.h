@@ -4,7 +4,8 @@
 // path texts, and one-off evaluations through a temporary project variable.
 
 // Installs the object tree's lookup, and the maker of the condition variables of visual states
-// (MakeStateCondition), each unless one is installed already. Every variable's constructor
-// calls it, so that the lookup is in place whenever the tree holds a variable; objects that
-// make visual states call it before they make them, and the player calls it at start-up.
+// (MakeStateCondition), each unless one is installed already. It runs when the program starts
+// (this file is linked with every variable kind) and again in every variable's constructor;
+// objects that make visual states may call it before they make them to be independent of
+// link order.
 void InstallObjectTreeLookup();

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 fs::path GetSavedVariablesPath(std::u16string_view baseName) {
   if (baseName.empty() || baseName == u"." || baseName == u".." ||
-      baseName.find(u'/') != std::u16string_view::npos) {
+      baseName.find_first_of(u"/\\") != std::u16string_view::npos) {
     return fs::path();
   }
   const fs::path state = platform::UserStateFolder();

@@ -17,7 +17,7 @@ inline constexpr char16_t kSavedVariablesFileName[] = u"variable.dat";
 inline constexpr char16_t kSavedVariablesEntryName[] = u"storage_base.dat";
 
 // <state folder>/<baseName>.vdata/variable.dat; empty when there is no state folder or the base
-// name is empty, ".", ".." or holds a "/" (it could not name a folder of its own).
+// name is empty, ".", ".." or holds a "/" or "\" (it could not name a folder of its own).
 std::filesystem::path GetSavedVariablesPath(std::u16string_view baseName);
 
 // Reads the saved record (a missing or unreadable file, a missing or empty entry give an empty

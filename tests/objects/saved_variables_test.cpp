@@ -97,6 +97,7 @@ TEST_F(SavedVariablesTest, FileLivesInTheStateFolder) {
   EXPECT_EQ(GetSavedVariablesPath(u"").string(), "");
   EXPECT_EQ(GetSavedVariablesPath(u"..").string(), "");
   EXPECT_EQ(GetSavedVariablesPath(u"a/b").string(), "");
+  EXPECT_EQ(GetSavedVariablesPath(u"a\\b").string(), "");
   EXPECT_EQ(GetSavedVariablesPath(u"Men\u00fc").filename(), "variable.dat");
 }
 
