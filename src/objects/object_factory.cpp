@@ -1,0 +1,21 @@
+#include "objects/object_factory.h"
+
+#include "model/object_type_id.h"
+#include "objects/menu_external_variable.h"
+#include "objects/menu_registry_variable.h"
+#include "objects/object_kind_registry.h"
+#include "objects/variable_namespace.h"
+
+#include <memory>
+
+void RegisterBuiltMenuObjectKinds() {
+  RegisterMenuObjectKind(ObjectTypeNamespace, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CVariableNamespace>();
+  });
+  RegisterMenuObjectKind(ObjectTypeRegistryVariable, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuRegistrylVariable>();
+  });
+  RegisterMenuObjectKind(ObjectTypeExternalVariable, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuExternalVariable>();
+  });
+}
