@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include <cstdint>
 #include <filesystem>
@@ -138,7 +139,9 @@ TEST_F(Mp3PlayerTest, FailedOpensLeaveNoFileAndTheNextOpenWorks) {
 }
 
 TEST_F(Mp3PlayerTest, StoredPathsWithBackslashesAndAnotherCaseFindTheFile) {
-  const fs::path folder = fs::temp_directory_path() / "vantorel_mp3_player_test" / "Sounds";
+  const fs::path folder = fs::temp_directory_path() /
+                          ("vantorel_mp3_player_test_" + std::to_string(std::random_device{}())) /
+                          "Sounds";
   fs::create_directories(folder);
   fs::copy_file(kAudio / "tone.wav", folder / "Tone.WAV", fs::copy_options::overwrite_existing);
   std::u16string stored = Wide(folder.parent_path()) + u"\\sounds\\TONE.wav";
@@ -156,7 +159,9 @@ TEST_F(Mp3PlayerTest, VolumeIsClampedAndTakenInHundredthsOfADecibel) {
   EXPECT_EQ(player.GetVolume(), -10000);
 
   // -20 dB is a tenth of the amplitude in the decoded samples.
-  const fs::path capture = fs::temp_directory_path() / "vantorel_mp3_capture.raw";
+  const fs::path capture =
+      fs::temp_directory_path() /
+      ("vantorel_mp3_capture_" + std::to_string(std::random_device{}()) + ".raw");
   auto peakAt = [&](int volume) {
     fs::remove(capture);
     platform::AudioPlayer::SetAudioSinkDescription(

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <random>
 
 #include <cmath>
 #include <cstdint>
@@ -62,7 +63,10 @@ protected:
 // after it has prerolled.
 enum class VolumeSet { BeforeOpen, AfterOpen };
 int PeakOfPlayback(const fs::path& file, double volume, VolumeSet when = VolumeSet::BeforeOpen) {
-  const fs::path capture = fs::temp_directory_path() / "vantorel_audio_capture.raw";
+  // Test processes run side by side, so each capture gets a name of its own.
+  const fs::path capture = fs::temp_directory_path() /
+                           ("vantorel_audio_capture_" + std::to_string(std::random_device{}()) +
+                            "_" + file.filename().string() + ".raw");
   fs::remove(capture);
   AudioPlayer::SetAudioSinkDescription(
       "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1 ! filesink location=\"" +
