@@ -696,6 +696,32 @@ TEST_F(OpenTest, AFailedLoadExtractsAndInstallsNothing) {
   SetFontsInstallHelper(nullptr);
 }
 
+struct Manager : IProjectOwner, IUpdateUIEvents {
+  CUpdateUIEventsList list;
+  std::vector<std::pair<int, int>> seen;
+  Manager() { list.Register(this); }
+  ~Manager() override { list.Unregister(this); }
+  CUpdateUIEventsList* GetProjectUpdateUI() override { return &list; }
+  void OnUpdateUI(int type, CMenuObject* object, int argument) override {
+    if (type == UpdateUILoadProgress || type == UpdateUILoadFinished)
+      seen.emplace_back(type, argument);
+  }
+  void OnIdle() override {}
+};
+
+TEST_F(ProjectTest, SavingIsFramedForTheManagersListeners) {
+  Manager manager;
+  CProject project(&manager);
+  const Built built = BuildWholeProject(project);
+  EXPECT_EQ(built.button->GetUpdateUI(), &manager.list);
+  CMenuObjectList nodes;
+  project.CollectByType(nodes, 0);
+  Save(project);
+  EXPECT_EQ(manager.seen, (std::vector<std::pair<int, int>>{{14, nodes.GetCount()}, {16, 0}}));
+  project.SetOwner(nullptr);
+  EXPECT_EQ(built.button->GetUpdateUI(), nullptr);
+}
+
 TEST(ObjectFactoryTest, BuiltKindsAreRegisteredByTheProject) {
   for (int kind : {ObjectTypeNamespace, ObjectTypeRegistryVariable, ObjectTypeExternalVariable})
     RegisterMenuObjectKind(kind, nullptr);
