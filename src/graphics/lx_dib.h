@@ -37,8 +37,7 @@ public:
   // a device context have exclusive right and bottom edges; a null source is the whole picture.
   // A 32-bpp picture is drawn premultiplied, with its alpha.
   BOOL DrawAt(HDC dc, int x, int y, int opacity, const RECT* source, int stretchMode) const;
-  BOOL DrawInRect(HDC dc, const RECT& rect, int opacity, const RECT* source,
-                  int stretchMode) const;
+  BOOL DrawInRect(HDC dc, const RECT& rect, int opacity, const RECT* source, int stretchMode) const;
   BOOL DrawInRectOnBitmap(HBITMAP target, const RECT& rect, int opacity, const RECT* source,
                           int stretchMode) const;
   BOOL DrawBadge(HDC dc, const RECT& rect, int opacity, double smallest, double largest) const;
