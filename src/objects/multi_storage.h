@@ -78,32 +78,7 @@ protected:
 
 template <class T>
 int CMultiStorage<T>::SerializeMultiStorage(int flags, unfs::Settings& record, int save) {
-  if (save) {
-    unfs::Settings own;
-    const int ownResult = T::Serialize(flags, own, 1);
-    if (ownResult < 1) return ownResult;
-    if (own.GetRecordSize() != 0) record.SelectKey(100).WriteNested(own);
-    if ((flags & SerializeChildren) && !this->IsEmpty()) {
-      unfs::Settings subs;
-      int written = 0;
-      for (int i = 0; i < this->GetCount(); ++i) {
-        CMenuObject* sub = this->GetAt(i);
-        if (!sub || !sub->IsSaved()) continue;
-        unfs::Settings nested;
-        const int subResult = sub->Serialize(flags, nested, 1);
-        if (subResult < 1) return subResult;
-        if (nested.GetRecordSize() == 0) continue;
-        subs.SelectKey(2 * written + 1).WriteInt32(sub->GetTypeId());
-        subs.SelectKey(2 * written + 2).WriteNested(nested);
-        ++written;
-      }
-      if (written > 0) {
-        subs.SelectKey(0).WriteInt32(written);
-        record.SelectKey(101).WriteNested(subs);
-      }
-    }
-    return 1;
-  }
+  if (save) return this->SaveStorage(flags, record);
 
   StorageLoadDepth depth;
   if (depth.Exceeded()) return 0;

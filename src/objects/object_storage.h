@@ -223,39 +223,44 @@ protected:
 
   // The storage record described at the top of this file.
   int SerializeStorage(int flags, unfs::Settings& record, int save);
+  // Writes the own record (key 100) and the saved children (key 101); shared by storages and
+  // multi-storages, whose records are written alike and differ only in how they load.
+  int SaveStorage(int flags, unfs::Settings& record);
 
 private:
   int ownerFlag_ = 1;
 };
 
+template <class T> int CObjectStorage<T>::SaveStorage(int flags, unfs::Settings& record) {
+  unfs::Settings own;
+  const int ownResult = T::Serialize(flags, own, 1);
+  if (ownResult < 1) return ownResult;
+  if (own.GetRecordSize() != 0) record.SelectKey(100).WriteNested(own);
+  if ((flags & SerializeChildren) && !IsEmpty()) {
+    unfs::Settings children;
+    int written = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+      CMenuObject* child = GetAt(i);
+      if (!child || !child->IsSaved()) continue;
+      unfs::Settings nested;
+      const int childResult = child->Serialize(flags, nested, 1);
+      if (childResult < 1) return childResult;
+      if (nested.GetRecordSize() == 0) continue;
+      children.SelectKey(2 * written + 1).WriteInt32(child->GetTypeId());
+      children.SelectKey(2 * written + 2).WriteNested(nested);
+      ++written;
+    }
+    if (written > 0) {
+      children.SelectKey(0).WriteInt32(written);
+      record.SelectKey(101).WriteNested(children);
+    }
+  }
+  return 1;
+}
+
 template <class T>
 int CObjectStorage<T>::SerializeStorage(int flags, unfs::Settings& record, int save) {
-  if (save) {
-    unfs::Settings own;
-    const int ownResult = T::Serialize(flags, own, 1);
-    if (ownResult < 1) return ownResult;
-    if (own.GetRecordSize() != 0) record.SelectKey(100).WriteNested(own);
-    if ((flags & SerializeChildren) && !IsEmpty()) {
-      unfs::Settings children;
-      int written = 0;
-      for (int i = 0; i < GetCount(); ++i) {
-        CMenuObject* child = GetAt(i);
-        if (!child || !child->IsSaved()) continue;
-        unfs::Settings nested;
-        const int childResult = child->Serialize(flags, nested, 1);
-        if (childResult < 1) return childResult;
-        if (nested.GetRecordSize() == 0) continue;
-        children.SelectKey(2 * written + 1).WriteInt32(child->GetTypeId());
-        children.SelectKey(2 * written + 2).WriteNested(nested);
-        ++written;
-      }
-      if (written > 0) {
-        children.SelectKey(0).WriteInt32(written);
-        record.SelectKey(101).WriteNested(children);
-      }
-    }
-    return 1;
-  }
+  if (save) return SaveStorage(flags, record);
 
   StorageLoadDepth depth;
   if (depth.Exceeded()) return 0;
