@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-HBITMAP CreateTopDown(int width, int height, int bpp, const RGBQUAD* colors, void** bits) {
+HBITMAP LxCreateTopDownDib(int width, int height, int bpp, const RGBQUAD* colors, void** bits) {
   BITMAPINFOHEADER header;
   header.biWidth = width;
   header.biHeight = -height;
@@ -16,8 +14,6 @@ HBITMAP CreateTopDown(int width, int height, int bpp, const RGBQUAD* colors, voi
   header.biCompression = BI_RGB;
   return platform::CreateDIBSection(nullptr, &header, colors, bits);
 }
-
-} // namespace
 
 LONG LxRowStride(const BITMAP& bm) {
   return (((bm.bmBitsPixel / 8) * bm.bmWidth - 1) & ~3) + 4;
@@ -33,7 +29,7 @@ HBITMAP LxCreateDib8Gray(HDC, int width, int height, const void* source) {
   for (int i = 0; i < 256; ++i)
     grey[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
   void* bits = nullptr;
-  HBITMAP bitmap = CreateTopDown(width, height, 8, grey, &bits);
+  HBITMAP bitmap = LxCreateTopDownDib(width, height, 8, grey, &bits);
   if (bitmap && bits) {
     const DWORD size = LxDibImageSize(width, height, 8);
     if (source)
@@ -46,21 +42,21 @@ HBITMAP LxCreateDib8Gray(HDC, int width, int height, const void* source) {
 
 HBITMAP LxCreateDib24(HDC, int width, int height) {
   void* bits = nullptr;
-  HBITMAP bitmap = CreateTopDown(width, height, 24, nullptr, &bits);
+  HBITMAP bitmap = LxCreateTopDownDib(width, height, 24, nullptr, &bits);
   if (bitmap && bits) std::memset(bits, 0, LxDibImageSize(width, height, 24));
   return bitmap;
 }
 
 HBITMAP LxCreateDib32(HDC, int width, int height, BYTE value) {
   void* bits = nullptr;
-  HBITMAP bitmap = CreateTopDown(width, height, 32, nullptr, &bits);
+  HBITMAP bitmap = LxCreateTopDownDib(width, height, 32, nullptr, &bits);
   if (bitmap && bits) std::memset(bits, value, LxDibImageSize(width, height, 32));
   return bitmap;
 }
 
 HBITMAP LxCreateDib32Filled(HDC, int width, int height, DWORD pixel) {
   void* bits = nullptr;
-  HBITMAP bitmap = CreateTopDown(width, height, 32, nullptr, &bits);
+  HBITMAP bitmap = LxCreateTopDownDib(width, height, 32, nullptr, &bits);
   if (bitmap && bits) {
     BYTE* p = static_cast<BYTE*>(bits);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

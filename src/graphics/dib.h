@@ -14,6 +14,9 @@ LONG LxRowStride(const BITMAP& bm);
 // ceil(width * bpp / 32) * 4 * |height| bytes.
 DWORD LxDibImageSize(LONG width, LONG height, WORD bitsPerPixel);
 
+// A top-down bitmap of bpp bits per pixel with the colour table (may be null); bits (may be
+// null) receives its memory; null on failure.
+HBITMAP LxCreateTopDownDib(int width, int height, int bpp, const RGBQUAD* colors, void** bits);
 // Top-down bitmaps; null on failure; the dc may be null and is not used.
 // 8 bpp with the grey table; its bytes are copied from the first LxDibImageSize(w, h, 8) bytes of
 // source (rows padded to 4 bytes, as in the bitmap), or zero when source is null.

@@ -270,23 +270,6 @@ int LxInvertRect(HBITMAP bitmap, const RECT* rect) {
   return 1;
 }
 
-int LxGradientRectH(HBITMAP bitmap, const RECT* rect, COLORREF c1, COLORREF c2) {
-  LxDibView v;
-  if (!QueryColorDib(bitmap, &v)) return 0;
-  RECT r;
-  if (!ClipRect(v, rect, &r)) return 1;
-  const int bytes = v.bitsPerPixel / 8;
-  for (LONG y = r.top; y <= r.bottom; ++y) {
-    Gradient g(c1, c2, r.right - r.left);
-    BYTE* p = v.Row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes;
-    for (LONG x = r.left; x <= r.right; ++x, p += bytes, g.Advance()) {
-      for (int c = 0; c < 3; ++c) p[c] = g.Channel(c);
-      if (bytes == 4) p[3] = 255;
-    }
-  }
-  return 1;
-}
-
 int LxBlendGradientRectH(HBITMAP bitmap, const RECT* rect, COLORREF c1, COLORREF c2, int opacity) {
   LxDibView v;
   if (!QueryColorDib(bitmap, &v)) return 0;
@@ -304,6 +287,11 @@ int LxBlendGradientRectH(HBITMAP bitmap, const RECT* rect, COLORREF c1, COLORREF
     }
   }
   return 1;
+}
+
+// Full opacity: (0 * p + 255 * g) / 255 is g exactly, so the plain gradient is the blend at 255.
+int LxGradientRectH(HBITMAP bitmap, const RECT* rect, COLORREF c1, COLORREF c2) {
+  return LxBlendGradientRectH(bitmap, rect, c1, c2, 255);
 }
 
 int LxGradientRectV(HBITMAP bitmap, const RECT* rect, COLORREF c1, COLORREF c2) {

@@ -149,15 +149,6 @@ void Remap(std::vector<RGBQUAD>& table, int mode) {
   }
 }
 
-HBITMAP NewDib(int width, int height, int bpp, const RGBQUAD* table, void** bits) {
-  BITMAPINFOHEADER header;
-  header.biWidth = width;
-  header.biHeight = -height;
-  header.biBitCount = static_cast<WORD>(bpp);
-  header.biCompression = BI_RGB;
-  return platform::CreateDIBSection(nullptr, &header, table, bits);
-}
-
 // 8-bit value of one bit-field channel.
 inline BYTE Channel(DWORD pixel, DWORD mask) {
   if (mask == 0) return 0;
@@ -171,7 +162,7 @@ inline BYTE Channel(DWORD pixel, DWORD mask) {
 HBITMAP SourceBitmap(const PackedDib& dib) {
   void* memory = nullptr;
   if (dib.bitfields) {
-    CLxDib out(NewDib(dib.width, dib.height, 32, nullptr, &memory));
+    CLxDib out(LxCreateTopDownDib(dib.width, dib.height, 32, nullptr, &memory));
     LxDibView v;
     if (out.IsNull() || !LxQueryDib(out, &v)) return nullptr;
     for (LONG y = 0; y < dib.height; ++y) {
@@ -194,8 +185,8 @@ HBITMAP SourceBitmap(const PackedDib& dib) {
     table.assign(static_cast<std::size_t>(1) << dib.bitsPerPixel, RGBQUAD{});
     std::copy_n(dib.table.begin(), std::min(dib.table.size(), table.size()), table.begin());
   }
-  CLxDib out(NewDib(dib.width, dib.height, dib.bitsPerPixel, table.empty() ? nullptr : table.data(),
-                    &memory));
+  CLxDib out(LxCreateTopDownDib(dib.width, dib.height, dib.bitsPerPixel,
+                                table.empty() ? nullptr : table.data(), &memory));
   LxDibView v;
   if (out.IsNull() || !LxQueryDib(out, &v) || v.stride != dib.stride) return nullptr;
   for (LONG y = 0; y < dib.height; ++y)
@@ -232,7 +223,7 @@ HBITMAP Decode(const BYTE* data, std::size_t size, std::size_t pixelOffset, int 
     std::copy_n(dib.table.begin(), std::min<std::size_t>(dib.table.size(), 256), table);
     colors = table;
   }
-  CLxDib out(NewDib(dib.width, dib.height, depth, colors, nullptr));
+  CLxDib out(LxCreateTopDownDib(dib.width, dib.height, depth, colors, nullptr));
   if (out.IsNull()) return nullptr;
   LxBitBltRect(out, POINT{0, 0}, source, nullptr);
   return out.Detach();
