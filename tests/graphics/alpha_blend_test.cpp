@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using raster_test::Fill;
+using raster_test::Held;
 using raster_test::Px;
 using raster_test::SetPx;
 using Bytes = std::vector<BYTE>;
@@ -35,23 +36,6 @@ public:
     platform::SetOsVersionForTesting(nullptr);
     ResetWindowsVersionCache();
   }
-};
-
-// A memory context holding a bitmap for the life of the object.
-class Held {
-public:
-  explicit Held(HBITMAP bitmap) : dc_(platform::CreateCompatibleDC(nullptr)) {
-    previous_ = platform::SelectObject(dc_, bitmap);
-  }
-  ~Held() {
-    platform::SelectObject(dc_, previous_);
-    platform::DeleteDC(dc_);
-  }
-  operator HDC() const { return dc_; }
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
 };
 
 BLENDFUNCTION Blend(BYTE constant, BYTE format) {

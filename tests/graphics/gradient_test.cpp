@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using raster_test::Fill;
+using raster_test::Held;
 using raster_test::Px;
 using Bytes = std::vector<BYTE>;
 
@@ -38,23 +39,6 @@ struct Shape {
   COLORREF c1, c2;
   int mid, centerX, centerY, angle, size;
   std::vector<Point> points;
-};
-
-// A memory context holding a bitmap for the life of the object.
-class Held {
-public:
-  explicit Held(HBITMAP bitmap) : dc_(platform::CreateCompatibleDC(nullptr)) {
-    previous_ = platform::SelectObject(dc_, bitmap);
-  }
-  ~Held() {
-    platform::SelectObject(dc_, previous_);
-    platform::DeleteDC(dc_);
-  }
-  operator HDC() const { return dc_; }
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
 };
 
 TEST_F(GradientTest, ColoursAtChosenPointsOfEachShape) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using raster_test::Depth;
 using raster_test::Fill;
 using raster_test::Px;
 using raster_test::SetPx;
@@ -15,14 +16,6 @@ using Bytes = std::vector<BYTE>;
 namespace {
 
 class MaskTest : public raster_test::NoLeakTest {};
-
-HBITMAP Depth(int bpp, int w, int h) {
-  BITMAPINFOHEADER header;
-  header.biWidth = w;
-  header.biHeight = -h;
-  header.biBitCount = static_cast<WORD>(bpp);
-  return platform::CreateDIBSection(nullptr, &header, nullptr, nullptr);
-}
 
 TEST_F(MaskTest, TextCoverageTable) {
   const BYTE* t = LxTextCoverageTable();

@@ -35,6 +35,32 @@ inline void SetPx(HBITMAP bitmap, int x, int y, std::vector<BYTE> bytes) {
   std::memcpy(v.Row(y) + x * n, bytes.data(), n);
 }
 
+// A top-down bitmap of the given depth and size.
+inline HBITMAP Depth(int bpp, int w, int h) {
+  BITMAPINFOHEADER header;
+  header.biWidth = w;
+  header.biHeight = -h;
+  header.biBitCount = static_cast<WORD>(bpp);
+  return platform::CreateDIBSection(nullptr, &header, nullptr, nullptr);
+}
+
+// A memory context holding a bitmap for the life of the object.
+class Held {
+public:
+  explicit Held(HBITMAP bitmap) : dc_(platform::CreateCompatibleDC(nullptr)) {
+    previous_ = platform::SelectObject(dc_, bitmap);
+  }
+  ~Held() {
+    platform::SelectObject(dc_, previous_);
+    platform::DeleteDC(dc_);
+  }
+  operator HDC() const { return dc_; }
+
+private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
 // Every pixel of the bitmap set to the same bytes.
 inline void Fill(HBITMAP bitmap, std::vector<BYTE> bytes) {
   const LxDibView v = View(bitmap);

@@ -17,6 +17,7 @@
 #include <numbers>
 
 using raster_test::Fill;
+using raster_test::Held;
 using raster_test::Px;
 using raster_test::SetPx;
 using Bytes = std::vector<BYTE>;
@@ -31,22 +32,6 @@ protected:
     ResetWindowsVersionCache();
     raster_test::NoLeakTest::TearDown();
   }
-};
-
-class Held {
-public:
-  explicit Held(HBITMAP bitmap) : dc_(platform::CreateCompatibleDC(nullptr)) {
-    previous_ = platform::SelectObject(dc_, bitmap);
-  }
-  ~Held() {
-    platform::SelectObject(dc_, previous_);
-    platform::DeleteDC(dc_);
-  }
-  operator HDC() const { return dc_; }
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
 };
 
 Bytes Bgr(COLORREF c) {
