@@ -228,7 +228,9 @@ TEST(FormattedTextDraw, DrawsInto32BitBitmapsWithStraightAlpha) {
       const int a = canvas.AlphaAt(x, y);
       maxAlpha = std::max(maxAlpha, a);
       partial += a > 0 && a < 255;
-      if (a > 0) ASSERT_EQ(canvas.At(x, y), RGB(255, 255, 255)) << x << "," << y << " alpha " << a;
+      if (a > 0) {
+        ASSERT_EQ(canvas.At(x, y), RGB(255, 255, 255)) << x << "," << y << " alpha " << a;
+      }
     }
   EXPECT_GE(maxAlpha, 200);
   EXPECT_GT(partial, 10); // antialiased edges

@@ -163,7 +163,9 @@ TEST(Markers, TheTailMarkerSitsAtTheStart) {
   const std::vector<Vertex> v = Vertices(placed, 0);
   ASSERT_FALSE(v.empty());
   for (const Vertex& p : v)
-    if (agg::is_vertex(p.cmd)) EXPECT_NEAR(std::hypot(p.x - 10, p.y - 20), 3, 1e-9);
+    if (agg::is_vertex(p.cmd)) {
+      EXPECT_NEAR(std::hypot(p.x - 10, p.y - 20), 3, 1e-9);
+    }
 }
 
 } // namespace

@@ -16,12 +16,6 @@ namespace {
 
 class PixelOpsTest : public raster_test::NoLeakTest {};
 
-WORD Lightness(COLORREF c) {
-  WORD h, l, s;
-  LxRgbToHls(c, &h, &l, &s);
-  return l;
-}
-
 TEST_F(PixelOpsTest, ColourValues) {
   EXPECT_EQ(LxInvertColor(0xAA123456u), 0xAAEDCBA9u);
   EXPECT_EQ(LxColorLuma(RGB(255, 255, 255)), 255);
