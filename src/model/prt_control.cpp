@@ -5,8 +5,6 @@
 #include "model/prt_window.h"
 #include "model/window_styles.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -32,19 +30,6 @@ void RegisterVariable(IInnerVariableRegistry& registry, CMenuLink* record, int i
 }
 
 } // namespace
-
-int CapStoredCount(int count, const unfs::Settings& nested) {
-  if (count <= 0) return 0;
-  // Each entry takes at least its head and a numeric key; the header's count bounds the walk.
-  constexpr std::size_t kSmallestEntry = unfs::Settings::kEntryHeadSize + 4;
-  const std::size_t size = nested.GetRecordSize();
-  if (size < unfs::Settings::kHeaderSize) return 0;
-  std::uint32_t headerCount = 0;
-  std::memcpy(&headerCount, nested.GetRecordData() + 4, sizeof(headerCount));
-  const std::size_t fitting = (size - unfs::Settings::kHeaderSize) / kSmallestEntry;
-  const std::size_t entries = std::min<std::size_t>(headerCount, fitting);
-  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), entries));
-}
 
 // --- CPrtEditCtrl ------------------------------------------------------------------------
 
@@ -215,7 +200,8 @@ std::unique_ptr<CPropertyBase> CPrtCheckCtrl::Clone() const {
 
 // --- Item lists --------------------------------------------------------------------------
 
-CPrtListControlBase::CPrtListControlBase(PropertyTypeId typeId) : CPropertyBase(typeId) {}
+CPrtListControlBase::CPrtListControlBase(PropertyTypeId typeId)
+    : CPrtExpressionListBase(typeId, 2) {}
 
 ControlListItem& CPrtListControlBase::AddItem(std::u16string_view text, std::u16string_view value) {
   ControlListItem item;
@@ -227,90 +213,27 @@ ControlListItem& CPrtListControlBase::AddItem(std::u16string_view text, std::u16
   return items_.back();
 }
 
-void CPrtListControlBase::SerializeItems(unfs::Settings& record, int save) {
-  unfs::Settings nested;
-  if (save) {
-    const int count = GetItemCount();
-    nested.SelectKey(1).WriteInt32(count);
-    for (int i = 0; i < count; ++i) {
-      const ControlListItem& item = items_[static_cast<std::size_t>(i)];
-      WriteExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 2)), *item.text);
-      WriteExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 3)), *item.value);
-    }
-    record.SelectKey(1).WriteNested(nested);
-    return;
-  }
-  items_.clear();
-  record.SelectKey(1).ReadNested(nested);
-  int count = 0;
-  nested.SelectKey(1).ReadInt32(count);
-  count = CapStoredCount(count, nested);
-  for (int i = 0; i < count; ++i) {
-    ControlListItem& item = AddItem(u"", u"");
-    ReadExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 2)), *item.text);
-    ReadExpressionString(nested.SelectKey(static_cast<std::uint32_t>(2 * i + 3)), *item.value);
-  }
+CExpressionString& CPrtListControlBase::GetEntryText(int entry, int text) {
+  ControlListItem& item = items_[static_cast<std::size_t>(entry)];
+  return text == 0 ? *item.text : *item.value;
 }
 
-std::unique_ptr<CPropertyBase> CPrtListControlBase::Clone() const {
-  std::unique_ptr<CPrtListControlBase> copy = MakeEmpty();
-  copy->CopyFrom(*this);
-  return copy;
+void CPrtListControlBase::CopyListFields(const CPrtExpressionListBase& other) {
+  auto& list = static_cast<const CPrtListControlBase&>(other);
+  CopyField(sorted, list.sorted, PropertyUnsetMarker::kInt);
+  CopyField(ownBackground, list.ownBackground, PropertyUnsetMarker::kInt);
+  CopyField(backgroundColor, list.backgroundColor, kUnsetColor);
+  CopyField(selectedItem, list.selectedItem, PropertyUnsetMarker::kInt);
+  CopyOwnFields(list);
 }
 
-void CPrtListControlBase::AssignFrom(CPropertyBase& other) {
-  auto* list = dynamic_cast<CPrtListControlBase*>(&other);
-  if (list && list->GetTypeId() == GetTypeId()) {
-    if (list != this) CopyFrom(*list);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
-}
-
-void CPrtListControlBase::CopyFrom(const CPrtListControlBase& other) {
-  if (&other == this) return;
-  if (GetMaskFlag() == 0) {
-    // Saving is a const walk of the source here: the record is written, never changed.
-    CPropertyBase::AssignFrom(const_cast<CPrtListControlBase&>(other));
-    itemsValid_ = true;
-    return;
-  }
-  CPropertyBase::CopyFrom(other);
-  if (other.itemsValid_) {
-    items_.clear();
-    for (const ControlListItem& item : other.items_) {
-      AddItem(item.text->GetStoredText(), item.value->GetStoredText());
-    }
-  }
-  CopyField(sorted, other.sorted, PropertyUnsetMarker::kInt);
-  CopyField(ownBackground, other.ownBackground, PropertyUnsetMarker::kInt);
-  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
-  CopyField(selectedItem, other.selectedItem, PropertyUnsetMarker::kInt);
-  CopyOwnFields(other);
-}
-
-void CPrtListControlBase::MergeMixed(CPropertyBase* other, int first) {
-  auto* list = dynamic_cast<CPrtListControlBase*>(other);
-  if (!list) return;
-  if (first) {
-    CopyFrom(*list);
-    return;
-  }
-  MergeState(*list);
-  MergeField(sorted, list->sorted, PropertyUnsetMarker::kInt);
-  MergeField(ownBackground, list->ownBackground, PropertyUnsetMarker::kInt);
-  MergeField(backgroundColor, list->backgroundColor, kUnsetColor);
-  MergeField(selectedItem, list->selectedItem, PropertyUnsetMarker::kInt);
-  MergeOwnFields(*list);
-  items_.clear();
-  itemsValid_ = false;
-}
-
-void CPrtListControlBase::CollectLocalizable(CLocalizeList& list) {
-  for (ControlListItem& item : items_) {
-    if (!item.text->IsEmpty()) list.PushBack(item.text.get());
-    if (!item.value->IsEmpty()) list.PushBack(item.value.get());
-  }
+void CPrtListControlBase::MergeListFields(const CPrtExpressionListBase& other) {
+  auto& list = static_cast<const CPrtListControlBase&>(other);
+  MergeField(sorted, list.sorted, PropertyUnsetMarker::kInt);
+  MergeField(ownBackground, list.ownBackground, PropertyUnsetMarker::kInt);
+  MergeField(backgroundColor, list.backgroundColor, kUnsetColor);
+  MergeField(selectedItem, list.selectedItem, PropertyUnsetMarker::kInt);
+  MergeOwnFields(list);
 }
 
 // --- CPrtComboBox ------------------------------------------------------------------------
@@ -364,7 +287,7 @@ void CPrtComboBox::MergeOwnFields(const CPrtListControlBase& other) {
   MergeField(editable, combo.editable, PropertyUnsetMarker::kInt);
 }
 
-std::unique_ptr<CPrtListControlBase> CPrtComboBox::MakeEmpty() const {
+std::unique_ptr<CPrtExpressionListBase> CPrtComboBox::MakeEmpty() const {
   return std::make_unique<CPrtComboBox>();
 }
 
@@ -417,7 +340,7 @@ void CPrtListBox::MergeOwnFields(const CPrtListControlBase& other) {
   MergeField(multiColumn, list.multiColumn, PropertyUnsetMarker::kInt);
 }
 
-std::unique_ptr<CPrtListControlBase> CPrtListBox::MakeEmpty() const {
+std::unique_ptr<CPrtExpressionListBase> CPrtListBox::MakeEmpty() const {
   return std::make_unique<CPrtListBox>();
 }
 

@@ -10,6 +10,7 @@
 #include "model/expression_string.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
+#include "model/prt_expression_list.h"
 #include "platform/types.h"
 #include "storage/vector_ptr.h"
 
@@ -91,26 +92,14 @@ struct ControlListItem {
 
 // The item list shared by the combo and the list box. Stored nested: key 1 the count, item i
 // under keys 2i + 2 (text) and 2i + 3 (value).
-class CPrtListControlBase : public CPropertyBase {
+class CPrtListControlBase : public CPrtExpressionListBase {
 public:
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  void AssignFrom(CPropertyBase& other) override;
-  // First: a whole copy; otherwise the state and each differing int become -1, and the item
-  // list is emptied and marked not valid.
-  void MergeMixed(CPropertyBase* other, int first) override;
-  // Every item text and value that is not empty, text before value.
-  void CollectLocalizable(CLocalizeList& list) override;
-
-  // Unmasked: a copy through a record, items valid. Masked: the items only from a source whose
-  // items are valid, each int unless -1.
-  void CopyFrom(const CPrtListControlBase& other);
-
   // A new item with the texts, appended.
   ControlListItem& AddItem(std::u16string_view text, std::u16string_view value);
   void ClearItems() { items_.clear(); }
   const std::vector<ControlListItem>& GetItems() const { return items_; }
   int GetItemCount() const { return static_cast<int>(items_.size()); }
-  bool AreItemsValid() const { return itemsValid_; }
+  bool AreItemsValid() const { return IsListValid(); }
 
   int sorted = 0;
   int ownBackground = 0;
@@ -120,15 +109,20 @@ public:
 protected:
   explicit CPrtListControlBase(PropertyTypeId typeId);
   // The items nested under key 1.
-  void SerializeItems(unfs::Settings& record, int save);
+  void SerializeItems(unfs::Settings& record, int save) { SerializeList(record, save); }
   // The ints of the derived record (copied and merged with the list).
   virtual void CopyOwnFields(const CPrtListControlBase& other) = 0;
   virtual void MergeOwnFields(const CPrtListControlBase& other) = 0;
-  virtual std::unique_ptr<CPrtListControlBase> MakeEmpty() const = 0;
 
 private:
+  int GetEntryCount() const override { return GetItemCount(); }
+  CExpressionString& GetEntryText(int entry, int text) override;
+  void AppendEntry() override { AddItem(u"", u""); }
+  void ClearEntries() override { items_.clear(); }
+  void CopyListFields(const CPrtExpressionListBase& other) override;
+  void MergeListFields(const CPrtExpressionListBase& other) override;
+
   std::vector<ControlListItem> items_;
-  bool itemsValid_ = true;
 };
 
 class CPrtComboBox : public CPrtListControlBase {
@@ -152,7 +146,7 @@ public:
 protected:
   void CopyOwnFields(const CPrtListControlBase& other) override;
   void MergeOwnFields(const CPrtListControlBase& other) override;
-  std::unique_ptr<CPrtListControlBase> MakeEmpty() const override;
+  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 class CPrtListBox : public CPrtListControlBase {
@@ -175,17 +169,13 @@ public:
 protected:
   void CopyOwnFields(const CPrtListControlBase& other) override;
   void MergeOwnFields(const CPrtListControlBase& other) override;
-  std::unique_ptr<CPrtListControlBase> MakeEmpty() const override;
+  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 // The starting selection of a combo or list box as an index into the items as shown. shownOrder
 // lists, for each shown item, its index in the record's list. Unsorted, the shown item at
 // selected - 1; sorted, the shown item whose record index + 1 is selected. -1 for none.
 int FindStartingSelection(int selectedItem, bool sorted, const std::vector<int>& shownOrder);
-
-// How many items a count read from a nested list record may make: no more than the entries the
-// record holds (a count beyond them cannot describe stored items).
-int CapStoredCount(int count, const unfs::Settings& nested);
 
 // Registers the control records with the property factory.
 void RegisterControlRecords();

@@ -1,11 +1,8 @@
 #include "model/prt_media.h"
 
 #include "model/property_factory.h"
-#include "model/prt_control.h"
 #include "model/prt_window.h"
 #include "model/window_styles.h"
-
-#include <exception>
 
 namespace {
 
@@ -248,7 +245,7 @@ DWORD CPrtRichGeneral::GetEditStyle(const CPrtBaseWndStyle* frame) const {
 
 // --- Playlists ---------------------------------------------------------------------------
 
-CPrtPlaylistBase::CPrtPlaylistBase(PropertyTypeId typeId) : CPropertyBase(typeId) {}
+CPrtPlaylistBase::CPrtPlaylistBase(PropertyTypeId typeId) : CPrtExpressionListBase(typeId, 1) {}
 
 CExpressionString& CPrtPlaylistBase::AddFile(std::u16string_view path) {
   auto file = std::make_unique<CExpressionString>(this, TextCategoryPath, 1);
@@ -258,80 +255,18 @@ CExpressionString& CPrtPlaylistBase::AddFile(std::u16string_view path) {
   return *added;
 }
 
-void CPrtPlaylistBase::SerializePlaylist(unfs::Settings& record, int save) {
-  unfs::Settings nested;
-  if (save) {
-    const int count = playlist_.GetCount();
-    nested.SelectKey(1).WriteInt32(count);
-    for (int i = 0; i < count; ++i) {
-      WriteExpressionString(nested.SelectKey(static_cast<std::uint32_t>(i + 2)),
-                            *playlist_.GetAt(i));
-    }
-    record.SelectKey(1).WriteNested(nested);
-    return;
-  }
-  playlist_.Clear(true);
-  record.SelectKey(1).ReadNested(nested);
-  int count = 0;
-  nested.SelectKey(1).ReadInt32(count);
-  count = CapStoredCount(count, nested);
-  for (int i = 0; i < count; ++i) {
-    ReadExpressionString(nested.SelectKey(static_cast<std::uint32_t>(i + 2)), AddFile(u""));
-  }
+void CPrtPlaylistBase::CopyListFields(const CPrtExpressionListBase& other) {
+  auto& list = static_cast<const CPrtPlaylistBase&>(other);
+  CopyField(loop, list.loop, PropertyUnsetMarker::kInt);
+  CopyField(volume, list.volume, PropertyUnsetMarker::kInt);
+  CopyOwnFields(list);
 }
 
-std::unique_ptr<CPropertyBase> CPrtPlaylistBase::Clone() const {
-  std::unique_ptr<CPrtPlaylistBase> copy = MakeEmpty();
-  copy->CopyFrom(*this);
-  return copy;
-}
-
-void CPrtPlaylistBase::AssignFrom(CPropertyBase& other) {
-  auto* list = dynamic_cast<CPrtPlaylistBase*>(&other);
-  if (list && list->GetTypeId() == GetTypeId()) {
-    if (list != this) CopyFrom(*list);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
-}
-
-void CPrtPlaylistBase::CopyFrom(const CPrtPlaylistBase& other) {
-  if (&other == this) return;
-  if (GetMaskFlag() == 0) {
-    // Saving only reads the source.
-    CPropertyBase::AssignFrom(const_cast<CPrtPlaylistBase&>(other));
-    playlistValid_ = true;
-    return;
-  }
-  CPropertyBase::CopyFrom(other);
-  if (other.playlistValid_) {
-    playlist_.Clear(true);
-    for (const CExpressionString* file : other.playlist_) AddFile(file->GetStoredText());
-  }
-  CopyField(loop, other.loop, PropertyUnsetMarker::kInt);
-  CopyField(volume, other.volume, PropertyUnsetMarker::kInt);
-  CopyOwnFields(other);
-}
-
-void CPrtPlaylistBase::MergeMixed(CPropertyBase* other, int first) {
-  auto* list = dynamic_cast<CPrtPlaylistBase*>(other);
-  if (!list) return;
-  if (first) {
-    CopyFrom(*list);
-    return;
-  }
-  MergeState(*list);
-  MergeField(loop, list->loop, PropertyUnsetMarker::kInt);
-  MergeField(volume, list->volume, PropertyUnsetMarker::kInt);
-  MergeOwnFields(*list);
-  playlist_.Clear(true);
-  playlistValid_ = false;
-}
-
-void CPrtPlaylistBase::CollectLocalizable(CLocalizeList& list) {
-  for (CExpressionString* file : playlist_) {
-    if (!file->IsEmpty()) list.PushBack(file);
-  }
+void CPrtPlaylistBase::MergeListFields(const CPrtExpressionListBase& other) {
+  auto& list = static_cast<const CPrtPlaylistBase&>(other);
+  MergeField(loop, list.loop, PropertyUnsetMarker::kInt);
+  MergeField(volume, list.volume, PropertyUnsetMarker::kInt);
+  MergeOwnFields(list);
 }
 
 // --- CPrtMediaGeneral --------------------------------------------------------------------
@@ -386,7 +321,7 @@ void CPrtMediaGeneral::MergeOwnFields(const CPrtPlaylistBase& other) {
   MergeField(controls, media.controls, PropertyUnsetMarker::kInt);
 }
 
-std::unique_ptr<CPrtPlaylistBase> CPrtMediaGeneral::MakeEmpty() const {
+std::unique_ptr<CPrtExpressionListBase> CPrtMediaGeneral::MakeEmpty() const {
   return std::make_unique<CPrtMediaGeneral>();
 }
 
@@ -421,7 +356,7 @@ void CPrtSoundGeneral::MergeOwnFields(const CPrtPlaylistBase& other) {
              PropertyUnsetMarker::kInt);
 }
 
-std::unique_ptr<CPrtPlaylistBase> CPrtSoundGeneral::MakeEmpty() const {
+std::unique_ptr<CPrtExpressionListBase> CPrtSoundGeneral::MakeEmpty() const {
   return std::make_unique<CPrtSoundGeneral>();
 }
 

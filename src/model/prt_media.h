@@ -12,6 +12,7 @@
 #include "model/localize.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
+#include "model/prt_expression_list.h"
 #include "platform/types.h"
 #include "storage/vector_ptr.h"
 
@@ -124,39 +125,32 @@ private:
 };
 
 // A playlist of files in playing order, stored nested: key 1 the count, file i under key i + 2.
-class CPrtPlaylistBase : public CPropertyBase {
+class CPrtPlaylistBase : public CPrtExpressionListBase {
 public:
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  void AssignFrom(CPropertyBase& other) override;
-  // First: a whole copy; otherwise the state and each differing int become -1, and the playlist
-  // is emptied and marked not valid.
-  void MergeMixed(CPropertyBase* other, int first) override;
-  // Every file that is not empty, whatever the state.
-  void CollectLocalizable(CLocalizeList& list) override;
-
-  // Unmasked: a copy through a record, playlist valid. Masked: the playlist only from a source
-  // whose playlist is valid, each int unless -1.
-  void CopyFrom(const CPrtPlaylistBase& other);
-
   // Appends a file.
   CExpressionString& AddFile(std::u16string_view path);
   CVectorPtr<CExpressionString>& GetPlaylist() { return playlist_; }
   const CVectorPtr<CExpressionString>& GetPlaylist() const { return playlist_; }
-  bool IsPlaylistValid() const { return playlistValid_; }
+  bool IsPlaylistValid() const { return IsListValid(); }
 
   int loop = 0;
   int volume = 50;
 
 protected:
   explicit CPrtPlaylistBase(PropertyTypeId typeId);
-  void SerializePlaylist(unfs::Settings& record, int save);
+  void SerializePlaylist(unfs::Settings& record, int save) { SerializeList(record, save); }
   virtual void CopyOwnFields(const CPrtPlaylistBase& other) = 0;
   virtual void MergeOwnFields(const CPrtPlaylistBase& other) = 0;
-  virtual std::unique_ptr<CPrtPlaylistBase> MakeEmpty() const = 0;
 
 private:
+  int GetEntryCount() const override { return playlist_.GetCount(); }
+  CExpressionString& GetEntryText(int entry, int) override { return *playlist_.GetAt(entry); }
+  void AppendEntry() override { AddFile(u""); }
+  void ClearEntries() override { playlist_.Clear(true); }
+  void CopyListFields(const CPrtExpressionListBase& other) override;
+  void MergeListFields(const CPrtExpressionListBase& other) override;
+
   CVectorPtr<CExpressionString> playlist_;
-  bool playlistValid_ = true;
 };
 
 class CPrtMediaGeneral : public CPrtPlaylistBase {
@@ -178,7 +172,7 @@ public:
 protected:
   void CopyOwnFields(const CPrtPlaylistBase& other) override;
   void MergeOwnFields(const CPrtPlaylistBase& other) override;
-  std::unique_ptr<CPrtPlaylistBase> MakeEmpty() const override;
+  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 class CPrtSoundGeneral : public CPrtPlaylistBase {
@@ -194,7 +188,7 @@ public:
 protected:
   void CopyOwnFields(const CPrtPlaylistBase& other) override;
   void MergeOwnFields(const CPrtPlaylistBase& other) override;
-  std::unique_ptr<CPrtPlaylistBase> MakeEmpty() const override;
+  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 // Units of CPrtTimerGeneral.
