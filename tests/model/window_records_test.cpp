@@ -13,10 +13,6 @@ using namespace records_test;
 
 namespace {
 
-bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 TEST(WindowRecords, PlainRecordsRoundTripEveryKeyAndCopyWhateverTheMask) {
   CPrtWndMainStyle style;
   style.GetCaption().AssignText(u"Menu %title%");
