@@ -185,6 +185,16 @@ protected:
     state_ = (stateKind == 0 || stateKind == 1) ? classDefault : PropertyStateInherit;
   }
 
+  // AssignFrom of a record whose CopyFrom takes its own class: a Record (other than this one)
+  // through CopyFrom, any other record through the base.
+  template <class Record> void AssignThroughCopy(CPropertyBase& other) {
+    if (auto* record = dynamic_cast<Record*>(&other)) {
+      if (record != this) static_cast<Record&>(*this).CopyFrom(*record);
+    } else {
+      CPropertyBase::AssignFrom(other);
+    }
+  }
+
   // Masked copy of one own field: copied when the mask flag is 0 or the source does not hold
   // the marker.
   template <class F> void CopyField(F& mine, const F& source, const F& marker) const {

@@ -172,11 +172,7 @@ void CPrtBackground::CopyFrom(const CPrtBackground& other) {
 }
 
 void CPrtBackground::AssignFrom(CPropertyBase& other) {
-  if (auto* background = dynamic_cast<CPrtBackground*>(&other)) {
-    CopyFrom(*background);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtBackground>(other);
 }
 
 void CPrtBackground::MergeMixed(CPropertyBase* other, int first) {

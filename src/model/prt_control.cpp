@@ -5,18 +5,9 @@
 #include "model/prt_window.h"
 #include "model/window_styles.h"
 
-
 namespace {
 
 constexpr COLORREF kUnsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
-
-template <class Record> void AssignThroughCopy(Record& self, CPropertyBase& other) {
-  if (auto* record = dynamic_cast<Record*>(&other)) {
-    if (record != &self) self.CopyFrom(*record);
-  } else {
-    self.CPropertyBase::AssignFrom(other);
-  }
-}
 
 void RegisterVariable(IInnerVariableRegistry& registry, CMenuLink* record, int id, int valueType,
                       int propertyId) {
@@ -60,7 +51,7 @@ int CPrtEditCtrl::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtEditCtrl::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtEditCtrl>(other);
 }
 
 void CPrtEditCtrl::CopyFrom(const CPrtEditCtrl& other) {
@@ -159,7 +150,7 @@ int CPrtRadioCtrl::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtRadioCtrl::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtRadioCtrl>(other);
 }
 
 void CPrtRadioCtrl::CopyFrom(const CPrtRadioCtrl& other) {

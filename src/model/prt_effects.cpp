@@ -69,11 +69,7 @@ void CPrtEffects::CopyFrom(const CPrtEffects& other) {
 }
 
 void CPrtEffects::AssignFrom(CPropertyBase& other) {
-  if (auto* effects = dynamic_cast<CPrtEffects*>(&other)) {
-    CopyFrom(*effects);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtEffects>(other);
 }
 
 void CPrtEffects::MergeMixed(CPropertyBase* other, int first) {

@@ -99,11 +99,7 @@ void CPrtFlooding::CopyFrom(const CPrtFlooding& other) {
 }
 
 void CPrtFlooding::AssignFrom(CPropertyBase& other) {
-  if (auto* fill = dynamic_cast<CPrtFlooding*>(&other)) {
-    CopyFrom(*fill);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtFlooding>(other);
 }
 
 void CPrtFlooding::MergeMixed(CPropertyBase* other, int first) {

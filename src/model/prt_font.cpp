@@ -110,11 +110,7 @@ void CPrtFont::CopyFrom(const CPrtFont& other) {
 }
 
 void CPrtFont::AssignFrom(CPropertyBase& other) {
-  if (auto* font = dynamic_cast<CPrtFont*>(&other)) {
-    if (font != this) CopyFrom(*font);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtFont>(other);
 }
 
 void CPrtFont::MergeMixed(CPropertyBase* other, int first) {

@@ -91,11 +91,7 @@ void CPrtPosition::CopyFrom(const CPrtPosition& other) {
 }
 
 void CPrtPosition::AssignFrom(CPropertyBase& other) {
-  if (auto* position = dynamic_cast<CPrtPosition*>(&other)) {
-    CopyFrom(*position);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtPosition>(other);
 }
 
 void CPrtPosition::MergeMixed(CPropertyBase* other, int first) {
@@ -163,11 +159,7 @@ void CPrtTransform::CopyFrom(const CPrtTransform& other) {
 }
 
 void CPrtTransform::AssignFrom(CPropertyBase& other) {
-  if (auto* transform = dynamic_cast<CPrtTransform*>(&other)) {
-    CopyFrom(*transform);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtTransform>(other);
 }
 
 void CPrtTransform::MergeMixed(CPropertyBase* other, int first) {
@@ -236,11 +228,7 @@ void CPrtMargins::CopyFrom(const CPrtMargins& other) {
 }
 
 void CPrtMargins::AssignFrom(CPropertyBase& other) {
-  if (auto* margins = dynamic_cast<CPrtMargins*>(&other)) {
-    CopyFrom(*margins);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtMargins>(other);
 }
 
 void CPrtMargins::MergeMixed(CPropertyBase* other, int first) {
@@ -304,11 +292,7 @@ void CPrtRoundness::CopyFrom(const CPrtRoundness& other) {
 }
 
 void CPrtRoundness::AssignFrom(CPropertyBase& other) {
-  if (auto* roundness = dynamic_cast<CPrtRoundness*>(&other)) {
-    CopyFrom(*roundness);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtRoundness>(other);
 }
 
 void CPrtRoundness::MergeMixed(CPropertyBase* other, int first) {
@@ -373,11 +357,7 @@ void CPrtEllipseForm::CopyFrom(const CPrtEllipseForm& other) {
 }
 
 void CPrtEllipseForm::AssignFrom(CPropertyBase& other) {
-  if (auto* form = dynamic_cast<CPrtEllipseForm*>(&other)) {
-    CopyFrom(*form);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtEllipseForm>(other);
 }
 
 void CPrtEllipseForm::MergeMixed(CPropertyBase* other, int first) {

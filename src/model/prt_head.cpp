@@ -63,11 +63,7 @@ int CPrtHead::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtHead::AssignFrom(CPropertyBase& other) {
-  if (auto* head = dynamic_cast<CPrtHead*>(&other)) {
-    CopyFrom(*head);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtHead>(other);
 }
 
 PropertyFieldLocator CPrtHead::GetVariableFieldOffset(int variableId) {

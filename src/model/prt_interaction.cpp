@@ -32,11 +32,7 @@ void CPrtOverMouse::CopyFrom(const CPrtOverMouse& other) {
 }
 
 void CPrtOverMouse::AssignFrom(CPropertyBase& other) {
-  if (auto* mouse = dynamic_cast<CPrtOverMouse*>(&other)) {
-    if (mouse != this) CopyFrom(*mouse);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtOverMouse>(other);
 }
 
 void CPrtOverMouse::MergeMixed(CPropertyBase* other, int first) {
@@ -74,11 +70,7 @@ void CPrtTooltip::CopyFrom(const CPrtTooltip& other) {
 }
 
 void CPrtTooltip::AssignFrom(CPropertyBase& other) {
-  if (auto* tooltip = dynamic_cast<CPrtTooltip*>(&other)) {
-    if (tooltip != this) CopyFrom(*tooltip);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtTooltip>(other);
 }
 
 void CPrtTooltip::MergeMixed(CPropertyBase* other, int first) {
@@ -136,11 +128,7 @@ void CPrtOverSound::CopyFrom(const CPrtOverSound& other) {
 }
 
 void CPrtOverSound::AssignFrom(CPropertyBase& other) {
-  if (auto* sound = dynamic_cast<CPrtOverSound*>(&other)) {
-    if (sound != this) CopyFrom(*sound);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtOverSound>(other);
 }
 
 void CPrtOverSound::MergeMixed(CPropertyBase* other, int first) {

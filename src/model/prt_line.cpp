@@ -110,11 +110,7 @@ void CPrtLine::CopyFrom(const CPrtLine& other) {
 }
 
 void CPrtLine::AssignFrom(CPropertyBase& other) {
-  if (auto* line = dynamic_cast<CPrtLine*>(&other)) {
-    CopyFrom(*line);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtLine>(other);
 }
 
 void CPrtLine::MergeMixed(CPropertyBase* other, int first) {

@@ -8,14 +8,6 @@ namespace {
 
 constexpr COLORREF kUnsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
 
-template <class Record> void AssignThroughCopy(Record& self, CPropertyBase& other) {
-  if (auto* record = dynamic_cast<Record*>(&other)) {
-    if (record != &self) self.CopyFrom(*record);
-  } else {
-    self.CPropertyBase::AssignFrom(other);
-  }
-}
-
 // Masked copy and merge of an expression text whose unset marker is U+0001.
 void CopyExpression(CExpressionString& mine, const CExpressionString& source, int mask) {
   if (mask == 0 || !IsUnsetText(source.GetStoredText())) mine.SetText(source.GetStoredText());
@@ -82,7 +74,7 @@ int CPrtFlashGeneral::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtFlashGeneral::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtFlashGeneral>(other);
 }
 
 void CPrtFlashGeneral::CopyFrom(const CPrtFlashGeneral& other) {
@@ -161,7 +153,7 @@ int CPrtWebGeneral::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtWebGeneral::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtWebGeneral>(other);
 }
 
 void CPrtWebGeneral::CopyFrom(const CPrtWebGeneral& other) {
@@ -210,7 +202,7 @@ int CPrtRichGeneral::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtRichGeneral::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtRichGeneral>(other);
 }
 
 void CPrtRichGeneral::CopyFrom(const CPrtRichGeneral& other) {
@@ -387,7 +379,7 @@ int CPrtTimerGeneral::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtTimerGeneral::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy(*this, other);
+  AssignThroughCopy<CPrtTimerGeneral>(other);
 }
 
 void CPrtTimerGeneral::CopyFrom(const CPrtTimerGeneral& other) {

@@ -26,11 +26,7 @@ void CPrtProjectGeneral::CopyFrom(const CPrtProjectGeneral& other) {
 }
 
 void CPrtProjectGeneral::AssignFrom(CPropertyBase& other) {
-  if (auto* general = dynamic_cast<CPrtProjectGeneral*>(&other)) {
-    CopyFrom(*general);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtProjectGeneral>(other);
 }
 
 int CPrtProjectGeneral::ResolveStartWindow(const GUID* windowIds, int count) const {

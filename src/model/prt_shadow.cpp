@@ -77,11 +77,7 @@ void CPrtShadow::CopyFrom(const CPrtShadow& other) {
 }
 
 void CPrtShadow::AssignFrom(CPropertyBase& other) {
-  if (auto* shadow = dynamic_cast<CPrtShadow*>(&other)) {
-    CopyFrom(*shadow);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtShadow>(other);
 }
 
 void CPrtShadow::MergeMixed(CPropertyBase* other, int first) {

@@ -55,11 +55,7 @@ void CPrtShape::CopyFrom(const CPrtShape& other) {
 }
 
 void CPrtShape::AssignFrom(CPropertyBase& other) {
-  if (auto* shape = dynamic_cast<CPrtShape*>(&other)) {
-    CopyFrom(*shape);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtShape>(other);
 }
 
 void CPrtShape::MergeMixed(CPropertyBase* other, int first) {

@@ -103,11 +103,7 @@ void CPrtText::CopyFrom(const CPrtText& other) {
 }
 
 void CPrtText::AssignFrom(CPropertyBase& other) {
-  if (auto* text = dynamic_cast<CPrtText*>(&other)) {
-    if (text != this) CopyFrom(*text);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtText>(other);
 }
 
 void CPrtText::MergeMixed(CPropertyBase* other, int first) {
@@ -262,11 +258,7 @@ void CPrtTextRTF::CopyFrom(const CPrtTextRTF& other) {
 }
 
 void CPrtTextRTF::AssignFrom(CPropertyBase& other) {
-  if (auto* text = dynamic_cast<CPrtTextRTF*>(&other)) {
-    if (text != this) CopyFrom(*text);
-  } else {
-    CPropertyBase::AssignFrom(other);
-  }
+  AssignThroughCopy<CPrtTextRTF>(other);
 }
 
 void CPrtTextRTF::MergeMixed(CPropertyBase* other, int first) {

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Copies a plain record: the base part and every field, whatever the mask.
-template <class Record> void PlainAssign(Record& self, CPropertyBase& other) {
-  if (auto* record = dynamic_cast<Record*>(&other)) {
-    if (record != &self) self.CopyFrom(*record);
-  } else {
-    self.CPropertyBase::AssignFrom(other);
-  }
-}
-
 int ClampToInt(long long value) {
   return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
@@ -58,7 +49,7 @@ int CPrtWndGeneral::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtWndGeneral::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtWndGeneral>(other);
 }
 
 void CPrtWndGeneral::CopyFrom(const CPrtWndGeneral& other) {
@@ -131,7 +122,7 @@ int CPrtWndMainStyle::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtWndMainStyle::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtWndMainStyle>(other);
 }
 
 void CPrtWndMainStyle::CopyFrom(const CPrtWndMainStyle& other) {
@@ -236,7 +227,7 @@ int CPrtWndSize::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtWndSize::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtWndSize>(other);
 }
 
 void CPrtWndSize::CopyFrom(const CPrtWndSize& other) {
@@ -296,7 +287,7 @@ int CPrtWndPosition::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtWndPosition::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtWndPosition>(other);
 }
 
 void CPrtWndPosition::CopyFrom(const CPrtWndPosition& other) {
@@ -336,7 +327,7 @@ int CPrtPageSize::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtPageSize::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtPageSize>(other);
 }
 
 void CPrtPageSize::CopyFrom(const CPrtPageSize& other) {
@@ -381,7 +372,7 @@ int CPrtPagePlacement::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtPagePlacement::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtPagePlacement>(other);
 }
 
 void CPrtPagePlacement::CopyFrom(const CPrtPagePlacement& other) {
@@ -448,7 +439,7 @@ int CPrtBaseWndStyle::Serialize(int flags, unfs::Settings& record, int save) {
 }
 
 void CPrtBaseWndStyle::AssignFrom(CPropertyBase& other) {
-  PlainAssign(*this, other);
+  AssignThroughCopy<CPrtBaseWndStyle>(other);
 }
 
 void CPrtBaseWndStyle::CopyFrom(const CPrtBaseWndStyle& other) {
