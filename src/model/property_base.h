@@ -40,7 +40,8 @@ inline constexpr int kSerializeAll = 0xFFFFFF;
 // records; a masked copy skips source fields that hold them.
 namespace PropertyUnsetMarker {
 inline constexpr int kInt = -1;
-inline constexpr int kEffectAmount = 0xFFFF;   // effect amounts, slant
+inline constexpr COLORREF kColor = static_cast<COLORREF>(kInt); // colours: all bits set
+inline constexpr int kEffectAmount = 0xFFFF;                    // effect amounts, slant
 inline constexpr int kOffset = INT_MAX;        // centre offsets, shadow distance, picture offsets
 inline constexpr BYTE kByte = 255;             // line-end bytes
 inline constexpr double kLineWidthLimit = 0.1; // widths below this are skipped
@@ -183,6 +184,18 @@ protected:
   // else at the class default.
   void InitStateForKind(int stateKind, int classDefault) {
     state_ = (stateKind == 0 || stateKind == 1) ? classDefault : PropertyStateInherit;
+  }
+
+  // Registers an inner variable that mirrors a field of this record.
+  void RegisterFieldVariable(IInnerVariableRegistry& registry, int id, int valueType,
+                             int propertyId, int accessFlags = 255) {
+    InnerVariableInfo info;
+    info.parent = this;
+    info.id = id;
+    info.valueType = valueType;
+    info.propertyId = propertyId;
+    info.accessFlags = accessFlags;
+    registry.RegisterInnerVariable(info);
   }
 
   // AssignFrom of a record whose CopyFrom takes its own class: a Record (other than this one)

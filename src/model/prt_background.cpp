@@ -81,13 +81,7 @@ CPrtBackground::~CPrtBackground() = default;
 
 void CPrtBackground::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   (void)ownerType;
-  InnerVariableInfo info;
-  info.parent = this;
-  info.id = 100; // TexturePath
-  info.valueType = 7;
-  info.propertyId = PropertyTypeBackground;
-  info.accessFlags = 3;
-  registry.RegisterInnerVariable(info);
+  RegisterFieldVariable(registry, 100, 7, PropertyTypeBackground, 3); // TexturePath
   path_.SetLiteral(1);
 }
 

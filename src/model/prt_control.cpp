@@ -5,23 +5,6 @@
 #include "model/prt_window.h"
 #include "model/window_styles.h"
 
-namespace {
-
-constexpr COLORREF kUnsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
-
-void RegisterVariable(IInnerVariableRegistry& registry, CMenuLink* record, int id, int valueType,
-                      int propertyId) {
-  InnerVariableInfo info;
-  info.parent = record;
-  info.id = id;
-  info.valueType = valueType;
-  info.propertyId = propertyId;
-  info.accessFlags = 255;
-  registry.RegisterInnerVariable(info);
-}
-
-} // namespace
-
 // --- CPrtEditCtrl ------------------------------------------------------------------------
 
 CPrtEditCtrl::CPrtEditCtrl(int, int) : CPropertyBase(PropertyTypeEditCtrl) {}
@@ -60,7 +43,7 @@ void CPrtEditCtrl::CopyFrom(const CPrtEditCtrl& other) {
   CopyField(readOnly, other.readOnly, PropertyUnsetMarker::kInt);
   CopyField(password, other.password, PropertyUnsetMarker::kInt);
   CopyField(horizontalScrolling, other.horizontalScrolling, PropertyUnsetMarker::kInt);
-  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
+  CopyField(backgroundColor, other.backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 void CPrtEditCtrl::MergeMixed(CPropertyBase* other, int first) {
@@ -71,7 +54,7 @@ void CPrtEditCtrl::MergeMixed(CPropertyBase* other, int first) {
   MergeField(readOnly, edit->readOnly, PropertyUnsetMarker::kInt);
   MergeField(password, edit->password, PropertyUnsetMarker::kInt);
   MergeField(horizontalScrolling, edit->horizontalScrolling, PropertyUnsetMarker::kInt);
-  MergeField(backgroundColor, edit->backgroundColor, kUnsetColor);
+  MergeField(backgroundColor, edit->backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 bool CPrtEditCtrl::IsDifferent(const CPrtEditCtrl& other) const {
@@ -126,7 +109,7 @@ CPrtRadioCtrl::CPrtRadioCtrl(int, int) : CPropertyBase(PropertyTypeRadioCtrl) {}
 CPrtRadioCtrl::CPrtRadioCtrl(PropertyTypeId typeId) : CPropertyBase(typeId) {}
 
 void CPrtRadioCtrl::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterVariable(registry, this, 4, 1, GetTypeId()); // CheckState
+  RegisterFieldVariable(registry, 4, 1, GetTypeId()); // CheckState
 }
 
 std::unique_ptr<CPropertyBase> CPrtRadioCtrl::Clone() const {
@@ -213,7 +196,7 @@ void CPrtListControlBase::CopyListFields(const CPrtExpressionListBase& other) {
   auto& list = static_cast<const CPrtListControlBase&>(other);
   CopyField(sorted, list.sorted, PropertyUnsetMarker::kInt);
   CopyField(ownBackground, list.ownBackground, PropertyUnsetMarker::kInt);
-  CopyField(backgroundColor, list.backgroundColor, kUnsetColor);
+  CopyField(backgroundColor, list.backgroundColor, PropertyUnsetMarker::kColor);
   CopyField(selectedItem, list.selectedItem, PropertyUnsetMarker::kInt);
   CopyOwnFields(list);
 }
@@ -222,7 +205,7 @@ void CPrtListControlBase::MergeListFields(const CPrtExpressionListBase& other) {
   auto& list = static_cast<const CPrtListControlBase&>(other);
   MergeField(sorted, list.sorted, PropertyUnsetMarker::kInt);
   MergeField(ownBackground, list.ownBackground, PropertyUnsetMarker::kInt);
-  MergeField(backgroundColor, list.backgroundColor, kUnsetColor);
+  MergeField(backgroundColor, list.backgroundColor, PropertyUnsetMarker::kColor);
   MergeField(selectedItem, list.selectedItem, PropertyUnsetMarker::kInt);
   MergeOwnFields(list);
 }
@@ -232,10 +215,10 @@ void CPrtListControlBase::MergeListFields(const CPrtExpressionListBase& other) {
 CPrtComboBox::CPrtComboBox(int) : CPrtListControlBase(PropertyTypeComboBox) {}
 
 void CPrtComboBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterVariable(registry, this, 8, 1, PropertyTypeComboBox);  // CurSelIndex
-  RegisterVariable(registry, this, 9, 7, PropertyTypeComboBox);  // CurSelText
-  RegisterVariable(registry, this, 10, 7, PropertyTypeComboBox); // CurSelValue
-  RegisterVariable(registry, this, 11, 6, PropertyTypeComboBox); // ComboText
+  RegisterFieldVariable(registry, 8, 1, PropertyTypeComboBox);  // CurSelIndex
+  RegisterFieldVariable(registry, 9, 7, PropertyTypeComboBox);  // CurSelText
+  RegisterFieldVariable(registry, 10, 7, PropertyTypeComboBox); // CurSelValue
+  RegisterFieldVariable(registry, 11, 6, PropertyTypeComboBox); // ComboText
 }
 
 int CPrtComboBox::Serialize(int flags, unfs::Settings& record, int save) {
@@ -287,9 +270,9 @@ std::unique_ptr<CPrtExpressionListBase> CPrtComboBox::MakeEmpty() const {
 CPrtListBox::CPrtListBox(int) : CPrtListControlBase(PropertyTypeListBox) {}
 
 void CPrtListBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterVariable(registry, this, 15, 1, PropertyTypeListBox); // CurSelIndex
-  RegisterVariable(registry, this, 16, 6, PropertyTypeListBox); // CurSelText
-  RegisterVariable(registry, this, 17, 6, PropertyTypeListBox); // CurSelValue
+  RegisterFieldVariable(registry, 15, 1, PropertyTypeListBox); // CurSelIndex
+  RegisterFieldVariable(registry, 16, 6, PropertyTypeListBox); // CurSelText
+  RegisterFieldVariable(registry, 17, 6, PropertyTypeListBox); // CurSelValue
 }
 
 int CPrtListBox::Serialize(int flags, unfs::Settings& record, int save) {

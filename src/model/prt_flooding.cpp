@@ -86,11 +86,10 @@ int CPrtFlooding::IsEqual(const CPropertyBase* other) const {
 
 void CPrtFlooding::CopyFrom(const CPrtFlooding& other) {
   CPropertyBase::CopyFrom(other);
-  const auto unsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
   CopyField(kind, other.kind, PropertyUnsetMarker::kInt);
   CopyField(opacity, other.opacity, PropertyUnsetMarker::kInt);
-  CopyField(color1, other.color1, unsetColor);
-  CopyField(color2, other.color2, unsetColor);
+  CopyField(color1, other.color1, PropertyUnsetMarker::kColor);
+  CopyField(color2, other.color2, PropertyUnsetMarker::kColor);
   CopyField(midPoint, other.midPoint, PropertyUnsetMarker::kInt);
   CopyField(centerX, other.centerX, PropertyUnsetMarker::kOffset);
   CopyField(centerY, other.centerY, PropertyUnsetMarker::kOffset);
@@ -106,11 +105,10 @@ void CPrtFlooding::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* fill = dynamic_cast<CPrtFlooding*>(other);
   if (!fill) return;
-  const auto unsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
   MergeField(kind, fill->kind, PropertyUnsetMarker::kInt);
   MergeField(opacity, fill->opacity, PropertyUnsetMarker::kInt);
-  MergeField(color1, fill->color1, unsetColor);
-  MergeField(color2, fill->color2, unsetColor);
+  MergeField(color1, fill->color1, PropertyUnsetMarker::kColor);
+  MergeField(color2, fill->color2, PropertyUnsetMarker::kColor);
   MergeField(midPoint, fill->midPoint, PropertyUnsetMarker::kInt);
   MergeField(centerX, fill->centerX, PropertyUnsetMarker::kOffset);
   MergeField(centerY, fill->centerY, PropertyUnsetMarker::kOffset);

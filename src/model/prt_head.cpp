@@ -25,17 +25,9 @@ bool CPrtHead::ShowsStateVariables(int ownerType) {
 
 void CPrtHead::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!ShowsStateVariables(ownerType)) return;
-  InnerVariableInfo disable;
-  disable.parent = this;
-  disable.id = 3;        // Disable
-  disable.valueType = 4; // a flag bit set while the value is not 0
-  disable.propertyId = kPropertyTypeHead;
-  disable.accessFlags = 255;
-  registry.RegisterInnerVariable(disable);
-  InnerVariableInfo visible = disable;
-  visible.id = 1;        // Visible
-  visible.valueType = 5; // a flag bit set while the value is 0
-  registry.RegisterInnerVariable(visible);
+  // Disable: a flag bit set while the value is not 0; Visible: one set while it is 0.
+  RegisterFieldVariable(registry, 3, 4, kPropertyTypeHead);
+  RegisterFieldVariable(registry, 1, 5, kPropertyTypeHead);
 }
 
 std::unique_ptr<CPropertyBase> CPrtHead::Clone() const {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr COLORREF kUnsetColor = static_cast<COLORREF>(PropertyUnsetMarker::kInt);
-
 // Masked copy and merge of an expression text whose unset marker is U+0001.
 void CopyExpression(CExpressionString& mine, const CExpressionString& source, int mask) {
   if (mask == 0 || !IsUnsetText(source.GetStoredText())) mine.SetText(source.GetStoredText());
@@ -88,7 +86,7 @@ void CPrtFlashGeneral::CopyFrom(const CPrtFlashGeneral& other) {
   CopyField(scaleMode, other.scaleMode, PropertyUnsetMarker::kInt);
   CopyField(alignment, other.alignment, PropertyUnsetMarker::kInt);
   CopyField(ownBackground, other.ownBackground, PropertyUnsetMarker::kInt);
-  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
+  CopyField(backgroundColor, other.backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 void CPrtFlashGeneral::MergeMixed(CPropertyBase* other, int first) {
@@ -104,7 +102,7 @@ void CPrtFlashGeneral::MergeMixed(CPropertyBase* other, int first) {
   MergeField(scaleMode, flash->scaleMode, PropertyUnsetMarker::kInt);
   MergeField(alignment, flash->alignment, PropertyUnsetMarker::kInt);
   MergeField(ownBackground, flash->ownBackground, PropertyUnsetMarker::kInt);
-  MergeField(backgroundColor, flash->backgroundColor, kUnsetColor);
+  MergeField(backgroundColor, flash->backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 bool CPrtFlashGeneral::IsDifferent(const CPrtFlashGeneral& other) const {
@@ -208,7 +206,7 @@ void CPrtRichGeneral::AssignFrom(CPropertyBase& other) {
 void CPrtRichGeneral::CopyFrom(const CPrtRichGeneral& other) {
   CPropertyBase::CopyFrom(other);
   CopyExpression(file_, other.file_, GetMaskFlag());
-  CopyField(backgroundColor, other.backgroundColor, kUnsetColor);
+  CopyField(backgroundColor, other.backgroundColor, PropertyUnsetMarker::kColor);
   CopyField(wordWrap, other.wordWrap, PropertyUnsetMarker::kInt);
 }
 
@@ -217,7 +215,7 @@ void CPrtRichGeneral::MergeMixed(CPropertyBase* other, int first) {
   auto* rich = dynamic_cast<CPrtRichGeneral*>(other);
   if (!rich) return;
   MergeExpression(file_, rich->file_);
-  MergeField(backgroundColor, rich->backgroundColor, kUnsetColor);
+  MergeField(backgroundColor, rich->backgroundColor, PropertyUnsetMarker::kColor);
   MergeField(wordWrap, rich->wordWrap, PropertyUnsetMarker::kInt);
 }
 

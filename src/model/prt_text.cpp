@@ -54,13 +54,7 @@ CPrtText::CPrtText(int ownerType, int stateKind)
 
 void CPrtText::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!HasCaptionVariable(ownerType)) return;
-  InnerVariableInfo info;
-  info.parent = this;
-  info.id = 5;        // Text
-  info.valueType = 7; // the text of an expression text
-  info.propertyId = PropertyTypeText;
-  info.accessFlags = 255;
-  registry.RegisterInnerVariable(info);
+  RegisterFieldVariable(registry, 5, 7, PropertyTypeText); // Text, the text of an expression
 }
 
 std::unique_ptr<CPropertyBase> CPrtText::Clone() const {
@@ -253,8 +247,7 @@ void CPrtTextRTF::CopyFrom(const CPrtTextRTF& other) {
   CopyField(wordWrap, other.wordWrap, PropertyUnsetMarker::kInt);
   CopyField(alignment, other.alignment, PropertyUnsetMarker::kInt);
   CopyField(transparent, other.transparent, PropertyUnsetMarker::kInt);
-  CopyField(backgroundColor, other.backgroundColor,
-            static_cast<COLORREF>(PropertyUnsetMarker::kInt));
+  CopyField(backgroundColor, other.backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 void CPrtTextRTF::AssignFrom(CPropertyBase& other) {
@@ -269,8 +262,7 @@ void CPrtTextRTF::MergeMixed(CPropertyBase* other, int first) {
   MergeField(wordWrap, text->wordWrap, PropertyUnsetMarker::kInt);
   MergeField(alignment, text->alignment, PropertyUnsetMarker::kInt);
   MergeField(transparent, text->transparent, PropertyUnsetMarker::kInt);
-  MergeField(backgroundColor, text->backgroundColor,
-             static_cast<COLORREF>(PropertyUnsetMarker::kInt));
+  MergeField(backgroundColor, text->backgroundColor, PropertyUnsetMarker::kColor);
 }
 
 int CPrtTextRTF::ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {

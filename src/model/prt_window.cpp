@@ -78,13 +78,8 @@ CPrtWndMainStyle::CPrtWndMainStyle()
     : CPropertyBase(PropertyTypeWndMainStyle), caption_(this, TextCategoryDisplay, 1) {}
 
 void CPrtWndMainStyle::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  InnerVariableInfo info;
-  info.parent = this;
-  info.id = 300;      // WindowName
-  info.valueType = 7; // the text of an expression text
-  info.propertyId = PropertyTypeWndMainStyle;
-  info.accessFlags = 255;
-  registry.RegisterInnerVariable(info);
+  // WindowName, the text of an expression text
+  RegisterFieldVariable(registry, 300, 7, PropertyTypeWndMainStyle);
 }
 
 std::unique_ptr<CPropertyBase> CPrtWndMainStyle::Clone() const {
