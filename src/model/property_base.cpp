@@ -1,5 +1,7 @@
 #include "model/property_base.h"
 
+#include "model/expression_string.h"
+
 namespace PropertyUnsetMarker {
 
 double Double() {
@@ -25,6 +27,17 @@ bool IsUnsetText(const std::u16string& text) {
 }
 
 CPropertyBase::~CPropertyBase() = default;
+
+void CPropertyBase::CopyExpressionField(CExpressionString& mine,
+                                        const CExpressionString& source) const {
+  if (maskFlag_ == 0 || !IsUnsetText(source.GetStoredText())) {
+    mine.AssignText(source.GetStoredText());
+  }
+}
+
+void CPropertyBase::MergeExpressionField(CExpressionString& mine, const CExpressionString& other) {
+  if (mine.GetStoredText() != other.GetStoredText()) mine.AssignText(PropertyUnsetMarker::Text());
+}
 
 int CPropertyBase::Serialize(int flags, unfs::Settings& record, int save) {
   if (save) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <type_traits>
 
+class CExpressionString;
 class CILocalize;
 
 // The state field of a record (key 1002).
@@ -219,6 +220,7 @@ protected:
   void CopyTextField(std::u16string& mine, const std::u16string& source) const {
     if (maskFlag_ == 0 || !IsUnsetText(source)) mine = source;
   }
+  void CopyExpressionField(CExpressionString& mine, const CExpressionString& source) const;
   // Merging of one own field: a field that differs from the other record's becomes the marker.
   template <class F> static void MergeField(F& mine, const F& other, const F& marker) {
     if (!(mine == other)) mine = marker;
@@ -228,6 +230,7 @@ protected:
       mine = PropertyUnsetMarker::Double();
     }
   }
+  static void MergeExpressionField(CExpressionString& mine, const CExpressionString& other);
   // The state of a merged record: unset when the states differ.
   void MergeState(const CPropertyBase& other) {
     if (state_ != other.state_) state_ = PropertyStateUnset;

@@ -140,9 +140,7 @@ int CPrtBackground::IsEqual(const CPropertyBase* other) const {
 void CPrtBackground::CopyFrom(const CPrtBackground& other) {
   CPropertyBase::CopyFrom(other);
   const bool masked = GetMaskFlag() != 0;
-  if (!masked || !IsUnsetText(other.path_.GetStoredText())) {
-    path_.AssignText(other.path_.GetStoredText());
-  }
+  CopyExpressionField(path_, other.path_);
   CopyField(mode, other.mode, PropertyUnsetMarker::kInt);
   if (!masked || other.width != PropertyUnsetMarker::kInt) {
     width = other.width;
@@ -173,9 +171,7 @@ void CPrtBackground::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* o = dynamic_cast<CPrtBackground*>(other);
   if (!o) return;
-  if (path_.GetStoredText() != o->path_.GetStoredText()) {
-    path_.AssignText(PropertyUnsetMarker::Text());
-  }
+  MergeExpressionField(path_, o->path_);
   MergeField(mode, o->mode, PropertyUnsetMarker::kInt);
   if (width != o->width || widthInPercent != o->widthInPercent) {
     width = PropertyUnsetMarker::kInt;

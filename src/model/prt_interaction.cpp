@@ -121,9 +121,7 @@ void CPrtOverSound::CopyFrom(const CPrtOverSound& other) {
     player_->Stop();
     player_.reset();
   }
-  if (GetMaskFlag() == 0 || !IsUnsetText(other.soundFile_.GetStoredText())) {
-    soundFile_.SetText(other.soundFile_.GetStoredText());
-  }
+  CopyExpressionField(soundFile_, other.soundFile_);
   CopyField(volume, other.volume, PropertyUnsetMarker::kInt);
 }
 
@@ -135,9 +133,7 @@ void CPrtOverSound::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* sound = dynamic_cast<CPrtOverSound*>(other);
   if (!sound) return;
-  if (soundFile_.GetStoredText() != sound->soundFile_.GetStoredText()) {
-    soundFile_.AssignText(PropertyUnsetMarker::Text());
-  }
+  MergeExpressionField(soundFile_, sound->soundFile_);
   MergeField(volume, sound->volume, PropertyUnsetMarker::kInt);
 }
 

@@ -4,21 +4,6 @@
 #include "model/prt_window.h"
 #include "model/window_styles.h"
 
-namespace {
-
-// Masked copy and merge of an expression text whose unset marker is U+0001.
-void CopyExpression(CExpressionString& mine, const CExpressionString& source, int mask) {
-  if (mask == 0 || !IsUnsetText(source.GetStoredText())) mine.SetText(source.GetStoredText());
-}
-
-void MergeExpression(CExpressionString& mine, const CExpressionString& other) {
-  if (mine.GetStoredText() != other.GetStoredText()) {
-    mine.AssignText(PropertyUnsetMarker::Text());
-  }
-}
-
-} // namespace
-
 // --- CPrtFlashGeneral --------------------------------------------------------------------
 
 CPrtFlashGeneral::CPrtFlashGeneral()
@@ -77,7 +62,7 @@ void CPrtFlashGeneral::AssignFrom(CPropertyBase& other) {
 
 void CPrtFlashGeneral::CopyFrom(const CPrtFlashGeneral& other) {
   CPropertyBase::CopyFrom(other);
-  CopyExpression(movie_, other.movie_, GetMaskFlag());
+  CopyExpressionField(movie_, other.movie_);
   CopyField(loop, other.loop, PropertyUnsetMarker::kInt);
   CopyField(unnamed3, other.unnamed3, PropertyUnsetMarker::kInt);
   CopyField(contextMenu, other.contextMenu, PropertyUnsetMarker::kInt);
@@ -93,7 +78,7 @@ void CPrtFlashGeneral::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* flash = dynamic_cast<CPrtFlashGeneral*>(other);
   if (!flash) return;
-  MergeExpression(movie_, flash->movie_);
+  MergeExpressionField(movie_, flash->movie_);
   MergeField(loop, flash->loop, PropertyUnsetMarker::kInt);
   MergeField(unnamed3, flash->unnamed3, PropertyUnsetMarker::kInt);
   MergeField(contextMenu, flash->contextMenu, PropertyUnsetMarker::kInt);
@@ -156,12 +141,13 @@ void CPrtWebGeneral::AssignFrom(CPropertyBase& other) {
 
 void CPrtWebGeneral::CopyFrom(const CPrtWebGeneral& other) {
   CPropertyBase::CopyFrom(other);
-  CopyExpression(address_, other.address_, GetMaskFlag());
+  CopyExpressionField(address_, other.address_);
 }
 
 void CPrtWebGeneral::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
-  if (auto* web = dynamic_cast<CPrtWebGeneral*>(other)) MergeExpression(address_, web->address_);
+  if (auto* web = dynamic_cast<CPrtWebGeneral*>(other))
+    MergeExpressionField(address_, web->address_);
 }
 
 void CPrtWebGeneral::CollectLocalizable(CLocalizeList& list) {
@@ -205,7 +191,7 @@ void CPrtRichGeneral::AssignFrom(CPropertyBase& other) {
 
 void CPrtRichGeneral::CopyFrom(const CPrtRichGeneral& other) {
   CPropertyBase::CopyFrom(other);
-  CopyExpression(file_, other.file_, GetMaskFlag());
+  CopyExpressionField(file_, other.file_);
   CopyField(backgroundColor, other.backgroundColor, PropertyUnsetMarker::kColor);
   CopyField(wordWrap, other.wordWrap, PropertyUnsetMarker::kInt);
 }
@@ -214,7 +200,7 @@ void CPrtRichGeneral::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* rich = dynamic_cast<CPrtRichGeneral*>(other);
   if (!rich) return;
-  MergeExpression(file_, rich->file_);
+  MergeExpressionField(file_, rich->file_);
   MergeField(backgroundColor, rich->backgroundColor, PropertyUnsetMarker::kColor);
   MergeField(wordWrap, rich->wordWrap, PropertyUnsetMarker::kInt);
 }

@@ -49,9 +49,7 @@ bool CPrtShape::IsDifferent(const CPrtShape& other) const {
 
 void CPrtShape::CopyFrom(const CPrtShape& other) {
   CPropertyBase::CopyFrom(other);
-  if (GetMaskFlag() == 0 || !IsUnsetText(other.path_.GetStoredText())) {
-    path_.AssignText(other.path_.GetStoredText());
-  }
+  CopyExpressionField(path_, other.path_);
 }
 
 void CPrtShape::AssignFrom(CPropertyBase& other) {
@@ -61,9 +59,7 @@ void CPrtShape::AssignFrom(CPropertyBase& other) {
 void CPrtShape::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* shape = dynamic_cast<CPrtShape*>(other);
-  if (shape && path_.GetStoredText() != shape->path_.GetStoredText()) {
-    path_.AssignText(PropertyUnsetMarker::Text());
-  }
+  if (shape) MergeExpressionField(path_, shape->path_);
 }
 
 int CPrtShape::ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {

@@ -89,9 +89,7 @@ int CPrtText::IsEqual(const CPropertyBase* other) const {
 
 void CPrtText::CopyFrom(const CPrtText& other) {
   CPropertyBase::CopyFrom(other);
-  if (GetMaskFlag() == 0 || !IsUnsetText(other.caption_.GetStoredText())) {
-    caption_.SetText(other.caption_.GetStoredText());
-  }
+  CopyExpressionField(caption_, other.caption_);
   CopyField(alignment, other.alignment, PropertyUnsetMarker::kInt);
   CopyField(wordWrap, other.wordWrap, PropertyUnsetMarker::kInt);
 }
@@ -104,9 +102,7 @@ void CPrtText::MergeMixed(CPropertyBase* other, int first) {
   if (!MergeCommon(other, first)) return;
   auto* text = dynamic_cast<CPrtText*>(other);
   if (!text) return;
-  if (caption_.GetStoredText() != text->caption_.GetStoredText()) {
-    caption_.AssignText(PropertyUnsetMarker::Text());
-  }
+  MergeExpressionField(caption_, text->caption_);
   MergeField(alignment, text->alignment, PropertyUnsetMarker::kInt);
   MergeField(wordWrap, text->wordWrap, PropertyUnsetMarker::kInt);
 }
