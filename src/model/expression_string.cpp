@@ -10,30 +10,30 @@ namespace {
 // The value type of the text variable that evaluates an expansion.
 constexpr int kTextValueType = 6;
 
-// One literal piece as quoted constants joined by "+": in double quotes when it holds none,
+// One literal segment as quoted constants joined by "+": in double quotes when it holds none,
 // else in apostrophes when it holds none of those, else cut into runs that each lack one of
-// the two quote characters. The tokenizer has no escapes, so this is the only way a piece
+// the two quote characters. The tokenizer has no escapes, so this is the only way a segment
 // reaches the expression whole.
-std::u16string QuoteLiteral(std::u16string_view piece) {
+std::u16string QuoteLiteral(std::u16string_view segment) {
   const auto quoted = [](std::u16string_view run, char16_t quote) {
     std::u16string out(1, quote);
     out += run;
     out += quote;
     return out;
   };
-  if (piece.find(u'"') == std::u16string_view::npos) return quoted(piece, u'"');
-  if (piece.find(u'\'') == std::u16string_view::npos) return quoted(piece, u'\'');
+  if (segment.find(u'"') == std::u16string_view::npos) return quoted(segment, u'"');
+  if (segment.find(u'\'') == std::u16string_view::npos) return quoted(segment, u'\'');
   std::u16string out;
   std::size_t start = 0;
   bool hasDouble = false;
   bool hasSingle = false;
-  for (std::size_t i = 0; i <= piece.size(); ++i) {
-    const bool end = i == piece.size();
-    const char16_t c = end ? 0 : piece[i];
+  for (std::size_t i = 0; i <= segment.size(); ++i) {
+    const bool end = i == segment.size();
+    const char16_t c = end ? 0 : segment[i];
     const bool breaks = end || (c == u'"' && hasSingle) || (c == u'\'' && hasDouble);
     if (breaks) {
       if (!out.empty()) out += u'+';
-      out += quoted(piece.substr(start, i - start), hasDouble ? u'\'' : u'"');
+      out += quoted(segment.substr(start, i - start), hasDouble ? u'\'' : u'"');
       start = i;
       hasDouble = false;
       hasSingle = false;

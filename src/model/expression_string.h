@@ -6,7 +6,7 @@
 // localisable text (its category is given by the holder).
 //
 // The expansion builds an expression of concatenations, "literal"+name+"literal"..., and
-// evaluates it as a text variable of the owning object would. The literal pieces always become
+// evaluates it as a text variable of the owning object would. The literal segments always become
 // quoted constants of the expression, whatever quotes they hold, and a reference becomes one
 // variable lexeme only when its name reads back as exactly that name; so a text can never name
 // a variable that it does not reference between two "%".

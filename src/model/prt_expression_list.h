@@ -1,10 +1,10 @@
 #pragma once
-// The common part of the records that hold a list of expression texts: the combo and list box
+// What the records that hold a list of expression texts share: the combo and list box
 // items and the media and sound playlists. Each entry of the list is a fixed number of texts;
 // the derived record owns the entries and shows them through the hooks below.
 //
 // The list is stored nested under key 1: key 1 the entry count, text j of entry i under key
-// i * TextsPerEntry + j + 2.
+// i * (texts per entry) + j + 2.
 
 #include "model/expression_string.h"
 #include "model/property_base.h"
