@@ -27,6 +27,39 @@ std::u16string Lower(std::u16string_view text) {
   return ToLowerText(text);
 }
 
+// The code-page conversions end at a NUL: the runs between NULs are converted one by one and
+// every NUL is kept, so that a stray NUL byte cuts neither the rest of the file read nor the rest
+// of the file written back.
+std::u16string AnsiToWide(std::string_view bytes) {
+  std::u16string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nul = bytes.find('\0', start);
+    std::u16string run;
+    MultiByteToWide(bytes.substr(start, nul == std::string_view::npos ? nul : nul - start),
+                    kAnsiCodePage, run);
+    out += run;
+    if (nul == std::string_view::npos) return out;
+    out.push_back(u'\0');
+    start = nul + 1;
+  }
+}
+
+std::string WideToAnsi(std::u16string_view text) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nul = text.find(u'\0', start);
+    std::string run;
+    WideToMultiByte(text.substr(start, nul == std::u16string_view::npos ? nul : nul - start),
+                    kAnsiCodePage, run);
+    out += run;
+    if (nul == std::u16string_view::npos) return out;
+    out.push_back('\0');
+    start = nul + 1;
+  }
+}
+
 std::u16string DecodeUtf16(const BYTE* data, std::size_t size, bool bigEndian) {
   std::u16string out;
   out.reserve(size / 2);
@@ -52,9 +85,7 @@ std::u16string Decode(const BYTE* data, std::size_t size, IniEncoding& encoding)
     return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data + 3), size - 3));
   }
   encoding = IniEncoding::Ansi;
-  std::u16string out;
-  MultiByteToWide(std::string_view(reinterpret_cast<const char*>(data), size), kAnsiCodePage, out);
-  return out;
+  return AnsiToWide(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 bool ReadFileBytes(const fs::path& path, std::vector<BYTE>& bytes) {
@@ -153,15 +184,8 @@ std::vector<BYTE> IniFile::ToBytes() const {
     break;
   }
   case IniEncoding::Ansi: {
-    // The code-page conversion ends at a NUL; convert line by line so that one stray NUL in a
-    // value cannot cut the rest of the file.
-    for (const Line& line : lines_) {
-      std::string narrow;
-      WideToMultiByte(line.text, kAnsiCodePage, narrow);
-      out.insert(out.end(), narrow.begin(), narrow.end());
-      out.push_back('\r');
-      out.push_back('\n');
-    }
+    const std::string narrow = WideToAnsi(text);
+    out.assign(narrow.begin(), narrow.end());
     break;
   }
   }

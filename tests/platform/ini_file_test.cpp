@@ -110,6 +110,18 @@ TEST_F(IniFileTest, EightBitAndUtf8Files) {
   EXPECT_EQ(utf8.GetString(u"S", u"k"), u"\u00e9");
 }
 
+TEST_F(IniFileTest, AStrayNulInAnEightBitFileLosesNothingOnAWrite) {
+  WriteBytes("nul.ini", {'[', 'S', ']', '\r', '\n', 'a', '=', 'x', 0, 'y', 0xE9, '\r', '\n', 'b',
+                         '=', '2', '\r', '\n'});
+  const std::u16string path = Path("nul.ini");
+  EXPECT_EQ(platform::GetPrivateProfileString(u"S", u"b", u"", path), u"2");
+  ASSERT_TRUE(platform::WritePrivateProfileString(u"S", u"c", u"3", path));
+  EXPECT_EQ(
+      ReadBytes("nul.ini"),
+      (std::vector<unsigned char>{'[',  'S', ']', '\r', '\n', 'a',  '=', 'x', 0,   'y',  0xE9, '\r',
+                                  '\n', 'b', '=', '2',  '\r', '\n', 'c', '=', '3', '\r', '\n'}));
+}
+
 TEST_F(IniFileTest, LongValuesAreReadWhole) {
   const std::u16string value(30000, u'v');
   WriteBytes("long.lng", Utf16Le(u"[Project]\r\nk=\"" + value + u"\"\r\n"));
