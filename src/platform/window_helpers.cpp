@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -185,13 +187,20 @@ TextExtentFunction MakeTextExtentFunction(std::u16string_view face, int height) 
   device->setDotsPerMeterX(3780); // 96 dots per inch
   device->setDotsPerMeterY(3780);
   QFont font(QStringList{ToQString(face)});
-  const int pixels = height == 0 ? 16 : std::abs(height);
+  // The height comes from project files: kept in range so that its magnitude and the scaling
+  // below cannot overflow.
+  const int pixels = height == 0 ? 16
+                                 : static_cast<int>(std::min<std::int64_t>(
+                                       std::abs(static_cast<std::int64_t>(height)), INT_MAX));
   font.setPixelSize(pixels);
   if (height > 0) {
     // A positive height is the cell height: scale the character height down to fit it.
     const QFontMetrics cell(font, device.get());
     const int cellHeight = cell.ascent() + cell.descent();
-    if (cellHeight > 0) font.setPixelSize(std::max(1, pixels * pixels / cellHeight));
+    if (cellHeight > 0) {
+      const std::int64_t scaled = static_cast<std::int64_t>(pixels) * pixels / cellHeight;
+      font.setPixelSize(static_cast<int>(std::clamp<std::int64_t>(scaled, 1, INT_MAX)));
+    }
   }
   return [device, font](std::string_view text, SIZE* extent) {
     if (!extent) return false;
