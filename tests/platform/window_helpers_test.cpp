@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,14 @@ TEST(WindowHelpersTest, FitTextWithAFont) {
   SIZE fitted{};
   measure(out, &fitted);
   EXPECT_LE(fitted.cx, wide.cx / 2 + 1);
+}
+
+TEST(WindowHelpersTest, AnyFontHeightGivesAMeasure) {
+  for (const int height : {INT_MIN, -100000, 100000, INT_MAX}) {
+    SCOPED_TRACE(height);
+    SIZE extent{};
+    EXPECT_TRUE(MakeTextExtentFunction(u"Liberation Sans", height)("W", &extent));
+  }
 }
 
 TEST(WindowHelpersTest, PlacementUsesTheWorkAreaOrigin) {
