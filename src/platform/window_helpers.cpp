@@ -567,6 +567,9 @@ int PlayWaveResource(const ModuleResources& module, std::u16string_view name) {
     sound.Close();
     return 0;
   }
+  // Once the sound has ended (or failed) nothing of it is kept: the output device and the memory
+  // file are released instead of being held until the next sound.
+  sound.player.SetEventHandler([](int) { Wave().Close(); });
   return 1;
 }
 
