@@ -9,7 +9,7 @@
 #include "model/prt_flooding.h"
 #include "model/prt_shadow.h"
 #include "model/prt_shape.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <benchmark/benchmark.h>
 

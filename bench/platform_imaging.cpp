@@ -2,7 +2,7 @@
 // on the same bytes. The files are made when the benchmark starts (by Qt's writers) and kept in
 // memory only.
 
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 
 #include <QBuffer>
 #include <QByteArray>

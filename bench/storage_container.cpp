@@ -1,6 +1,6 @@
 // Container throughput: 1,000 entries of 64 KiB added and read back, next to the same bytes
 // written to and read from one plain file.
-#include "platform/native_file.h"
+#include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
 #include <benchmark/benchmark.h>

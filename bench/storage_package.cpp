@@ -1,7 +1,7 @@
 // Extraction of a package of 200 MiB in 2,000 files, side by side with copying the same files
 // with std::filesystem::copy (what "cp -r" does). The extraction streams through one buffer of
 // 1 MiB: peak_rss_growth_kib shows that memory does not grow with the size of the files.
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/resource_package.h"
 
 #include <benchmark/benchmark.h>

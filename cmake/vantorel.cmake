@@ -20,17 +20,42 @@ function(vantorel_library folder)
   endforeach()
 endfunction()
 
-# vantorel_test(<folder>)
-# Builds tests/<folder>/*.cpp against vantorel_<folder> and the shared test main.
+# vantorel_room(<room> [DEPS <rooms>...] [PRIVATE_DEPS <targets>...])
+# Builds src/platform/<room>/*.cpp (not recursive) into vantorel_platform_<room>. DEPS are the
+# lower rooms it builds on (linked PUBLIC); PRIVATE_DEPS are the third-party libraries it uses,
+# which higher folders never see.
+function(vantorel_room room)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/platform/${room}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/platform/${room}/*.h)
+  add_library(vantorel_platform_${room} STATIC ${sources})
+  target_include_directories(vantorel_platform_${room} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(vantorel_platform_${room} PUBLIC vantorel_platform_${dep})
+  endforeach()
+  target_link_libraries(vantorel_platform_${room} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# vantorel_test(<folder> [PLAIN] [DEPS <targets>...])
+# Builds tests/<folder>/*.cpp against vantorel_<folder> (a "/" in the folder becomes "_") and
+# the shared test main; PLAIN takes the main without Qt, for folders that never touch it. DEPS
+# are further libraries the tests themselves use.
 function(vantorel_test folder)
+  cmake_parse_arguments(ARG "PLAIN" "" "DEPS" ${ARGN})
+  set(main vantorel_test_main)
+  if(ARG_PLAIN)
+    set(main vantorel_test_main_plain)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  if(NOT sources OR NOT TARGET vantorel_${folder})
+  string(REPLACE "/" "_" name ${folder})
+  if(NOT sources OR NOT TARGET vantorel_${name})
     return()
   endif()
-  add_executable(tests_${folder} ${sources})
-  target_link_libraries(tests_${folder} PRIVATE vantorel_${folder} vantorel_test_main)
-  target_compile_definitions(tests_${folder} PRIVATE
+  add_executable(tests_${name} ${sources})
+  target_link_libraries(tests_${name} PRIVATE vantorel_${name} ${main} ${ARG_DEPS})
+  target_compile_definitions(tests_${name} PRIVATE
                              VANTOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(tests_${folder} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(tests_${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,6 +1,6 @@
 // Fuzz target: the imaging kit's decoding of any bytes, the format detected from the content.
 
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 
 #include <cstddef>
 #include <cstdint>

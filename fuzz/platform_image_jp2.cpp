@@ -1,6 +1,6 @@
 // Fuzz target: the imaging kit's decoding of JPEG-2000 files and code streams.
 
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzz target: the imaging kit's decoding of TIFF files.
 
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 
 #include <cstddef>
 #include <cstdint>

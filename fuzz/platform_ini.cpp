@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the INI reader: parsing, every lookup and a rewrite of the parsed
 // content must never crash, and the rewritten bytes must parse to the same sections and keys.
-#include "platform/ini_file.h"
+#include "platform/base/ini_file.h"
 
 #include <cstdint>
 #include <cstdlib>

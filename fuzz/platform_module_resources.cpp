@@ -1,7 +1,7 @@
 // Fuzzes the module resource readers: the input is a module file (a PE file, or a file that
 // carries our resource table), opened, enumerated and read; then an update is begun and
 // discarded.
-#include "platform/module_resources.h"
+#include "platform/base/module_resources.h"
 
 #include "storage_fuzz_folder.h"
 

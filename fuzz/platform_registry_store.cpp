@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the registry store as its file: reading must never crash, and a write
 // over a damaged file must leave a valid store.
-#include "platform/registry_store.h"
+#include "platform/base/registry_store.h"
 
 #include "storage_fuzz_folder.h"
 

@@ -1,7 +1,7 @@
 // Fuzz target of the RTF reader: any bytes read into a document, written out again, and the
 // written RTF read back: it must read whole, to the same text.
-#include "platform/rtf_reader.h"
-#include "platform/rtf_writer.h"
+#include "platform/text/rtf_reader.h"
+#include "platform/text/rtf_writer.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 // Opens bytes as a container file and lists and reads it through both flavours and the older
 // reader; when the first byte is odd, also adds an entry and reads the result again.
-#include "platform/native_file.h"
+#include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 #include "storage/old_container.h"
 

@@ -1,6 +1,6 @@
 // Fuzzes the package reader's record blocks: the input is a package appendix from its settings
 // block on, read as the start-up reads it (settings block, then project-data block).
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/resource_package.h"
 
 #include "storage_fuzz_folder.h"

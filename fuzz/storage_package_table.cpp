@@ -1,6 +1,6 @@
 // Fuzzes the package reader's file table: the input is a file table (with or without its magic,
 // chosen by the first byte), extracted into a fresh folder that is emptied afterwards.
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/resource_package.h"
 
 #include "storage_fuzz_folder.h"

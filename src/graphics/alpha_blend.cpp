@@ -6,7 +6,7 @@
 #include "graphics/lx_dib.h"
 #include "graphics/mask.h"
 #include "graphics/selected_bitmap.h"
-#include "platform/alpha_blend.h"
+#include "platform/gdi/alpha_blend.h"
 #include "storage/version_code.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 // passed in stay the caller's; bitmaps returned are new and the caller's to delete. Device
 // contexts are memory contexts compatible with the screen's, deleted before returning.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/base/types.h"
 
 // Composes the sw x sh block at (sx, sy) of the source onto the dw x dh block at (dx, dy) of
 // the target:

@@ -9,9 +9,9 @@
 // done (also when nothing was left to do) and 0 when a bitmap cannot be read, a depth does not
 // fit or the area misses the destination.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/base/types.h"
 
 // Copies with depth conversion. Onto 8 bpp: values copied, the luma (76 r + 149 g + 30 b) / 255
 // of 24 bpp, the alpha of 32 bpp. Onto 24 bpp: grey from 8 bpp, bytes copied, a 32-bpp source

@@ -5,7 +5,7 @@
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 #include "graphics/mem_dc.h"
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // In-place colour effects (hue, lightness and saturation shifts; clearing the alpha of a key
 // colour) and the region of the pixels of a picture that lie outside a transparent colour range.
 
-#include "platform/bitmap.h"
-#include "platform/region.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/region.h"
+#include "platform/base/types.h"
 
 // Shifts every pixel of a 24- or 32-bpp bitmap in HLS: hue modulo 0x10000, lightness and
 // saturation clamped to 0..0xFFFF; a 32-bpp pixel keeps its alpha.

@@ -1,7 +1,7 @@
 #pragma once
 // The clipping that the copies and blends share: which source pixels land where.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Source pixels (x, y) for x = left..right, y = top..bottom land on destination
 // (x0 + x - left, y0 + y - top). right < left or bottom < top means nothing to do.

@@ -4,9 +4,9 @@
 // bounds are exclusive ({0, 0, w, h}). Colours are COLORREF (red in the low byte); pixels in
 // memory are blue, green, red (, alpha).
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/base/types.h"
 
 // Width times bytes per pixel rounded up to a multiple of 4: (((bpp / 8) * width - 1) with its
 // two low bits cleared) + 4. Meant for 8, 24 and 32 bpp; a width of 0 gives 0.

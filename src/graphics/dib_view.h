@@ -1,8 +1,8 @@
 #pragma once
 // Direct access to the pixel memory of a bitmap, as every raster routine reads it.
 
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 struct LxDibView {
   BYTE* bits = nullptr;

@@ -1,6 +1,6 @@
 #include "graphics/formatted_text_draw.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <algorithm>
 

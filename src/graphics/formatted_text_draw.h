@@ -6,9 +6,9 @@
 // stands for one byte of the RTF stream: SetRtfText takes it so (other characters are text of
 // their own) and GetRtfText hands the stream back so, byte for byte.
 
-#include "platform/gdi_object.h"
-#include "platform/rich_text.h"
-#include "platform/types.h"
+#include "platform/gdi/gdi_object.h"
+#include "platform/text/rich_text.h"
+#include "platform/base/types.h"
 
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 //
 // A sigma that is negative or not a number counts as 0.
 
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 #include <memory>
 

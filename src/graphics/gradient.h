@@ -17,10 +17,10 @@
 // centre of a radial fill whose mid radius is 0, an angular fill with mid 0, a linear fill with
 // a zero-length part) takes the colour at the start of its part exactly.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/gradient_fill.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gradient_fill.h"
+#include "platform/base/types.h"
 
 // Fills the whole target. 0 (and nothing painted) when the target cannot be read, has no memory
 // or is not 24 bpp; otherwise 1, also for a mode outside 1 to 5, which paints nothing. Modes 4,

@@ -3,7 +3,7 @@
 // 0x10000 (a sixth is 10922, a third 21845, two thirds 43690); a grey has saturation 0 and the
 // undefined hue 43690 (0xAAAA).
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 void LxRgbToHls(COLORREF color, WORD* hue, WORD* lightness, WORD* saturation);
 void LxRgbChannelsToHls(int red, int green, int blue, WORD* hue, WORD* lightness, WORD* saturation);

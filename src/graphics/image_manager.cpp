@@ -1,7 +1,7 @@
 #include "graphics/image_manager.h"
 
-#include "platform/fs_path.h"
-#include "platform/gdi_object.h"
+#include "platform/base/fs_path.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <cstdio>
 #include <map>

@@ -11,8 +11,8 @@
 // (a case-insensitive match where the exact name is missing, links and ".." followed) and the
 // resolved paths are compared exactly. Only the GUI thread uses the cache.
 
-#include "platform/bitmap.h"
-#include "platform/imaging.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/imaging/imaging.h"
 
 #include <cstdint>
 #include <filesystem>

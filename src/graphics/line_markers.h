@@ -7,7 +7,7 @@
 // for the other end gives nothing. Rewind/Vertex are the operations; rewind/vertex are the same
 // under the names AGG's templates call.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <agg_ellipse.h>
 #include <agg_rounded_rect.h>

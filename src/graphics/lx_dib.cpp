@@ -1,7 +1,7 @@
 #include "graphics/lx_dib.h"
 
 #include "graphics/dib.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 
 CLxDib::~CLxDib() {
   if (m_hBitmap) platform::DeleteObject(m_hBitmap);

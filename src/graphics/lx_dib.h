@@ -1,8 +1,8 @@
 #pragma once
 // CLxDib: owner of one bitmap handle (which may be null).
 
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 class CLxDib {
 public:

@@ -6,8 +6,8 @@
 // The mask paints place the mask's top-left pixel at (x, y) of the target; the target (24 or
 // 32 bpp) is painted only where mask pixels lie, cut to the target. Opacity is 0..255.
 
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 // Builds the table once: T[i] = 255 - trunc(sqrt(265^2 - i^2)), 0 where that root exceeds 255,
 // and T[255] = 255. Its first byte is 255 until it is built.

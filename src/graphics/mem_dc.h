@@ -7,9 +7,9 @@
 // it displaces, and deletes the context. So drawing code that selects a bitmap owned by a CLxDib
 // calls RestoreBitmap before the next selection and before the CMemDC dies.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
 
 class CMemDC {
 public:

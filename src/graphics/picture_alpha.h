@@ -4,9 +4,9 @@
 // converter answers a new bitmap (owned by the caller) of the picture's size, or null, and leaves
 // its inputs unchanged.
 
-#include "platform/bitmap.h"
-#include "platform/picture.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/imaging/picture.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 

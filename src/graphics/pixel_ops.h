@@ -7,8 +7,8 @@
 // 76 * red + 149 * green + 30 * blue (not divided). HLS values are on the 0..0xFFFF scale and
 // thousandths map to it as value * 0xFFFF / 1000.
 
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 #include <functional>
 

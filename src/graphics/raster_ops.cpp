@@ -10,8 +10,8 @@
 #include "graphics/mask.h"
 #include "graphics/pixel_ops.h"
 #include "graphics/selected_bitmap.h"
-#include "platform/alpha_blend.h"
-#include "platform/sys_colors.h"
+#include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/sys_colors.h"
 #include "storage/version_code.h"
 
 #include <algorithm>

@@ -8,10 +8,10 @@
 // unless stated. "Fit" scales with the aspect ratio kept, each side rounded half away from zero
 // and capped at the box.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/region.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
+#include "platform/base/types.h"
 
 #include <memory>
 #include <vector>

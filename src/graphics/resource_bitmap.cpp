@@ -7,9 +7,9 @@
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
-#include "platform/fs_path.h"
-#include "platform/native_file.h"
-#include "platform/sys_colors.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/native_file.h"
+#include "platform/gdi/sys_colors.h"
 
 #include <algorithm>
 #include <bit>

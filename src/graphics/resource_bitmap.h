@@ -18,9 +18,9 @@
 // Every loader answers a new bitmap (the caller's), or null; temporaries are deleted on every
 // path.
 
-#include "platform/bitmap.h"
-#include "platform/module_resources.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/module_resources.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 #include <string_view>

@@ -3,8 +3,8 @@
 // stays its owner's. The context is compatible with the screen's; the bitmap is selected out
 // and the context deleted when it goes.
 
-#include "platform/bitmap.h"
-#include "platform/dc.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 
 class LxSelectedBitmap {
 public:

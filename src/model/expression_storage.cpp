@@ -3,7 +3,7 @@
 #include "expression/expression.h"
 #include "expression/lexeme.h"
 #include "expression/variable_spans.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <vector>
 

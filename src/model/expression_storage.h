@@ -9,7 +9,7 @@
 #include "model/localize.h"
 #include "model/menu_link.h"
 #include "model/object_lookup.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/settings.h"
 #include "storage/vector_ptr.h"
 

@@ -3,7 +3,7 @@
 #include "expression/expression.h"
 #include "expression/variable_spans.h"
 #include "model/object_lookup.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 namespace {
 

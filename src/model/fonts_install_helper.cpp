@@ -1,6 +1,6 @@
 #include "model/fonts_install_helper.h"
 
-#include "platform/fonts.h"
+#include "platform/text/fonts.h"
 #include "storage/file_utils.h"
 #include "storage/string_utils.h"
 

@@ -18,8 +18,8 @@
 // gone are dropped.
 
 #include "model/localize.h"
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 #include "storage/vector_ptr.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "model/mp3_player.h"
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 // file at a time, without a window, answering as the callers expect (HRESULT codes, volumes in
 // hundredths of a decibel) and reporting stream events to a sink on the GUI thread.
 
-#include "platform/audio_player.h"
-#include "platform/types.h"
-#include "platform/window_handle.h"
+#include "platform/media/audio_player.h"
+#include "platform/base/types.h"
+#include "platform/base/window_handle.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // installs the one implementation (SetObjectLookup) when its first variable is made; while
 // none is installed nothing resolves and texts stay as they are written.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <string>
 #include <string_view>

@@ -9,7 +9,7 @@
 
 #include "model/expression_storage.h"
 #include "model/menu_link.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/settings.h"
 
 #include <string>

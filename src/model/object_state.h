@@ -15,7 +15,7 @@
 #include "model/menu_link.h"
 #include "model/property_base.h"
 #include "model/state_ids.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/map_ex.h"
 #include "storage/settings.h"
 

@@ -1,7 +1,7 @@
 #include "model/project_settings.h"
 
 #include "graphics/picture_alpha.h"
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 #include "storage/file_utils.h"
 #include "storage/memory_read_stream.h"
 #include "storage/string_utils.h"

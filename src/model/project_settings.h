@@ -20,7 +20,7 @@
 #include "model/expression_string.h"
 #include "model/localize.h"
 #include "model/property_base.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/vector_ptr.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "model/localize.h"
 #include "model/menu_link.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/settings.h"
 
 #include <climits>

@@ -4,8 +4,8 @@
 #include "graphics/dib.h"
 #include "graphics/picture_alpha.h"
 #include "model/property_factory.h"
-#include "platform/dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <algorithm>
 #include <cmath>

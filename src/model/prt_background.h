@@ -7,8 +7,8 @@
 #include "model/expression_string.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 #include <memory>
 

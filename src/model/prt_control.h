@@ -11,7 +11,7 @@
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "model/prt_expression_list.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/vector_ptr.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/bitmap.h"
-#include "platform/types.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/types.h"
 
 #include <memory>
 

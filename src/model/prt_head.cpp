@@ -1,6 +1,6 @@
 #include "model/prt_head.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 #include "storage/string_utils.h"
 
 CPrtHead::CPrtHead() : CPropertyBase(kPropertyTypeHead) {

@@ -5,7 +5,7 @@
 
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <agg_basics.h>
 #include <agg_rasterizer_scanline_aa.h>

@@ -6,7 +6,7 @@
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
 #include "model/property_factory.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "graphics/lx_dib.h"
 #include "graphics/mask.h"
 #include "model/property_factory.h"
-#include "platform/dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
 
 CPrtShape::CPrtShape(int ownerType, int stateKind)
     : CPropertyBase(PropertyTypeShape), path_(this, TextCategoryPath, 1) {

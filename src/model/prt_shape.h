@@ -7,7 +7,7 @@
 #include "model/expression_string.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/bitmap.h"
+#include "platform/gdi/bitmap.h"
 
 #include <memory>
 

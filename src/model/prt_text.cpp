@@ -4,7 +4,7 @@
 #include "model/property_factory.h"
 #include "model/prt_font.h"
 #include "model/window_styles.h"
-#include "platform/rich_text.h"
+#include "platform/text/rich_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/localize.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "graphics/dib.h"
 #include "model/property_factory.h"
 #include "model/window_styles.h"
-#include "platform/system_values.h"
+#include "platform/base/system_values.h"
 
 #include <algorithm>
 #include <limits>

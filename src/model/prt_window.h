@@ -11,7 +11,7 @@
 #include "model/expression_string.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <memory>
 #include <string>

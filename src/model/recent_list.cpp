@@ -1,6 +1,6 @@
 #include "model/recent_list.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <cstring>
 #include <string_view>

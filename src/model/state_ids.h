@@ -1,7 +1,7 @@
 #pragma once
 // The fixed ids of the visual states of an object.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // The property set that is currently applied.
 inline constexpr GUID StateIdLive{

@@ -3,7 +3,7 @@
 // compose. They keep the Windows values, so that stored projects and the code that reads the
 // styles agree; the window layer maps them onto its own windows.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 // Window styles.
 inline constexpr DWORD WS_POPUP = 0x80000000u;

@@ -3,7 +3,7 @@
 #include "objects/inner_variable_id.h"
 #include "objects/menu_ivariable.h"
 #include "objects/menu_object.h"
-#include "platform/system_values.h"
+#include "platform/base/system_values.h"
 #include "storage/version_code.h"
 
 #include <string>

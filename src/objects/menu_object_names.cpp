@@ -4,7 +4,7 @@
 #include "objects/menu_object_path.h"
 #include "objects/menu_variable.h"
 #include "objects/object_storage.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 namespace {
 

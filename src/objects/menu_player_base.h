@@ -1,7 +1,7 @@
 #pragma once
 // The player that shows an object, as far as objects call it. The player completes it.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 class CMenuPlayerBase {
 public:

@@ -7,8 +7,8 @@
 #include "objects/object_factory.h"
 #include "objects/object_kind_registry.h"
 #include "objects/sub_storages.h"
-#include "platform/fs_path.h"
-#include "platform/text.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/encoding.h"
 #include "storage/file_utils.h"
 #include "storage/string_utils.h"
 

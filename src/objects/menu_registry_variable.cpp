@@ -2,7 +2,7 @@
 
 #include "model/object_type_id.h"
 #include "objects/object_kind_registry.h"
-#include "platform/registry_store.h"
+#include "platform/base/registry_store.h"
 
 #include <charconv>
 #include <cstdint>

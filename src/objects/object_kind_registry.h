@@ -7,7 +7,7 @@
 // static libraries the program must reference that file, or register the kinds explicitly at
 // start-up.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <memory>
 

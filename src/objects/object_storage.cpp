@@ -1,7 +1,7 @@
 #include "objects/object_storage.h"
 
 #include "objects/object_kind_registry.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 int StorageLoadDepth::depth_ = 0;
 

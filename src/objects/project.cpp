@@ -1,8 +1,8 @@
 #include "objects/project.h"
 
-#include "platform/fs_path.h"
-#include "platform/module_resources.h"
-#include "platform/native_file.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/module_resources.h"
+#include "platform/base/native_file.h"
 #include "storage/memory_read_stream.h"
 #include "storage/resource_package.h"
 #include "storage/storage_file.h"

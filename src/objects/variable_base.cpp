@@ -3,7 +3,7 @@
 #include "model/expression_storage.h"
 #include "model/object_type_id.h"
 #include "objects/object_lookup_service.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "model/expression_storage.h"
 #include "model/localize.h"
 #include "model/property_base.h"
-#include "platform/registry_store.h"
+#include "platform/base/registry_store.h"
 
 #include <memory>
 #include <string>

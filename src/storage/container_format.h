@@ -17,9 +17,9 @@
 // reader checks every count, size, length and offset against the file's real size and the
 // buffers it holds, and refuses what does not fit.
 
-#include "platform/file_time.h"
-#include "platform/native_file.h"
-#include "platform/types.h"
+#include "platform/base/file_time.h"
+#include "platform/base/native_file.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "storage/container_storage.h"
 
-#include "platform/file_time.h"
+#include "platform/base/file_time.h"
 #include "storage/container_format.h"
 #include "storage/storage_paths.h"
 

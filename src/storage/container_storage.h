@@ -20,9 +20,9 @@
 // Temporary files (of write handles, of mode 8 and of rewrites) get unique names "ufs*.tmp" in
 // the container's folder and are kept open while they are used.
 
-#include "platform/file_identity.h"
-#include "platform/native_file.h"
-#include "platform/temp_file.h"
+#include "platform/base/file_identity.h"
+#include "platform/base/native_file.h"
+#include "platform/base/temp_file.h"
 #include "storage/folder_storage.h"
 #include "storage/storage.h"
 

@@ -1,9 +1,9 @@
 #include "storage/file_utils.h"
 
-#include "platform/browse_for_folder.h"
-#include "platform/fs_path.h"
-#include "platform/shell.h"
-#include "platform/text.h"
+#include "platform/ui/browse_for_folder.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/shell.h"
+#include "platform/base/encoding.h"
 #include "storage/string_utils.h"
 
 #include <algorithm>

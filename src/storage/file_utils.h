@@ -8,9 +8,9 @@
 // are handed over as single paths or lists of paths and are never split; only the text forms
 // that take a list typed in a project split it at "|" and line feeds.
 
-#include "platform/registry_store.h"
-#include "platform/types.h"
-#include "platform/window_handle.h"
+#include "platform/base/registry_store.h"
+#include "platform/base/types.h"
+#include "platform/base/window_handle.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "storage/folder_storage.h"
 
-#include "platform/fs_path.h"
-#include "platform/shell.h"
-#include "platform/text.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/shell.h"
+#include "platform/base/encoding.h"
 #include "storage/container_format.h"
 #include "storage/file_utils.h"
 #include "storage/storage_paths.h"

@@ -3,7 +3,7 @@
 // followed by the item's name; names that would lead out of the folder (absolute ones, or with a
 // ".." component) are refused like missing items.
 
-#include "platform/native_file.h"
+#include "platform/base/native_file.h"
 #include "storage/storage.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #include "storage/icon_copier.h"
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/file_utils.h"
 #include "storage/resource_package.h"
 #include "storage/string_utils.h"

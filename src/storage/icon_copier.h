@@ -4,8 +4,8 @@
 // header, then per image the first 12 bytes of its directory entry and its 16-bit RT_ICON id)
 // as an RT_GROUP_ICON resource; language 1033.
 
-#include "platform/module_resources.h"
-#include "platform/types.h"
+#include "platform/base/module_resources.h"
+#include "platform/base/types.h"
 
 #include <string_view>
 

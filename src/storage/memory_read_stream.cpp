@@ -1,6 +1,6 @@
 #include "storage/memory_read_stream.h"
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 
 #include <cstring>
 #include <filesystem>

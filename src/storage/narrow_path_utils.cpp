@@ -1,7 +1,7 @@
 #include "storage/narrow_path_utils.h"
 
-#include "platform/native_file.h"
-#include "platform/text.h"
+#include "platform/base/native_file.h"
+#include "platform/base/encoding.h"
 #include "storage/file_utils.h"
 #include "storage/storage_names.h"
 #include "storage/storage_paths.h"

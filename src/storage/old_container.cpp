@@ -1,6 +1,6 @@
 #include "storage/old_container.h"
 
-#include "platform/shell.h"
+#include "platform/base/shell.h"
 #include "storage/container_format.h"
 #include "storage/folder_storage.h"
 #include "storage/narrow_path_utils.h"

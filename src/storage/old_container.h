@@ -10,10 +10,10 @@
 // addition or Close leaves the old container whole, and a replacement keeps the old entry until
 // the new data is complete. Temporary files get unique names "ufs*.tmp" and are kept open.
 
-#include "platform/file_time.h"
-#include "platform/native_file.h"
-#include "platform/temp_file.h"
-#include "platform/types.h"
+#include "platform/base/file_time.h"
+#include "platform/base/native_file.h"
+#include "platform/base/temp_file.h"
+#include "platform/base/types.h"
 
 #include <filesystem>
 #include <map>

@@ -1,6 +1,6 @@
 #include "storage/open_container_registry.h"
 
-#include "platform/file_identity.h"
+#include "platform/base/file_identity.h"
 #include "storage/storage_paths.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "storage/resource_package.h"
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/file_utils.h"
 #include "storage/string_utils.h"
 

@@ -16,8 +16,8 @@
 // is absolute, climbs out with "..", has an empty component or holds a NUL is refused, and the
 // refusal counts as a failure of that file. Outputs never follow a symbolic link.
 
-#include "platform/module_resources.h"
-#include "platform/types.h"
+#include "platform/base/module_resources.h"
+#include "platform/base/types.h"
 #include "storage/map_ex.h"
 #include "storage/res_manager_notify.h"
 #include "storage/settings.h"

@@ -14,7 +14,7 @@
 // numbers 0 to 65535 or 8-bit names compared byte by byte; a number and a name spelling it are
 // different keys.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 #include "storage/memory_read_stream.h"
 
 #include <cstddef>

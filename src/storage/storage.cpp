@@ -1,6 +1,6 @@
 #include "storage/storage.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 #include "storage/settings.h"
 #include "storage/string_utils.h"
 

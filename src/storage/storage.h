@@ -8,8 +8,8 @@
 // are 64-bit handle values, -1 for failure; a handle belongs to the storage that gave it out and
 // any other value is refused. Positions and sizes are 64-bit.
 
-#include "platform/file_time.h"
-#include "platform/types.h"
+#include "platform/base/file_time.h"
+#include "platform/base/types.h"
 #include "storage/storage_names.h"
 
 #include <cstddef>

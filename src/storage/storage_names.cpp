@@ -1,7 +1,7 @@
 #include "storage/storage_names.h"
 
-#include "platform/fs_path.h"
-#include "platform/text.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/encoding.h"
 
 namespace storage_detail {
 

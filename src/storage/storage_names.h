@@ -8,7 +8,7 @@
 // 8-bit paths are taken as the bytes of a UTF-8 path, which is what this file system holds; entry
 // names of the 8-bit flavour are kept as bytes and never converted.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 #include <filesystem>

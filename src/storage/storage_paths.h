@@ -1,8 +1,8 @@
 #pragma once
 // Path helpers shared by the storages of both flavours.
 
-#include "platform/native_file.h"
-#include "platform/temp_file.h"
+#include "platform/base/native_file.h"
+#include "platform/base/temp_file.h"
 #include "storage/storage.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "storage/string_utils.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <charconv>
 

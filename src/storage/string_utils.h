@@ -7,7 +7,7 @@
 // and colon, the folder runs up to and including the last "\" or "/", the extension is the rest
 // from its last dot, and the file name lies between folder and extension. No length limits apply.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 #include <span>

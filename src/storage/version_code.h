@@ -1,7 +1,7 @@
 #pragma once
 // The running Windows version as one small code by which features are chosen.
 
-#include "platform/system_info.h"
+#include "platform/base/system_info.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "storage/win32_helpers.h"
 
-#include "platform/fs_path.h"
-#include "platform/ini_file.h"
-#include "platform/native_file.h"
-#include "platform/system_info.h"
-#include "platform/text.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/ini_file.h"
+#include "platform/base/native_file.h"
+#include "platform/base/system_info.h"
+#include "platform/base/encoding.h"
 #include "storage/narrow_path_utils.h"
 #include "storage/storage.h"
 

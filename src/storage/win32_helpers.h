@@ -6,7 +6,7 @@
 // components. Upper- and lower-casing of 8-bit text changes the ASCII letters only, so that the
 // bytes of a UTF-8 text stay whole.
 
-#include "platform/types.h"
+#include "platform/base/types.h"
 
 #include <string>
 #include <string_view>

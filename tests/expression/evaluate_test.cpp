@@ -2,7 +2,7 @@
 #include "expression/expression_tables.h"
 #include "expression/variable_resolver.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 

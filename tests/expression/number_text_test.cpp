@@ -1,6 +1,6 @@
 #include "expression/number_text.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 

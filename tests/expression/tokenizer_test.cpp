@@ -1,7 +1,7 @@
 #include "expression/expression.h"
 #include "expression/expression_tables.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "expression/variable_spans.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "graphics/alpha_blend.h"
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
-#include "platform/alpha_blend.h"
-#include "platform/dc.h"
-#include "platform/system_info.h"
+#include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/dc.h"
+#include "platform/base/system_info.h"
 #include "storage/version_code.h"
 
 #include "raster_fixture.h"

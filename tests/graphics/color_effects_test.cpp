@@ -1,7 +1,7 @@
 #include "graphics/color_effects.h"
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
-#include "platform/region.h"
+#include "platform/gdi/region.h"
 
 #include "raster_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
 #include "graphics/mem_dc.h"
-#include "platform/dc.h"
+#include "platform/gdi/dc.h"
 
 #include "raster_fixture.h"
 

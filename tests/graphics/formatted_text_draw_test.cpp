@@ -3,8 +3,8 @@
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
 #include "graphics/lx_dib.h"
-#include "platform/dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,7 +4,7 @@
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 #include "graphics/pixel_ops.h"
-#include "platform/gradient_fill.h"
+#include "platform/gdi/gradient_fill.h"
 
 #include "raster_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "graphics/image_manager.h"
 
 #include "graphics/picture_alpha.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/gdi_object.h"
 #include "raster_fixture.h"
 
 #include <chrono>

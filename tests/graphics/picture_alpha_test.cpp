@@ -1,7 +1,7 @@
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
-#include "platform/picture.h"
+#include "platform/imaging/picture.h"
 
 #include "raster_fixture.h"
 

@@ -3,9 +3,9 @@
 
 #include "graphics/dib_view.h"
 #include "graphics/lx_dib.h"
-#include "platform/bitmap.h"
-#include "platform/dc.h"
-#include "platform/gdi_object.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_object.h"
 
 #include <array>
 #include <cstring>

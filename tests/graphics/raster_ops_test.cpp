@@ -4,9 +4,9 @@
 #include "graphics/dib.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
-#include "platform/region.h"
-#include "platform/sys_colors.h"
-#include "platform/system_info.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/sys_colors.h"
+#include "platform/base/system_info.h"
 #include "storage/version_code.h"
 
 #include "raster_fixture.h"

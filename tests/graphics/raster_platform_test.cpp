@@ -2,10 +2,10 @@
 // and Qt drawing into our pixel memory.
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
-#include "platform/dc.h"
-#include "platform/qt_bitmap.h"
-#include "platform/qt_region.h"
-#include "platform/region.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/qt_bitmap.h"
+#include "platform/gdi/qt_region.h"
+#include "platform/gdi/region.h"
 
 #include "raster_fixture.h"
 

@@ -3,9 +3,9 @@
 #include "graphics/dib.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
-#include "platform/fs_path.h"
-#include "platform/module_resources.h"
-#include "platform/sys_colors.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/module_resources.h"
+#include "platform/gdi/sys_colors.h"
 
 #include "raster_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "model/fonts_install_helper.h"
 
 #include "font_fixture.h"
-#include "platform/fonts.h"
-#include "platform/fs_path.h"
+#include "platform/text/fonts.h"
+#include "platform/base/fs_path.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "model/prt_interaction.h"
 
 #include "model/property_factory.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 #include "records_test_support.h"
 
 #include <QElapsedTimer>

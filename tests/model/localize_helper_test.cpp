@@ -2,10 +2,10 @@
 
 #include "graphics/lx_dib.h"
 #include "model/project_settings.h"
-#include "platform/bitmap.h"
-#include "platform/fs_path.h"
-#include "platform/imaging.h"
-#include "platform/native_file.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/base/fs_path.h"
+#include "platform/imaging/imaging.h"
+#include "platform/base/native_file.h"
 #include "storage/win32_helpers.h"
 
 #include <gtest/gtest.h>

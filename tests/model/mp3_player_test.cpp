@@ -1,7 +1,7 @@
 // The audio player as its callers use it: states, answers, volumes and the end notice.
 #include "model/mp3_player.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

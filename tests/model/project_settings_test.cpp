@@ -1,6 +1,6 @@
 #include "model/project_settings.h"
 
-#include "platform/bitmap.h"
+#include "platform/gdi/bitmap.h"
 
 #include <gtest/gtest.h>
 

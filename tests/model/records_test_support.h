@@ -3,7 +3,7 @@
 // loading through stored bytes, reading stored entries, and a desktop of a chosen size.
 
 #include "model/property_base.h"
-#include "platform/system_values.h"
+#include "platform/base/system_values.h"
 #include "storage/settings.h"
 
 #include <gtest/gtest.h>

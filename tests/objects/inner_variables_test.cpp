@@ -7,7 +7,7 @@
 #include "objects/builtin_variables.h"
 #include "objects/inner_variable_id.h"
 #include "objects/object_lookup_service.h"
-#include "platform/system_values.h"
+#include "platform/base/system_values.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "objects/object_kind_registry.h"
 #include "objects/sub_storages.h"
 #include "objects/variable_namespace.h"
-#include "platform/fonts.h"
-#include "platform/fs_path.h"
-#include "platform/native_file.h"
-#include "platform/text.h"
+#include "platform/text/fonts.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/native_file.h"
+#include "platform/base/encoding.h"
 #include "storage/storage_file.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "variable_fixture.h"
 
 #include "objects/saved_variables.h"
-#include "platform/registry_store.h"
+#include "platform/base/registry_store.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "variable_fixture.h"
 
 #include "objects/saved_variables.h"
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/settings.h"
 #include "storage/storage.h"
 #include "storage/storage_file.h"

@@ -12,7 +12,7 @@
 #include "objects/object_event_base.h"
 #include "objects/object_kind_registry.h"
 #include "objects/sub_storages.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <functional>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "objects/object_storage.h"
 #include "objects/sub_storages.h"
 #include "objects/variable_namespace.h"
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Failures part-way through a change: a write that fails after N bytes (the file layer's fault
 // hook) and a full disk (a file-size limit in a child process). Every failed change must leave
 // the container as it was, and report the failure.
-#include "platform/native_file.h"
+#include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 #include "storage/settings.h"
 #include "storage/storage_file.h"

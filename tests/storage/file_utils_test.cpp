@@ -1,9 +1,9 @@
 #include "storage/file_utils.h"
 
-#include "platform/fs_path.h"
-#include "platform/registry_store.h"
-#include "platform/text.h"
-#include "platform/window_handle.h"
+#include "platform/base/fs_path.h"
+#include "platform/base/registry_store.h"
+#include "platform/base/encoding.h"
+#include "platform/base/window_handle.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,7 +2,7 @@
 // Helpers of the package tests: a private temporary folder, whole-file reads and writes, a
 // recording progress sink and a builder of file tables byte by byte.
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage/res_manager_notify.h"
 #include "storage_test_util.h"
 

@@ -1,8 +1,8 @@
 #include "storage/resource_package.h"
 
 #include "package_test_support.h"
-#include "platform/module_resources.h"
-#include "platform/text.h"
+#include "platform/base/module_resources.h"
+#include "platform/base/encoding.h"
 #include "storage/string_utils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "storage/settings.h"
 
-#include "platform/fs_path.h"
+#include "platform/base/fs_path.h"
 #include "storage_test_util.h"
 
 #include <gtest/gtest.h>

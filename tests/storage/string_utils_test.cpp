@@ -1,7 +1,7 @@
 #include "storage/string_utils.h"
 #include "storage/text_buffer.h"
 
-#include "platform/text.h"
+#include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 

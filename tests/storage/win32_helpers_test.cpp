@@ -1,6 +1,6 @@
 #include "storage/win32_helpers.h"
 
-#include "platform/system_info.h"
+#include "platform/base/system_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,355 @@
+#include "platform/gdi/dc.h"
+
+#include "platform/gdi/bitmap_object.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+class DeviceContext final : public GdiObject {
+public:
+  explicit DeviceContext(bool memory) : memory_(memory) {}
+  int Type() const override { return memory_ ? OBJ_MEMDC : OBJ_DC; }
+  bool IsMemory() const { return memory_; }
+
+  HBITMAP bitmap = nullptr;
+  int stretchMode = BLACKONWHITE;
+
+private:
+  bool memory_;
+};
+
+namespace {
+
+DeviceContext* LookupDc(HDC dc) {
+  GdiObject* obj = LookupGdiObject(dc);
+  if (!obj || (obj->Type() != OBJ_DC && obj->Type() != OBJ_MEMDC)) return nullptr;
+  return static_cast<DeviceContext*>(obj);
+}
+
+DeviceContext* LookupMemDc(HDC dc) {
+  DeviceContext* obj = LookupDc(dc);
+  return obj && obj->IsMemory() ? obj : nullptr;
+}
+
+// The bitmap with memory that a context holds, or null.
+BitmapObject* TargetOf(HDC dc) {
+  DeviceContext* obj = LookupMemDc(dc);
+  if (!obj) return nullptr;
+  BitmapObject* bmp = LookupBitmap(obj->bitmap);
+  return bmp && bmp->bits ? bmp : nullptr;
+}
+
+// Pixels travel between depths as a BGRA dword: blue in the low byte, alpha in the high byte.
+DWORD Pack(BYTE b, BYTE g, BYTE r, BYTE a) {
+  return b | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(r) << 16) |
+         (static_cast<DWORD>(a) << 24);
+}
+
+DWORD FromTable(const BitmapObject& bmp, unsigned index) {
+  if (index >= bmp.colors.size()) return 0;
+  const RGBQUAD& q = bmp.colors[index];
+  return Pack(q.rgbBlue, q.rgbGreen, q.rgbRed, 0);
+}
+
+DWORD ReadPixel(const BitmapObject& bmp, const BYTE* row, LONG x) {
+  switch (bmp.bitsPerPixel) {
+  case 1:
+    return FromTable(bmp, (row[x >> 3] >> (7 - (x & 7))) & 1);
+  case 4:
+    return FromTable(bmp, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
+  case 8:
+    return FromTable(bmp, row[x]);
+  case 16: {
+    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+    auto expand = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
+    return Pack(expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0);
+  }
+  case 24:
+    return Pack(row[3 * x], row[3 * x + 1], row[3 * x + 2], 0);
+  case 32: {
+    DWORD v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v;
+  }
+  default:
+    return 0;
+  }
+}
+
+bool IsGreyRamp(const std::vector<RGBQUAD>& colors) {
+  if (colors.size() != 256) return false;
+  for (unsigned i = 0; i < 256; ++i)
+    if (colors[i].rgbBlue != i || colors[i].rgbGreen != i || colors[i].rgbRed != i) return false;
+  return true;
+}
+
+// Writes pixels into one bitmap, choosing the nearest table entry for indexed depths.
+class PixelWriter {
+public:
+  explicit PixelWriter(BitmapObject& bmp) : bmp_(bmp), grey_(IsGreyRamp(bmp.colors)) {}
+
+  void Write(BYTE* row, LONG x, DWORD v) const {
+    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF, a = v >> 24;
+    switch (bmp_.bitsPerPixel) {
+    case 1: {
+      const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
+      if (Nearest(b, g, r))
+        row[x >> 3] |= mask;
+      else
+        row[x >> 3] &= static_cast<BYTE>(~mask);
+      break;
+    }
+    case 4: {
+      const BYTE n = static_cast<BYTE>(Nearest(b, g, r));
+      BYTE& cell = row[x >> 1];
+      cell = (x & 1) ? static_cast<BYTE>((cell & 0xF0) | n)
+                     : static_cast<BYTE>((cell & 0x0F) | (n << 4));
+      break;
+    }
+    case 8:
+      row[x] = static_cast<BYTE>(Nearest(b, g, r));
+      break;
+    case 16: {
+      const unsigned w = (b >> 3) | ((g >> 3) << 5) | ((r >> 3) << 10);
+      row[2 * x] = static_cast<BYTE>(w & 0xFF);
+      row[2 * x + 1] = static_cast<BYTE>(w >> 8);
+      break;
+    }
+    case 24:
+      row[3 * x] = b;
+      row[3 * x + 1] = g;
+      row[3 * x + 2] = r;
+      break;
+    case 32:
+      row[4 * x] = b;
+      row[4 * x + 1] = g;
+      row[4 * x + 2] = r;
+      row[4 * x + 3] = a;
+      break;
+    default:
+      break;
+    }
+  }
+
+private:
+  unsigned Nearest(int b, int g, int r) const {
+    if (grey_) return static_cast<unsigned>((r + g + b + 1) / 3);
+    unsigned best = 0;
+    int bestDist = 1 << 30;
+    for (unsigned i = 0; i < bmp_.colors.size(); ++i) {
+      const RGBQUAD& q = bmp_.colors[i];
+      const int db = b - q.rgbBlue, dg = g - q.rgbGreen, dr = r - q.rgbRed;
+      const int d = db * db + dg * dg + dr * dr;
+      if (d < bestDist) {
+        bestDist = d;
+        best = i;
+        if (d == 0) break;
+      }
+    }
+    return best;
+  }
+
+  BitmapObject& bmp_;
+  bool grey_;
+};
+
+// True when pixel bytes can be moved unchanged between the two bitmaps.
+bool SameFormat(const BitmapObject& a, const BitmapObject& b) {
+  return a.bitsPerPixel == b.bitsPerPixel && a.bitsPerPixel >= 8 && a.colors == b.colors;
+}
+
+// Alpha from a source that has none: 0, as a 32 bpp destination gets it.
+DWORD Convert(DWORD v, const BitmapObject& src) {
+  return src.bitsPerPixel == 32 ? v : (v & 0x00FFFFFF);
+}
+
+} // namespace
+
+HDC GetScreenDC() {
+  static const HDC screen = [] {
+    auto obj = std::make_unique<DeviceContext>(false);
+    obj->MarkStock();
+    return static_cast<HDC>(RegisterGdiObject(std::move(obj)));
+  }();
+  return screen;
+}
+
+int ReleaseScreenDC(HDC dc) {
+  return dc == GetScreenDC() ? 1 : 0;
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+  if (dc && !LookupDc(dc)) return nullptr;
+  auto obj = std::make_unique<DeviceContext>(true);
+  obj->bitmap = GetStockBitmap();
+  return static_cast<HDC>(RegisterGdiObject(std::move(obj)));
+}
+
+BOOL DeleteDC(HDC dc) {
+  DeviceContext* obj = LookupMemDc(dc);
+  if (!obj) return FALSE;
+  if (GdiObject* held = LookupGdiObject(obj->bitmap); held && held->SelectedInto() == obj)
+    held->SetSelectedInto(nullptr);
+  return UnregisterGdiObject(dc);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  DeviceContext* obj = LookupMemDc(dc);
+  BitmapObject* bmp = LookupBitmap(static_cast<HBITMAP>(object));
+  if (!obj || !bmp) return nullptr;
+  if (!bmp->IsStock() && bmp->SelectedInto() && bmp->SelectedInto() != obj) return nullptr;
+  HBITMAP previous = obj->bitmap;
+  if (GdiObject* held = LookupGdiObject(previous); held && held->SelectedInto() == obj)
+    held->SetSelectedInto(nullptr);
+  obj->bitmap = static_cast<HBITMAP>(object);
+  if (!bmp->IsStock()) bmp->SetSelectedInto(obj);
+  return previous;
+}
+
+HBITMAP GetCurrentBitmap(HDC dc) {
+  DeviceContext* obj = LookupMemDc(dc);
+  return obj ? obj->bitmap : nullptr;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  DeviceContext* obj = LookupDc(dc);
+  if (!obj || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  const int previous = obj->stretchMode;
+  obj->stretchMode = mode;
+  return previous;
+}
+
+int GetStretchBltMode(HDC dc) {
+  DeviceContext* obj = LookupDc(dc);
+  return obj ? obj->stretchMode : 0;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+  BitmapObject* d = TargetOf(dst);
+  BitmapObject* s = TargetOf(src);
+  if (!d || !s || rop != SRCCOPY) return FALSE;
+  // Offsets i, j into the block for which both the source and the destination pixel exist.
+  const std::int64_t i0 =
+      std::max<std::int64_t>({0, -static_cast<std::int64_t>(x), -static_cast<std::int64_t>(sx)});
+  const std::int64_t j0 =
+      std::max<std::int64_t>({0, -static_cast<std::int64_t>(y), -static_cast<std::int64_t>(sy)});
+  const std::int64_t i1 = std::min<std::int64_t>(
+      {w, static_cast<std::int64_t>(d->width) - x, static_cast<std::int64_t>(s->width) - sx});
+  const std::int64_t j1 = std::min<std::int64_t>(
+      {h, static_cast<std::int64_t>(d->height) - y, static_cast<std::int64_t>(s->height) - sy});
+  if (i1 <= i0 || j1 <= j0) return TRUE;
+  const bool same = SameFormat(*d, *s);
+  const int bytes = d->bitsPerPixel / 8;
+  PixelWriter writer(*d);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    BYTE* drow = d->Row(static_cast<LONG>(y + j));
+    const BYTE* srow = s->Row(static_cast<LONG>(sy + j));
+    if (same) {
+      std::memmove(drow + (x + i0) * bytes, srow + (sx + i0) * bytes,
+                   static_cast<std::size_t>((i1 - i0) * bytes));
+      continue;
+    }
+    for (std::int64_t i = i0; i < i1; ++i)
+      writer.Write(drow, static_cast<LONG>(x + i),
+                   Convert(ReadPixel(*s, srow, static_cast<LONG>(sx + i)), *s));
+  }
+  return TRUE;
+}
+
+namespace {
+
+// One source column (or row) under a destination pixel and the length it covers there, in units
+// of 1 / (destination size).
+struct Tap {
+  std::int64_t index;
+  std::int64_t weight;
+};
+
+// For destination pixel i of n over the source span [s0, s0 + sn): the source pixels it covers.
+std::vector<std::vector<Tap>> AreaTaps(std::int64_t n, std::int64_t s0, std::int64_t sn,
+                                       std::int64_t limit) {
+  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(n));
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t a = i * sn, b = (i + 1) * sn; // in units of 1 / n
+    for (std::int64_t k = a / n; k * n < b; ++k) {
+      const std::int64_t lo = std::max(a, k * n), hi = std::min(b, (k + 1) * n);
+      const std::int64_t src = s0 + k;
+      if (hi > lo && src >= 0 && src < limit)
+        taps[static_cast<std::size_t>(i)].push_back({src, hi - lo});
+    }
+  }
+  return taps;
+}
+
+} // namespace
+
+BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                DWORD rop) {
+  BitmapObject* d = TargetOf(dst);
+  BitmapObject* s = TargetOf(src);
+  if (!d || !s || rop != SRCCOPY || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
+  const int mode = GetStretchBltMode(dst);
+  const std::int64_t i0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
+  const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
+  const std::int64_t i1 = std::min<std::int64_t>(w, static_cast<std::int64_t>(d->width) - x);
+  const std::int64_t j1 = std::min<std::int64_t>(h, static_cast<std::int64_t>(d->height) - y);
+  if (i1 <= i0 || j1 <= j0) return TRUE;
+  PixelWriter writer(*d);
+
+  if (mode != HALFTONE) {
+    const bool same = SameFormat(*d, *s);
+    const int bytes = d->bitsPerPixel / 8;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const std::int64_t srcY = sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h));
+      if (srcY < 0 || srcY >= s->height) continue;
+      BYTE* drow = d->Row(static_cast<LONG>(y + j));
+      const BYTE* srow = s->Row(static_cast<LONG>(srcY));
+      for (std::int64_t i = i0; i < i1; ++i) {
+        const std::int64_t srcX = sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w));
+        if (srcX < 0 || srcX >= s->width) continue;
+        if (same)
+          std::memcpy(drow + (x + i) * bytes, srow + srcX * bytes, static_cast<std::size_t>(bytes));
+        else
+          writer.Write(drow, static_cast<LONG>(x + i),
+                       Convert(ReadPixel(*s, srow, static_cast<LONG>(srcX)), *s));
+      }
+    }
+    return TRUE;
+  }
+
+  const auto colTaps = AreaTaps(w, sx, sw, s->width);
+  const auto rowTaps = AreaTaps(h, sy, sh, s->height);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    BYTE* drow = d->Row(static_cast<LONG>(y + j));
+    const auto& rows = rowTaps[static_cast<std::size_t>(j)];
+    for (std::int64_t i = i0; i < i1; ++i) {
+      const auto& cols = colTaps[static_cast<std::size_t>(i)];
+      std::uint64_t sum[4] = {0, 0, 0, 0};
+      std::uint64_t total = 0;
+      for (const Tap& ry : rows) {
+        const BYTE* srow = s->Row(static_cast<LONG>(ry.index));
+        for (const Tap& cx : cols) {
+          const std::uint64_t wgt = static_cast<std::uint64_t>(ry.weight * cx.weight);
+          const DWORD v = Convert(ReadPixel(*s, srow, static_cast<LONG>(cx.index)), *s);
+          for (int c = 0; c < 4; ++c) sum[c] += wgt * ((v >> (8 * c)) & 0xFF);
+          total += wgt;
+        }
+      }
+      if (total == 0) continue;
+      DWORD v = 0;
+      for (int c = 0; c < 4; ++c) v |= static_cast<DWORD>((sum[c] + total / 2) / total) << (8 * c);
+      writer.Write(drow, static_cast<LONG>(x + i), v);
+    }
+  }
+  return TRUE;
+}
+
+UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* out) {
+  return GetBitmapColorTable(GetCurrentBitmap(dc), start, count, out);
+}
+
+} // namespace platform

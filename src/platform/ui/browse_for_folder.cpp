@@ -1,0 +1,204 @@
+#include "platform/ui/browse_for_folder.h"
+
+#include "platform/base/fs_path.h"
+#include "platform/base/qt_text.h"
+#include "platform/base/shell.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string& LastChosen() {
+  static std::u16string folder;
+  return folder;
+}
+
+// An absolute, lexically normal path without a trailing "/" (except the root itself).
+fs::path Normalized(const fs::path& path) {
+  std::error_code ec;
+  fs::path result = fs::absolute(path, ec).lexically_normal();
+  if (ec) return fs::path();
+  std::string text = result.native();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return fs::path(text);
+}
+
+QString ToQPath(const fs::path& path) {
+  return QString::fromStdString(path.native());
+}
+
+// True when path is root or lies below it (both normalized; an empty root holds everything).
+bool IsWithin(const QString& path, const QString& root) {
+  if (root.isEmpty()) return true;
+  if (root == QLatin1String("/")) return path.startsWith(QLatin1Char('/'));
+  return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+// Shows only the root folder with what lies below it, and the folders on the way to it.
+class RootFilter : public QSortFilterProxyModel {
+public:
+  explicit RootFilter(QString root) : root_(std::move(root)) {}
+
+protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    if (root_.isEmpty()) return true;
+    const auto* model = static_cast<const QFileSystemModel*>(sourceModel());
+    const QString path = model->filePath(model->index(row, 0, parent));
+    return IsWithin(path, root_) || IsWithin(root_, path);
+  }
+
+private:
+  QString root_;
+};
+
+} // namespace
+
+bool CBrowseForFolder::SetRootFolder(std::u16string_view path) {
+  if (path.empty()) return false;
+  root_ = path;
+  return CreateDirectories(ResolveFsPath(path));
+}
+
+bool CBrowseForFolder::SetInitialFolder(std::u16string_view path) {
+  if (path.empty()) return false;
+  initial_ = path;
+  return CreateDirectories(ResolveFsPath(path));
+}
+
+std::u16string CBrowseForFolder::LastChosenFolder() {
+  return LastChosen();
+}
+
+int CBrowseForFolder::Browse(std::u16string& path) {
+  path.clear();
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+
+  const fs::path root = root_.empty() ? fs::path() : Normalized(ResolveFsPath(root_));
+  const QString rootText = ToQPath(root);
+
+  fs::path start;
+  if (!initial_.empty())
+    start = Normalized(ResolveFsPath(initial_));
+  else if (!LastChosen().empty())
+    start = Normalized(ResolveFsPath(LastChosen()));
+  std::error_code ec;
+  if (!start.empty() && (!fs::is_directory(start, ec) || !IsWithin(ToQPath(start), rootText)))
+    start.clear();
+  if (start.empty()) start = root;
+
+  // The models outlive the dialog, whose tree view refers to them.
+  QFileSystemModel model;
+  model.setReadOnly(true);
+  model.setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model.setRootPath(rootText.isEmpty() ? QStringLiteral("/") : rootText);
+  RootFilter filter(rootText);
+  filter.setSourceModel(&model);
+
+  QDialog dialog;
+  dialog.setObjectName(QStringLiteral("browseForFolder"));
+  dialog.setWindowTitle(QStringLiteral("Browse For Folder"));
+  dialog.setModal(true);
+  dialog.resize(420, 480);
+  auto* layout = new QVBoxLayout(&dialog);
+
+  auto* title = new QLabel(ToQString(title_), &dialog);
+  title->setObjectName(QStringLiteral("titleText"));
+  title->setWordWrap(true);
+  title->setVisible(!title_.empty());
+  layout->addWidget(title);
+
+  auto* tree = new QTreeView(&dialog);
+  tree->setObjectName(QStringLiteral("folderTree"));
+  tree->setModel(&filter);
+  tree->setHeaderHidden(true);
+  for (int column = 1; column < model.columnCount(); ++column) tree->hideColumn(column);
+  if (!root.empty() && root != root.root_path())
+    tree->setRootIndex(filter.mapFromSource(model.index(ToQPath(root.parent_path()))));
+  layout->addWidget(tree, 1);
+
+  auto* edit = new QLineEdit(&dialog);
+  edit->setObjectName(QStringLiteral("folderEdit"));
+  edit->setVisible((flags_ & BIF_EDITBOX) != 0);
+  layout->addWidget(edit);
+
+  auto* status = new QLabel(&dialog);
+  status->setObjectName(QStringLiteral("statusText"));
+  status->setVisible((flags_ & BIF_STATUSTEXT) != 0);
+  layout->addWidget(status);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+
+  auto selectedFolder = [&]() -> QString {
+    const QModelIndex current = tree->currentIndex();
+    return current.isValid() ? model.filePath(filter.mapToSource(current)) : QString();
+  };
+
+  QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, &dialog,
+                   [&](const QModelIndex& current, const QModelIndex&) {
+                     const QModelIndex source = filter.mapToSource(current);
+                     status->setText(model.filePath(source));
+                     edit->setText(model.fileName(source));
+                   });
+
+  fs::path chosen;
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&]() {
+    const QString selected = selectedFolder();
+    const QString typed = edit->isVisible() ? edit->text() : QString();
+    fs::path candidate;
+    if (typed.isEmpty() || (!selected.isEmpty() && typed == QFileInfo(selected).fileName())) {
+      if (selected.isEmpty()) return;
+      candidate = Normalized(fs::path(selected.toStdString()));
+    } else {
+      const std::u16string text = FromQString(typed);
+      if (IsFsRootedPath(text)) {
+        candidate = Normalized(ResolveFsPath(text));
+      } else {
+        const QString base = selected.isEmpty() ? rootText : selected;
+        if (base.isEmpty()) return;
+        candidate = Normalized(ResolveFsPath(FromQString(base) + u"/" + text));
+      }
+    }
+    std::error_code error;
+    const auto kind = fs::status(candidate, error).type();
+    if (candidate.empty() || !IsWithin(ToQPath(candidate), rootText) ||
+        (kind != fs::file_type::not_found && kind != fs::file_type::directory))
+      return;
+    chosen = candidate;
+    dialog.accept();
+  });
+
+  if (!start.empty()) {
+    const QModelIndex index = filter.mapFromSource(model.index(ToQPath(start)));
+    if (index.isValid()) {
+      tree->setCurrentIndex(index);
+      tree->scrollTo(index);
+    }
+  }
+
+  if (dialog.exec() != QDialog::Accepted || chosen.empty()) return 0;
+  path = FromFsPath(chosen);
+  LastChosen() = path;
+  return 1;
+}
+
+} // namespace platform
