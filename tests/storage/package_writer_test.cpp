@@ -136,6 +136,26 @@ TEST(PackageWriter, FileTableEntriesAndProgress) {
   EXPECT_EQ(FilesBelow(temp / "work"), std::vector<std::string>{"big.bin"});
 }
 
+TEST(PackageWriter, NamesTheReaderRefusesAreNeverStored) {
+  TempFolder temp;
+  WriteAll(temp / "base" / "in.txt", "inside");
+  WriteAll(temp / "elsewhere" / "out.txt", "outside");
+  CResourcePackage writer;
+  const std::u16string base = W(temp / "base");
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"Res"), 1u);
+  // Outside the base folder, or a stored folder that is absolute or climbs out.
+  EXPECT_EQ(writer.AddFile(W(temp / "elsewhere" / "out.txt"), base, u"Res"), 0u);
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"..\\up"), 0u);
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"C:\\abs"), 0u);
+  EXPECT_EQ(writer.Files().Size(), 1u);
+
+  ASSERT_EQ(writer.WriteFileTable(W(temp / "t.dat"), 0, false), 0);
+  EXPECT_EQ(U32At(ReadAll(temp / "t.dat"), 0), 1u);
+  CResourcePackage reader;
+  EXPECT_EQ(reader.ExtractFiles(W(temp / "t.dat"), W(temp / "work"), 0, 0, false), 1);
+  EXPECT_EQ(FilesBelow(temp / "work"), std::vector<std::string>{"Res/in.txt"});
+}
+
 TEST(PackageWriter, SinkStopsTheTable) {
   TempFolder temp;
   WriteAll(temp / "src" / "a", Pattern(3 * kMiB, 1));
