@@ -39,6 +39,13 @@ std::optional<unfs::Settings> ReadSavedRecord(const fs::path& file) {
   return record;
 }
 
+// The text saved under a key of the record.
+std::u16string SavedText(unfs::Settings& record, const char* key) {
+  std::u16string text;
+  record.SelectNamedKey(key).ReadWString(text);
+  return text;
+}
+
 // A project with persistent variables: score (integer), ratio (number), greeting (text),
 // flag (boolean), page.level (integer on a page), and a variable that is not persistent.
 struct SavedTree {
@@ -252,11 +259,8 @@ TEST_F(SavedVariablesTest, NamespacedVariablesKeepTheirFullNamesThroughAProjectR
   }
   std::optional<unfs::Settings> record = ReadSavedRecord(file_);
   ASSERT_TRUE(record);
-  std::u16string text;
-  record->SelectNamedKey("Space.inner").ReadWString(text);
-  EXPECT_EQ(text, u"5");
-  record->SelectNamedKey("Other.inner").ReadWString(text);
-  EXPECT_EQ(text, u"6");
+  EXPECT_EQ(SavedText(*record, "Space.inner"), u"5");
+  EXPECT_EQ(SavedText(*record, "Other.inner"), u"6");
 
   Project again;
   load(again);
