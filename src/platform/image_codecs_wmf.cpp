@@ -71,7 +71,7 @@ void LimitedFree(void*, void* p) {
 
 // The largest metafile picture, and the most work its drawing may cost (in pixel operations of
 // the GD device, about a few nanoseconds each).
-constexpr double kMaxMetafilePixels = 1 << 24;
+constexpr double kMaxMetafilePixels = 1 << 23; // 3840 x 2160 fits
 constexpr double kMaxMetafileWork = 1 << 26;
 // No device coordinate lies further out than this: the device turns coordinates into ints.
 constexpr double kMaxDeviceCoordinate = 1 << 24;
