@@ -2,7 +2,7 @@
 // depths and planes, the metafile renderer's picture size and drawing work, and the inputs kept
 // from the fuzz targets, each refused by its answer (never by a time).
 
-#include "platform/imaging.h"
+#include "platform/imaging/imaging.h"
 
 #include <algorithm>
 #include <cstdint>
