@@ -1,19 +1,16 @@
 #include "platform/text/rtf_reader.h"
 
-#include "platform/imaging/imaging.h"
-#include "platform/text/rtf_format.h"
 #include "platform/base/encoding.h"
+#include "platform/imaging/embedded_picture.h"
+#include "platform/text/rtf_format.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QImage>
-#include <QImageReader>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
 #include <QUrl>
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -30,6 +27,7 @@ constexpr int kDefaultHalfPoints = 24; // 12 points, as RTF defines it
 constexpr int kMaxHalfPoints = 3276;   // 1638 points, the largest size Windows keeps
 constexpr int kMaxKeywordLetters = 32;
 constexpr double kTwipsPerPixel = 15.0; // 1440 twips per inch at 96 dots per inch
+constexpr EmbeddedPictureLimits kPictureLimits{kRtfMaxPictureSide, kRtfMaxPicturePixels};
 
 // 8-bit text in a code page, gathered until a whole run can be decoded (so the two bytes of a
 // double-byte character that come as two \'xx escapes stay together).
@@ -176,10 +174,8 @@ struct GroupState {
   bool starred = false;
 };
 
-enum class PictureKind { None, Png, Jpeg, Dib, Ddb, Wmf, Emf, Mac, Os2 };
-
 struct RtfPicture {
-  PictureKind kind = PictureKind::None;
+  EmbeddedPictureKind kind = EmbeddedPictureKind::None;
   QString keyword; // with its parameter: "wmetafile8"
   QByteArray data;
   bool tooLarge = false;
@@ -591,70 +587,6 @@ private:
     p.data.append(b);
   }
 
-  // Adds the 14-byte file header that a stored device-independent bitmap lacks.
-  static QByteArray BmpFromPackedDib(const QByteArray& dib) {
-    if (dib.size() < 16) return {};
-    auto u32 = [&](int at) {
-      return static_cast<quint32>(static_cast<unsigned char>(dib[at])) |
-             (static_cast<quint32>(static_cast<unsigned char>(dib[at + 1])) << 8) |
-             (static_cast<quint32>(static_cast<unsigned char>(dib[at + 2])) << 16) |
-             (static_cast<quint32>(static_cast<unsigned char>(dib[at + 3])) << 24);
-    };
-    const quint32 headerSize = u32(0);
-    if (headerSize < 12 || headerSize > static_cast<quint32>(dib.size())) return {};
-    quint32 colors = 0;
-    int bitCount = 0;
-    quint32 compression = 0;
-    if (headerSize == 12) {
-      bitCount = static_cast<unsigned char>(dib[10]) | (static_cast<unsigned char>(dib[11]) << 8);
-      if (bitCount <= 8) colors = 1u << bitCount;
-      colors *= 3;
-    } else {
-      if (dib.size() < 40) return {};
-      bitCount = static_cast<unsigned char>(dib[14]) | (static_cast<unsigned char>(dib[15]) << 8);
-      compression = u32(16);
-      quint32 used = u32(32);
-      if (used == 0 && bitCount <= 8) used = 1u << bitCount;
-      if (used > 256) used = 256;
-      colors = used * 4;
-      if (headerSize == 40 && (compression == 3 || compression == 6))
-        colors += compression == 3 ? 12 : 16; // the colour masks after the header
-    }
-    const quint32 offBits = 14 + headerSize + colors;
-    const quint32 total = 14 + static_cast<quint32>(dib.size());
-    QByteArray bmp;
-    bmp.reserve(static_cast<qsizetype>(total));
-    auto put32 = [&](quint32 v) {
-      for (int i = 0; i < 4; ++i) bmp.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    bmp.append('B');
-    bmp.append('M');
-    put32(total);
-    put32(0);
-    put32(offBits);
-    bmp.append(dib);
-    return bmp;
-  }
-
-  // A Windows metafile through the imaging kit, which plays it at 96 dots per inch.
-  QImage DecodeMetafile(const RtfPicture& p) {
-    Picture picture;
-    if (!DecodePicture(reinterpret_cast<const BYTE*>(p.data.constData()),
-                       static_cast<std::size_t>(p.data.size()), ImageFormat::Wmf, &picture))
-      return {};
-    if (picture.width > kRtfMaxPictureSide || picture.height > kRtfMaxPictureSide) return {};
-    const long long pixels = static_cast<long long>(picture.width) * picture.height;
-    if (pixels > kRtfMaxPicturePixels || decodedPixels_ + pixels > kRtfMaxDocumentPixels) return {};
-    decodedPixels_ += pixels;
-    QImage image(picture.width, picture.height, QImage::Format_BGR888);
-    if (image.isNull()) return {};
-    const std::size_t stride = static_cast<std::size_t>(Picture::Stride(picture.width));
-    for (int y = 0; y < picture.height; ++y)
-      std::memcpy(image.scanLine(y), picture.pixels.data() + stride * static_cast<std::size_t>(y),
-                  static_cast<std::size_t>(picture.width) * 3);
-    return image;
-  }
-
   // Pictures decoded lately, by kind and bytes: a text that is loaded again and again (drawn
   // objects load theirs on every draw) decodes each picture once.
   static QCache<QByteArray, QImage>& DecodedPictures() {
@@ -665,58 +597,19 @@ private:
   QImage DecodeImage(const RtfPicture& p) {
     const QByteArray key = p.keyword.toLatin1() + '\0' + p.data;
     if (const QImage* cached = DecodedPictures().object(key)) {
-      const long long pixels = static_cast<long long>(cached->width()) * cached->height();
-      if (decodedPixels_ + pixels > kRtfMaxDocumentPixels) return {};
-      decodedPixels_ += pixels;
+      if (!pictureBudget_.Take(static_cast<long long>(cached->width()) * cached->height()))
+        return {};
       return *cached;
     }
-    QImage image = DecodeUncached(p);
+    QImage image = DecodeEmbeddedPicture(p.kind, p.data, kPictureLimits, pictureBudget_);
     const long long pixels = static_cast<long long>(image.width()) * image.height();
     if (!image.isNull() && pixels <= kRtfPictureCachePixels)
       DecodedPictures().insert(key, new QImage(image), static_cast<qsizetype>(pixels));
     return image;
   }
 
-  QImage DecodeUncached(const RtfPicture& p) {
-    QByteArray bytes;
-    const char* format = nullptr;
-    switch (p.kind) {
-    case PictureKind::Png:
-      bytes = p.data;
-      format = "png";
-      break;
-    case PictureKind::Jpeg:
-      bytes = p.data;
-      format = "jpeg";
-      break;
-    case PictureKind::Dib:
-      bytes = BmpFromPackedDib(p.data);
-      format = "bmp";
-      break;
-    case PictureKind::Wmf:
-      return DecodeMetafile(p);
-    default:
-      return {};
-    }
-    if (bytes.isEmpty()) return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0 ||
-        size.width() > kRtfMaxPictureSide || size.height() > kRtfMaxPictureSide)
-      return {};
-    const long long pixels = static_cast<long long>(size.width()) * size.height();
-    if (pixels > kRtfMaxPicturePixels || decodedPixels_ + pixels > kRtfMaxDocumentPixels) return {};
-    decodedPixels_ += pixels;
-    QImage image;
-    if (!reader.read(&image)) return {};
-    return image;
-  }
-
   void InsertPicture(RtfPicture& p) {
-    if (p.kind == PictureKind::None || p.tooLarge || p.data.isEmpty()) return;
+    if (p.kind == EmbeddedPictureKind::None || p.tooLarge || p.data.isEmpty()) return;
     if (Cur().dest != Dest::Text || p.ch.hidden) return;
     QImage image = DecodeImage(p);
     const bool shown = !image.isNull();
@@ -729,7 +622,8 @@ private:
       w = image.width();
       h = image.height();
     } else if (p.picw > 0 && p.pich > 0) {
-      const bool metafile = p.kind == PictureKind::Wmf || p.kind == PictureKind::Emf;
+      const bool metafile =
+          p.kind == EmbeddedPictureKind::Wmf || p.kind == EmbeddedPictureKind::Emf;
       // Metafiles give their size in hundredths of a millimetre, bitmaps in pixels.
       w = metafile ? p.picw * 96.0 / 2540.0 : p.picw;
       h = metafile ? p.pich * 96.0 / 2540.0 : p.pich;
@@ -774,27 +668,27 @@ private:
 
   void PictureWord(std::string_view w, bool hasParam, int param) {
     RtfPicture& p = *picture_;
-    auto kind = [&](PictureKind k) {
+    auto kind = [&](EmbeddedPictureKind k) {
       p.kind = k;
       p.keyword = QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size()));
       if (hasParam) p.keyword += QString::number(param);
     };
     if (w == "pngblip")
-      kind(PictureKind::Png);
+      kind(EmbeddedPictureKind::Png);
     else if (w == "jpegblip")
-      kind(PictureKind::Jpeg);
+      kind(EmbeddedPictureKind::Jpeg);
     else if (w == "dibitmap")
-      kind(PictureKind::Dib);
+      kind(EmbeddedPictureKind::PackedDib);
     else if (w == "wbitmap")
-      kind(PictureKind::Ddb);
+      kind(EmbeddedPictureKind::DeviceBitmap);
     else if (w == "wmetafile")
-      kind(PictureKind::Wmf);
+      kind(EmbeddedPictureKind::Wmf);
     else if (w == "emfblip")
-      kind(PictureKind::Emf);
+      kind(EmbeddedPictureKind::Emf);
     else if (w == "macpict")
-      kind(PictureKind::Mac);
+      kind(EmbeddedPictureKind::MacPict);
     else if (w == "pmmetafile")
-      kind(PictureKind::Os2);
+      kind(EmbeddedPictureKind::Os2Metafile);
     else if (w == "picw")
       p.picw = param;
     else if (w == "pich")
@@ -1316,7 +1210,7 @@ private:
   std::vector<Field> fields_;
   std::optional<RtfPicture> picture_;
   int pictureCount_ = 0;
-  long long decodedPixels_ = 0;
+  PixelBudget pictureBudget_{kRtfMaxDocumentPixels};
   TextAccumulator run_;
   CharState runState_;
   bool pendingBlock_ = false;
