@@ -31,7 +31,7 @@ enum FontFamilyClass : int {
   kFamilyBidi
 };
 
-// The underline kinds RTF names, in the order of UnderlineKeyword.
+// The underline kinds RTF names (UnderlineKeyword gives the word of each).
 enum UnderlineKind : int {
   kUnderlineNone,
   kUnderlineSingle,
