@@ -59,6 +59,9 @@ const char* UnderlineKeyword(int kind);
 // Qt's nearest underline style for a kind.
 QTextCharFormat::UnderlineStyle UnderlineStyleOf(int kind);
 
+// Sizes are laid out at 96 dots per inch: 1440 twips per inch make a twip 1/15 pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
+
 // Code page number that stands for the symbol character set: byte b is the character U+F000 + b.
 inline constexpr unsigned kSymbolCodePage = 42;
 
