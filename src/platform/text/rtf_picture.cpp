@@ -2,6 +2,7 @@
 
 #include "platform/text/rtf_document_builder_p.h"
 #include "platform/text/rtf_reader.h"
+#include "platform/text/rtf_tokenizer_p.h"
 
 #include <QCache>
 #include <algorithm>
@@ -35,15 +36,8 @@ QImage Decode(const PictureGroup& p, PixelBudget& budget) {
 } // namespace
 
 void PictureGroup::AddHexDigit(char16_t c) {
-  int v;
-  if (c >= u'0' && c <= u'9')
-    v = c - u'0';
-  else if (c >= u'a' && c <= u'f')
-    v = c - u'a' + 10;
-  else if (c >= u'A' && c <= u'F')
-    v = c - u'A' + 10;
-  else
-    return;
+  const int v = HexDigitValue(c);
+  if (v < 0) return;
   if (nibble < 0) {
     nibble = v;
     return;

@@ -15,14 +15,14 @@ bool IsDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
 }
 
-int HexValue(char16_t c) {
+} // namespace
+
+int HexDigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   return -1;
 }
-
-} // namespace
 
 Token Tokenizer::Next() {
   while (pos_ < in_.size()) {
@@ -108,7 +108,7 @@ void Tokenizer::EscapedByte(Token& token) {
   token.type = Token::Type::EscapedByte;
   int value = 0;
   for (int digits = 0; digits < 2 && pos_ < in_.size(); ++digits) {
-    const int d = HexValue(in_[pos_]);
+    const int d = HexDigitValue(in_[pos_]);
     if (d < 0) break;
     value = value * 16 + d;
     token.hasParameter = true;

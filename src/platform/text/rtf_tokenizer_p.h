@@ -37,6 +37,9 @@ struct Token {
   std::u16string_view data;
 };
 
+// The value of a hex digit; -1 for any other character.
+int HexDigitValue(char16_t c);
+
 class Tokenizer {
 public:
   explicit Tokenizer(std::u16string_view input) : in_(input) {}
