@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <memory>
@@ -131,6 +132,7 @@ public:
     CMenuObjectRect::Relayout();
   }
   void BuildPath(agg::path_storage& path, int stroke) override {
+    if (pathMaker) return pathMaker(path, stroke);
     RECT outer;
     GetOuterRect(&outer);
     CPrtLine* line = GetLine();
@@ -161,6 +163,8 @@ public:
     ApplyProperty(PropertyTypePosition);
   }
 
+  // Replaces the outline when set.
+  std::function<void(agg::path_storage&, int)> pathMaker;
   std::vector<int> applied;
   int relayouts = 0;
   int textFeature = 0;
