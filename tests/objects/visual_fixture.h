@@ -144,6 +144,9 @@ public:
     path.line_to(half, h);
     if (closed) path.close_polygon();
   }
+  void Draw(HDC, HBITMAP, const RECT*, int) override {
+    if (!drawName.empty()) Log().push_back("draw " + drawName);
+  }
   int HasTextFeature() override { return textFeature; }
   int HasLineEnds() override { return lineEnds; }
   std::unique_ptr<CMenuObject> Clone() override {
@@ -165,6 +168,7 @@ public:
 
   // Replaces the outline when set.
   std::function<void(agg::path_storage&, int)> pathMaker;
+  std::string drawName; // logged when drawn
   std::vector<int> applied;
   int relayouts = 0;
   int textFeature = 0;
