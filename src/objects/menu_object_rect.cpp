@@ -393,13 +393,22 @@ int CMenuObjectRect::LeaveAndRelease() {
   return 0;
 }
 
-int CMenuObjectRect::OnLButtonDown(POINT* point) {
-  CMenuVariable* over = GetInnerVariable(InnerVariableMouseOver);
-  CMenuVariable* down = GetInnerVariable(InnerVariableMouseLBtnDown);
-  if (!point || !over || !down) return 0;
-  if (!(HitTest(point, 0) & 1)) return LeaveAndRelease();
+int CMenuObjectRect::TakeMouse(POINT* point, bool button) {
+  if (!point || !GetInnerVariable(InnerVariableMouseOver)) return -1;
+  if (button && !GetInnerVariable(InnerVariableMouseLBtnDown)) return -1;
+  if (!(HitTest(point, 0) & 1)) return 0;
   if (!PassesMouseThrough()) *point = kMouseHiddenPoint;
-  if (!IsVariableTrue(over) && !FireAndSurvive(ObjectEventMouseEnter)) return 0;
+  return 1;
+}
+
+int CMenuObjectRect::OnLButtonDown(POINT* point) {
+  const int hit = TakeMouse(point, true);
+  if (hit == 0) return LeaveAndRelease();
+  if (hit < 0) return 0;
+  if (!IsVariableTrue(GetInnerVariable(InnerVariableMouseOver)) &&
+      !FireAndSurvive(ObjectEventMouseEnter)) {
+    return 0;
+  }
   if (!IsVariableTrue(GetInnerVariable(InnerVariableMouseLBtnDown))) {
     FireAndSurvive(ObjectEventButtonDown);
   }
@@ -407,23 +416,21 @@ int CMenuObjectRect::OnLButtonDown(POINT* point) {
 }
 
 int CMenuObjectRect::OnLButtonUp(POINT* point) {
-  CMenuVariable* over = GetInnerVariable(InnerVariableMouseOver);
-  CMenuVariable* down = GetInnerVariable(InnerVariableMouseLBtnDown);
-  if (!point || !over || !down) return 0;
-  if (!(HitTest(point, 0) & 1)) return LeaveAndRelease();
-  if (!PassesMouseThrough()) *point = kMouseHiddenPoint;
-  if (!IsVariableTrue(down)) return 0;
+  const int hit = TakeMouse(point, true);
+  if (hit == 0) return LeaveAndRelease();
+  if (hit < 0 || !IsVariableTrue(GetInnerVariable(InnerVariableMouseLBtnDown))) return 0;
   if (!FireAndSurvive(ObjectEventButtonUp)) return 0;
   if (IsVariableTrue(GetInnerVariable(InnerVariableMouseOver))) FireAndSurvive(ObjectEventClick);
   return 0;
 }
 
 int CMenuObjectRect::OnMouseMove(POINT* point) {
-  CMenuVariable* over = GetInnerVariable(InnerVariableMouseOver);
-  if (!point || !over) return 0;
-  if (HitTest(point, 0) & 1) {
-    if (!PassesMouseThrough()) *point = kMouseHiddenPoint;
-    if (!IsVariableTrue(over)) FireAndSurvive(ObjectEventMouseEnter);
+  const int hit = TakeMouse(point, false);
+  if (hit < 0) return 0;
+  if (hit > 0) {
+    if (!IsVariableTrue(GetInnerVariable(InnerVariableMouseOver))) {
+      FireAndSurvive(ObjectEventMouseEnter);
+    }
     return 0;
   }
   if (IsVariableTrue(GetInnerVariable(InnerVariableMouseLBtnDown)) &&

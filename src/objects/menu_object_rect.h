@@ -73,7 +73,8 @@ public:
   // Appends the object when its hit bits meet the mask; the list's count.
   virtual int CollectObjectsAt(POINT* point, int argument, int mask, CMenuObjectList& list);
   // Draws the object onto the target bitmap (held by the target context) within the clip
-  // rectangle; the kinds draw, the base draws nothing.
+  // rectangle; the kinds draw, the base draws nothing. A kind draws only when IsDrawnIn its
+  // paint area, and blends its cached image with BlendImageOnto (rect_drawing.h).
   virtual void Draw(HDC dc, HBITMAP target, const RECT* clip, int drawFlag) {}
   // The object's area as a region in the host's window pixels; none when hidden.
   virtual OwnedRegion GetRegion();
@@ -157,6 +158,10 @@ public:
   CPrtOutLine* GetOutLine();
   CPrtTextRTF* GetTextRTF();
 
+  // Whether a kind draws an object of that paint area: it is attached and not hidden, and the
+  // area meets the clip rectangle (any area without one).
+  bool IsDrawnIn(const RECT& area, const RECT* clip);
+
   // The normal state's Position record, or null.
   CPrtPosition* GetNormalPosition();
   CPrtViewIV& GetViewRecord() { return view_; }
@@ -169,6 +174,10 @@ protected:
 
 private:
   template <class Record> Record* LiveRecord(int typeId);
+  // -1 when the object lacks its state variables (the mouse-over one, and with button the
+  // pressed one too), 0 when the point misses it, 1 when it hits (the point is then hidden
+  // unless the mouse passes through).
+  int TakeMouse(POINT* point, bool button);
   // What a press or a release that misses the object fires: leave, then release.
   int LeaveAndRelease();
 

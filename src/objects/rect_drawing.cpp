@@ -27,6 +27,7 @@
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_u.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +97,13 @@ bool BlendImageOnto(HDC target, HBITMAP image, int x, int y) {
   if (previous) platform::SelectObject(source, previous);
   platform::DeleteDC(source);
   return done != 0;
+}
+
+bool CMenuObjectRect::IsDrawnIn(const RECT& area, const RECT* clip) {
+  if (IsHidden() || !IsAttached()) return false;
+  if (!clip) return true;
+  return std::max(area.left, clip->left) < std::min(area.right, clip->right) &&
+         std::max(area.top, clip->top) < std::min(area.bottom, clip->bottom);
 }
 
 void CMenuObjectRect::GetOuterRect(RECT* rect) {

@@ -27,7 +27,26 @@ public:
   CPrtLine listed;
 };
 
-class ContainerTest : public VisualTest {};
+class ContainerTest : public VisualTest {
+protected:
+  // A container holding A (10, 10, 20, 20) and B (30, 10, 40, 20) over C (0, 0, 50, 50) that
+  // is not in it, all of them (the container as name) logging their events; started.
+  template <class Container> Container* MembersOverAnother(const std::string& name) {
+    auto* container = AddContainer<Container>();
+    memberA = AddShape({10, 10, 20, 20}, container);
+    memberB = AddShape({30, 10, 40, 20}, container);
+    outsider = AddShape({0, 0, 50, 50});
+    WatchEvents(*container, name);
+    WatchEvents(*memberA, "A");
+    WatchEvents(*memberB, "B");
+    WatchEvents(*outsider, "C");
+    Start();
+    return container;
+  }
+  TestShape* memberA = nullptr;
+  TestShape* memberB = nullptr;
+  TestShape* outsider = nullptr;
+};
 
 TEST_F(ContainerTest, GroupGeometryScalesItsChildren) {
   auto* group = AddContainer<CMenuObjectGroup>();
@@ -181,15 +200,7 @@ TEST_F(ContainerTest, ContainerRecordAndClone) {
 }
 
 TEST_F(ContainerTest, UnionPassesItsEventsToAllMembers) {
-  auto* unite = AddContainer<CMenuObjectUnion>();
-  TestShape* a = AddShape({10, 10, 20, 20}, unite);
-  TestShape* b = AddShape({30, 10, 40, 20}, unite);
-  TestShape* below = AddShape({0, 0, 50, 50});
-  WatchEvents(*unite, "U");
-  WatchEvents(*a, "A");
-  WatchEvents(*b, "B");
-  WatchEvents(*below, "C");
-  Start();
+  auto* unite = MembersOverAnother<CMenuObjectUnion>("U");
   struct Step {
     Mouse message;
     POINT point;
@@ -204,13 +215,13 @@ TEST_F(ContainerTest, UnionPassesItsEventsToAllMembers) {
   };
   for (const Step& step : steps) {
     Log().clear();
-    Offer({unite, below}, step.message, step.point);
+    Offer({unite, outsider}, step.message, step.point);
     EXPECT_EQ(Log(), step.events);
   }
   Log().clear();
-  Offer({unite, below}, Mouse::Move, {35, 15});
-  EXPECT_TRUE(IsEqualGuid(a->GetCurrentStateId(), StateIdMouseOver));
-  EXPECT_TRUE(IsEqualGuid(b->GetCurrentStateId(), StateIdMouseOver));
+  Offer({unite, outsider}, Mouse::Move, {35, 15});
+  EXPECT_TRUE(IsEqualGuid(memberA->GetCurrentStateId(), StateIdMouseOver));
+  EXPECT_TRUE(IsEqualGuid(memberB->GetCurrentStateId(), StateIdMouseOver));
   EXPECT_EQ(Log(), (std::vector<std::string>{"U:enter", "A:enter", "B:enter", "C:leave"}));
 
   Log().clear();
@@ -219,15 +230,7 @@ TEST_F(ContainerTest, UnionPassesItsEventsToAllMembers) {
 }
 
 TEST_F(ContainerTest, GroupReactsAndLetsItsMembersReact) {
-  auto* group = AddContainer<CMenuObjectGroup>();
-  TestShape* a = AddShape({10, 10, 20, 20}, group);
-  TestShape* b = AddShape({30, 10, 40, 20}, group);
-  TestShape* below = AddShape({0, 0, 50, 50});
-  WatchEvents(*group, "G");
-  WatchEvents(*a, "A");
-  WatchEvents(*b, "B");
-  WatchEvents(*below, "C");
-  Start();
+  auto* group = MembersOverAnother<CMenuObjectGroup>("G");
   const std::pair<POINT, std::vector<std::string>> moves[] = {
       {{15, 15}, {"G:enter", "A:enter"}}, // the group passes the point on: A hides it from C
       {{35, 15}, {"A:leave", "B:enter"}},
@@ -235,7 +238,7 @@ TEST_F(ContainerTest, GroupReactsAndLetsItsMembersReact) {
   };
   for (const auto& [point, events] : moves) {
     Log().clear();
-    Offer({group, below}, Mouse::Move, point);
+    Offer({group, outsider}, Mouse::Move, point);
     EXPECT_EQ(Log(), events);
   }
 }

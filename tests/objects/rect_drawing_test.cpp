@@ -285,6 +285,18 @@ TEST_F(RectDrawingTest, CaptionCoverageLiesInTheAlignedRectangle) {
   EXPECT_NEAR(aligned.top + aligned.bottom, 30, 1);
 }
 
+TEST_F(RectDrawingTest, KindsDrawOnlyVisibleAttachedObjectsInTheClip) {
+  const RECT area{0, 0, 40, 20};
+  const RECT inside{10, 10, 50, 50}, beside{40, 0, 60, 20};
+  EXPECT_TRUE(shape->IsDrawnIn(area, &inside));
+  EXPECT_TRUE(shape->IsDrawnIn(area, nullptr));
+  EXPECT_FALSE(shape->IsDrawnIn(area, &beside)); // touching is not meeting
+  shape->GetHead().SetFlags(StyleHidden);
+  EXPECT_FALSE(shape->IsDrawnIn(area, &inside));
+  TestShape loose;
+  EXPECT_FALSE(loose.IsDrawnIn(area, &inside));
+}
+
 TEST_F(RectDrawingTest, ImagesBlendWithTheirOwnPremultipliedAlpha) {
   CLxDib target(LxCreateDib24(nullptr, 4, 3));
   LxFillRect(target, nullptr, 0x00FFFFFF);
