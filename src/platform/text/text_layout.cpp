@@ -136,17 +136,17 @@ public:
     return SIZE{width_, static_cast<LONG>(std::min<std::int64_t>(height, INT_MAX))};
   }
 
-  void Draw(QPainter& painter, const RECT& rect, TextAlign align) const {
-    const LONG width = rect.right - rect.left;
+  void Draw(QPainter& painter, const RECT& rect, int width, TextAlign align) const {
     std::int64_t top = rect.top;
     for (const Line& entry : lines_) {
       if (top >= rect.bottom) break;
-      LONG x = rect.left;
-      if (align == TextAlign::Center) x += (width - entry.width) / 2;
-      if (align == TextAlign::Right) x += width - entry.width;
+      std::int64_t x = rect.left;
+      if (align == TextAlign::Center) x += (static_cast<std::int64_t>(width) - entry.width) / 2;
+      if (align == TextAlign::Right) x += static_cast<std::int64_t>(width) - entry.width;
       const QTextLine line = entry.layout->lineAt(entry.number);
       // Every line's baseline lies the font's ascent below the line's top.
-      line.draw(&painter, QPointF(x, static_cast<double>(top) + ascent_ - line.ascent()));
+      line.draw(&painter, QPointF(static_cast<double>(x),
+                                  static_cast<double>(top) + ascent_ - line.ascent()));
       top += lineHeight_;
     }
   }
@@ -168,6 +168,12 @@ private:
 
 bool HaveFonts() {
   return QGuiApplication::instance() != nullptr;
+}
+
+// An extent of the rectangle, 0 for a reversed one, kept within int.
+int Extent(LONG from, LONG to) {
+  const std::int64_t extent = static_cast<std::int64_t>(to) - from;
+  return static_cast<int>(std::clamp<std::int64_t>(extent, 0, INT_MAX));
 }
 
 } // namespace
@@ -194,13 +200,21 @@ bool MeasureTextLayout(const TextFont& font, std::u16string_view text,
 
 bool DrawTextLayout(HDC dc, const TextFont& font, std::u16string_view text,
                     const TextLayoutOptions& options, const RECT& rect, COLORREF color) {
-  if (!HaveFonts() || !CanPaintOnContextBitmap(dc, nullptr)) return false;
-  if (rect.IsEmpty() || text.empty()) return true;
-  const Layout layout(font, text, options, rect.right - rect.left);
-  const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  QRect bitmap;
+  if (!HaveFonts() || !CanPaintOnContextBitmap(dc, &bitmap)) return false;
+  // The part of the rectangle on the bitmap, worked out before any extent could overflow.
+  const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
+  const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
+  const std::int64_t right = std::min<std::int64_t>(rect.right, bitmap.width());
+  const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, bitmap.height());
+  if (left >= right || top >= bottom || text.empty()) return true;
+  const QRect area(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top));
+  const int width = Extent(rect.left, rect.right);
+  const Layout layout(font, text, options, width);
   return PaintOnContextBitmap(dc, area, [&](QPainter& painter) {
     painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
-    layout.Draw(painter, rect, options.align);
+    layout.Draw(painter, rect, width, options.align);
   });
 }
 

@@ -174,6 +174,16 @@ TEST(TextLayout, DrawsAlignedLinesInsideTheRectangle) {
   EXPECT_LT(last, 30);
 }
 
+TEST(TextLayout, RectanglesFarBeyondTheBitmap) {
+  Canvas canvas(40, 20);
+  TextLayoutOptions centred;
+  centred.align = TextAlign::Center;
+  EXPECT_TRUE(DrawTextLayout(canvas.dc(), Sans(), u"X", centred,
+                             RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, RGB(255, 0, 0)));
+  EXPECT_TRUE(DrawTextLayout(canvas.dc(), Sans(), u"X", {}, RECT{-5, 0, 10, 20}, RGB(255, 0, 0)));
+  EXPECT_GE(canvas.InkColumns().first, 0);
+}
+
 TEST(TextLayout, NeedsABitmapToDrawOn) {
   const HDC dc = CreateCompatibleDC(nullptr); // the stock bitmap only
   EXPECT_FALSE(DrawTextLayout(dc, Sans(), u"X", {}, RECT{0, 0, 10, 10}, 0));
