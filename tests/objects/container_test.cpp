@@ -2,6 +2,7 @@
 
 #include "model/prt_interaction.h"
 #include "objects/inner_variable_id.h"
+#include "objects/object_kind_registry.h"
 #include "platform/gdi/region.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,21 @@ TEST_F(ContainerTest, ContainerRecordAndClone) {
   EXPECT_TRUE(IsEqualGuid(copiedFirst->GetGuid(), first->GetGuid()));
   copy->SetRunMode(RunModeRunning, 1);
   EXPECT_EQ(RectOf(*copy), (RECT{0, 0, 20, 10}));
+}
+
+TEST_F(ContainerTest, FactoryMakesGroupsAndUnions) {
+  RegisterBuiltMenuObjectKinds();
+  const std::unique_ptr<CMenuObject> group = CreateMenuObject(ObjectTypeGroup, RECT{});
+  const std::unique_ptr<CMenuObject> unite = CreateMenuObject(ObjectTypeUnion, RECT{});
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(unite, nullptr);
+  EXPECT_TRUE(group->IsGroup() && group->IsGroupLike() && group->IsContainer());
+  EXPECT_TRUE(unite->IsUnion() && !unite->IsGroup());
+  EXPECT_EQ(group->IsAttached(), 1);
+  EXPECT_NE(group->GetSubStorageList(SubStorageTimers), nullptr);
+  EXPECT_NE(unite->GetVariableList(), nullptr);
+  EXPECT_EQ(group->PassesMouseThrough(), 1);
+  EXPECT_EQ(unite->PassesMouseThrough(), 0);
 }
 
 TEST_F(ContainerTest, UnionPassesItsEventsToAllMembers) {
