@@ -41,13 +41,13 @@ LONG ClampedSum(LONG base, LONG extent) {
 
 platform::TextFont InitLogFont(const CPrtFont* font) {
   const CaptionFont caption = CPrtFont::GetCaptionFont(font);
-  platform::TextFont spec;
-  spec.face = caption.face.substr(0, kMaxFaceLength);
-  spec.height = caption.height;
-  spec.weight = caption.weight;
-  spec.italic = caption.italic;
-  spec.underline = caption.underline;
-  return spec;
+  platform::TextFont result;
+  result.face = caption.face.substr(0, kMaxFaceLength);
+  result.height = caption.height;
+  result.weight = caption.weight;
+  result.italic = caption.italic;
+  result.underline = caption.underline;
+  return result;
 }
 
 int GetCaptionQuality(int qualityMode) {

@@ -38,22 +38,22 @@ QImage& MetricsDevice() {
   return device;
 }
 
-QFont MakeFont(const TextFont& spec) {
-  QFont font(QStringList{ToQString(spec.face)});
+QFont MakeFont(const TextFont& wanted) {
+  QFont font(QStringList{ToQString(wanted.face)});
   // The height comes from project files: kept in range so that its magnitude and the scaling
   // below cannot overflow.
-  const int pixels = spec.height == 0
+  const int pixels = wanted.height == 0
                          ? kDefaultPixels
                          : static_cast<int>(std::min<std::int64_t>(
-                               std::abs(static_cast<std::int64_t>(spec.height)), INT_MAX));
+                               std::abs(static_cast<std::int64_t>(wanted.height)), INT_MAX));
   font.setPixelSize(pixels);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(wanted.weight, 1, 1000)));
+  font.setItalic(wanted.italic);
+  font.setUnderline(wanted.underline);
   // Glyph edges are grey coverage: the callers use the text as a mask.
   font.setStyleStrategy(
       static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
-  if (spec.height > 0) {
+  if (wanted.height > 0) {
     // A positive height is the cell height: scale the character height down to fit it.
     const QFontMetrics cell(font, &MetricsDevice());
     const int cellHeight = cell.ascent() + cell.descent();
@@ -101,9 +101,9 @@ std::vector<QString> SplitParagraphs(std::u16string_view text, bool singleLine) 
 
 class Layout {
 public:
-  Layout(const TextFont& spec, std::u16string_view text, const TextLayoutOptions& options,
+  Layout(const TextFont& wanted, std::u16string_view text, const TextLayoutOptions& options,
          int width)
-      : font_(MakeFont(spec)) {
+      : font_(MakeFont(wanted)) {
     const QFontMetrics metrics(font_, &MetricsDevice());
     ascent_ = metrics.ascent();
     lineHeight_ = metrics.ascent() + metrics.descent();
