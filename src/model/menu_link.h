@@ -13,6 +13,7 @@ class CMenuObject;
 class CMenuObjectSheet;
 class CMenuPage;
 class CMenuWindowBase;
+class CObjectStateBase;
 class CProject;
 
 class CMenuLink {
@@ -55,6 +56,7 @@ public:
   virtual CMenuPage* AsMenuPage() { return nullptr; }
   virtual CMenuWindowBase* AsMenuWindowBase() { return nullptr; }
   virtual CProject* AsProject() { return nullptr; }
+  virtual CObjectStateBase* AsObjectState() { return nullptr; }
   // The object part of a project root; null for everything else.
   virtual CMenuObject* AsProjectObject() { return nullptr; }
 

@@ -85,6 +85,7 @@ public:
   // An integer query without arguments: -1.
   virtual int QueryValue() { return -1; }
   virtual bool IsNormalState() { return kind_ == StateKindNormal; }
+  CObjectStateBase* AsObjectState() override { return this; }
 
   const GUID& GetStateId() const { return stateId_; }
   int GetKind() const { return kind_; }

@@ -1,6 +1,7 @@
 #include "model/property_base.h"
 
 #include "model/expression_string.h"
+#include "model/object_state.h"
 
 namespace PropertyUnsetMarker {
 
@@ -71,6 +72,16 @@ void CPropertyBase::CopyFrom(const CPropertyBase& other) {
 bool CPropertyBase::IsStateDifferent(const CPropertyBase& other) const {
   return state_ != other.state_ && state_ != PropertyStateInherit &&
          other.state_ != PropertyStateInherit;
+}
+
+bool CPropertyBase::IsInNormalState() {
+  CObjectStateBase* state = GetParent() ? GetParent()->AsObjectState() : nullptr;
+  return !state || state->IsNormalState();
+}
+
+GUID CPropertyBase::GetOwnerStateId() {
+  CObjectStateBase* state = GetParent() ? GetParent()->AsObjectState() : nullptr;
+  return state ? state->GetStateId() : GUID{};
 }
 
 bool CPropertyBase::MergeCommon(CPropertyBase* other, int first) {

@@ -167,6 +167,10 @@ public:
   void CopyFrom(const CPropertyBase& other);
   // True when the two states differ and neither is 2 (inherit).
   bool IsStateDifferent(const CPropertyBase& other) const;
+  // False only when the record belongs to a visual state other than a normal one.
+  bool IsInNormalState();
+  // The id of the visual state that holds the record; the null id when no state holds it.
+  GUID GetOwnerStateId();
 
   int GetTypeId() const { return typeId_; }
   int GetSecondTypeId() const { return typeId2_; }

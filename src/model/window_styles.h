@@ -56,5 +56,6 @@ inline constexpr UINT DT_CENTER = 0x0001u;
 inline constexpr UINT DT_RIGHT = 0x0002u;
 inline constexpr UINT DT_WORDBREAK = 0x0010u;
 inline constexpr UINT DT_SINGLELINE = 0x0020u;
+inline constexpr UINT DT_CALCRECT = 0x0400u;
 inline constexpr UINT DT_NOPREFIX = 0x0800u;
 inline constexpr UINT DT_EDITCONTROL = 0x2000u;

@@ -33,6 +33,7 @@ class CMenuPlayerBase;
 class CMenuVariable;
 class CObjectEventBase;
 class CObjectStorageBase;
+class CObjectStateList;
 
 // Run modes, passed down the tree.
 enum ObjectRunMode : int {
@@ -88,7 +89,8 @@ public:
   virtual void ReplaceProperty(CPropertyBase& record);
   virtual int SetCurrentState(const GUID& stateId) { return 0; }
   virtual GUID GetCurrentStateId();
-  virtual void MergeStates(CMenuObject* other) {}
+  // Appends a description of each of the object's visual states that the list lacks.
+  virtual void MergeStates(CObjectStateList& list) {}
   virtual CPropertyBase* GetStateProperty(int typeId, const GUID& stateId) {
     return FindProperty(typeId);
   }

@@ -2,6 +2,8 @@
 
 #include "model/object_type_id.h"
 #include "objects/menu_external_variable.h"
+#include "objects/menu_object_group.h"
+#include "objects/menu_object_union.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_kind_registry.h"
 #include "objects/variable_namespace.h"
@@ -17,5 +19,11 @@ void RegisterBuiltMenuObjectKinds() {
   });
   RegisterMenuObjectKind(ObjectTypeExternalVariable, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CMenuExternalVariable>();
+  });
+  RegisterMenuObjectKind(ObjectTypeGroup, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectGroup>();
+  });
+  RegisterMenuObjectKind(ObjectTypeUnion, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectUnion>();
   });
 }

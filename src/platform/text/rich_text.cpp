@@ -1,7 +1,7 @@
 #include "platform/text/rich_text.h"
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/qt_bitmap.h"
+#include "platform/text/dib_painter_p.h"
 #include "platform/text/rtf_reader.h"
 #include "platform/text/rtf_writer.h"
 
@@ -21,9 +21,7 @@ namespace platform {
 
 namespace {
 
-// Dots per metre of kRichTextDpi, as QImage keeps its resolution (96.012 dpi, which Qt rounds
-// to 96).
-constexpr int kDotsPerMeter = 3780;
+constexpr int kDotsPerMeter = kTextDotsPerMeter;
 // The width text is laid out in when it is measured without wrapping.
 constexpr double kUnboundedWidth = 1e7;
 
@@ -199,13 +197,11 @@ bool RichTextDocument::GetNaturalSize(int width, SIZE& size) {
 
 bool RichTextDocument::Draw(HDC dc, const RECT& bounds, const RECT* clip) {
   if (!impl_) return false;
-  QImage target = WrapDibAsQImage(GetCurrentBitmap(dc));
-  if (target.isNull() || target.format() == QImage::Format_Mono ||
-      target.format() == QImage::Format_Indexed8)
-    return false;
+  QRect image;
+  if (!CanPaintOnContextBitmap(dc, &image)) return false;
   if (bounds.IsEmpty()) return true;
   const QRect box(bounds.left, bounds.top, bounds.Width(), bounds.Height());
-  QRect area = box.intersected(target.rect());
+  QRect area = box.intersected(image);
   if (clip)
     area &= QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
   if (area.isEmpty()) return true;
@@ -213,41 +209,13 @@ bool RichTextDocument::Draw(HDC dc, const RECT& bounds, const RECT* clip) {
   impl_->SetWrap(wordWrap_, box.width());
   // The layout draws nothing while it is out of date: finish it first.
   impl_->doc.idealWidth();
-
-  // Draws the text with the bounds' top-left at origin of the image.
-  auto paint = [&](QImage& image, QPoint origin) {
-    image.setDotsPerMeterX(kDotsPerMeter);
-    image.setDotsPerMeterY(kDotsPerMeter);
-    QPainter painter;
-    if (!painter.begin(&image)) return false;
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The part of the bounds left to draw in, in the image's coordinates.
-    painter.setClipRect(area.translated(origin - box.topLeft()));
-    painter.translate(origin);
+  return PaintOnContextBitmap(dc, area, [&](QPainter& painter) {
+    painter.translate(box.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, 0, box.width(), box.height());
     context.palette.setColor(QPalette::Text, Qt::black); // the automatic text colour
     impl_->doc.documentLayout()->draw(&painter, context);
-    return painter.end();
-  };
-
-  if (target.format() == QImage::Format_ARGB32) {
-    // Qt leaves the edge pixels of glyphs premultiplied in straight-alpha images: draw on a
-    // premultiplied copy of the area and put it back as straight alpha.
-    QImage work = target.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (work.isNull() || !paint(work, box.topLeft() - area.topLeft())) return false;
-    const QImage back = work.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < area.height(); ++y)
-      std::memcpy(target.scanLine(area.top() + y) + area.left() * 4, back.constScanLine(y),
-                  static_cast<std::size_t>(area.width()) * 4);
-    return true;
-  }
-  // The painter must draw on the bitmap's own memory, not on a copy.
-  const uchar* memory = target.constBits();
-  target.setDotsPerMeterX(kDotsPerMeter);
-  if (target.constBits() != memory) return false;
-  return paint(target, box.topLeft());
+  });
 }
 
 } // namespace platform
