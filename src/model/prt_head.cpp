@@ -3,11 +3,11 @@
 #include "platform/text.h"
 #include "storage/string_utils.h"
 
-CPrtHead::CPrtHead() : CPropertyBase(kPropertyTypeHead) {
+CPrtHead::CPrtHead() : CFieldRecord(kPropertyTypeHead) {
   SetFlagWord1(0);
 }
 
-CPrtHead::CPrtHead(const CPrtHead& other) : CPropertyBase(kPropertyTypeHead) {
+CPrtHead::CPrtHead(const CPrtHead& other) : CFieldRecord(kPropertyTypeHead) {
   SetFlagWord1(0);
   CopyFrom(other);
 }
@@ -30,42 +30,18 @@ void CPrtHead::RegisterVariables(IInnerVariableRegistry& registry, int ownerType
   RegisterFieldVariable(registry, 1, 5, kPropertyTypeHead);
 }
 
-std::unique_ptr<CPropertyBase> CPrtHead::Clone() const {
-  auto copy = std::make_unique<CPrtHead>();
-  copy->CopyFrom(*this);
-  return copy;
-}
-
-int CPrtHead::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  if (save) {
-    record.SelectKey(2).WriteWString(name_);
-    record.SelectKey(1).WriteInt32(flags_);
-  } else {
-    if (record.SelectKey(0).HasKey()) {
-      std::string legacy;
-      record.ReadString(legacy);
-      name_ = MultiByteToWString(legacy, platform::CP_ACP);
-    } else {
-      record.SelectKey(2).ReadWString(name_);
-    }
-    record.SelectKey(1).ReadInt32(flags_);
+int CPrtHead::Load(int flags, unfs::Settings& record) {
+  CFieldRecord::Load(flags, record);
+  if (record.SelectKey(0).HasKey()) {
+    std::string legacy;
+    record.ReadString(legacy);
+    name_ = MultiByteToWString(legacy, platform::CP_ACP);
   }
   return 1;
-}
-
-void CPrtHead::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy<CPrtHead>(other);
 }
 
 PropertyFieldLocator CPrtHead::GetVariableFieldOffset(int variableId) {
   if (variableId == 1) return PropertyFieldLocator::ForBit(flags_, 0);
   if (variableId == 3) return PropertyFieldLocator::ForBit(flags_, 1);
   return PropertyFieldLocator::None();
-}
-
-void CPrtHead::CopyFrom(const CPrtHead& other) {
-  CPropertyBase::CopyFrom(other);
-  name_ = other.name_;
-  flags_ = other.flags_;
 }

@@ -42,20 +42,21 @@ public:
   TextRecord()
       : CPropertyBase(kType), tooltip(nullptr, TextCategoryDisplay, 1),
         file(nullptr, TextCategoryPath, 1) {}
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      WriteLocalizeString(record.SelectKey(1), caption);
-      WriteExpressionString(record.SelectKey(2), tooltip);
-      WriteExpressionString(record.SelectKey(3), file);
-      record.SelectKey(4).WriteInt32(failLoad);
-    } else {
-      ReadLocalizeString(record.SelectKey(1), caption);
-      ReadExpressionString(record.SelectKey(2), tooltip);
-      ReadExpressionString(record.SelectKey(3), file);
-      record.SelectKey(4).ReadInt32(failLoad);
-    }
-    return save || !failLoad ? 1 : 0;
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    WriteLocalizeString(record.SelectKey(1), caption);
+    WriteExpressionString(record.SelectKey(2), tooltip);
+    WriteExpressionString(record.SelectKey(3), file);
+    record.SelectKey(4).WriteInt32(failLoad);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    ReadLocalizeString(record.SelectKey(1), caption);
+    ReadExpressionString(record.SelectKey(2), tooltip);
+    ReadExpressionString(record.SelectKey(3), file);
+    record.SelectKey(4).ReadInt32(failLoad);
+    return failLoad ? 0 : 1;
   }
   void CollectLocalizable(CLocalizeList& list) override {
     list.PushBack(&caption);

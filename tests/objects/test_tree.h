@@ -259,15 +259,16 @@ public:
     return 1;
   }
   int GetHitTestCode() const override { return hitTestCode; }
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      record.SelectKey(1).WriteInt32(tag);
-      record.SelectKey(2).WriteInt32(hitTestCode);
-    } else {
-      record.SelectKey(1).ReadInt32(tag);
-      record.SelectKey(2).ReadInt32(hitTestCode);
-    }
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    record.SelectKey(1).WriteInt32(tag);
+    record.SelectKey(2).WriteInt32(hitTestCode);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    record.SelectKey(1).ReadInt32(tag);
+    record.SelectKey(2).ReadInt32(hitTestCode);
     return 1;
   }
   void CollectLocalizable(CLocalizeList& list) override { list.PushBack(&text); }
@@ -286,13 +287,14 @@ public:
     if (wanted == 0) return 1;
     return parameter && *static_cast<const int*>(parameter) == wanted ? 1 : 0;
   }
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      record.SelectKey(1).WriteInt32(wanted);
-    } else {
-      record.SelectKey(1).ReadInt32(wanted);
-    }
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    record.SelectKey(1).WriteInt32(wanted);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    record.SelectKey(1).ReadInt32(wanted);
     return 1;
   }
   int wanted = 0;
