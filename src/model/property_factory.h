@@ -7,9 +7,9 @@
 // variable and view records, the project record, the actions) is made by its owner and never
 // through this table.
 //
-// A registrar runs only when its file is linked in. Files whose classes the program uses are;
-// RegisterDrawingPropertyRecords makes sure of the record families of this library, and the
-// factory calls it before its first look-up.
+// The record families of this library are entered by RegisterDrawingPropertyRecords, which the
+// object services call at start-up; the factory also calls it before its first look-up, so that
+// the records of this library never depend on start-up order.
 
 #include "model/property_base.h"
 
@@ -35,13 +35,6 @@ std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType, i
 // outline), the advanced settings, and the text, interaction, window, control and media
 // records. Idempotent.
 void RegisterDrawingPropertyRecords();
-
-// Registers a constructor when the file that holds it is initialised.
-struct PropertyTypeRegistrar {
-  PropertyTypeRegistrar(int typeId, PropertyRecordConstructor constructor) {
-    RegisterPropertyType(typeId, constructor);
-  }
-};
 
 // The constructor of a record class that takes (owner type, state kind).
 template <class Record>

@@ -207,7 +207,3 @@ void CPrtBackground::Paint(HBITMAP target, const RECT* rect) const {
 void RegisterBackgroundRecords() {
   RegisterPropertyType(PropertyTypeBackground, &MakePropertyRecord<CPrtBackground>);
 }
-
-namespace {
-[[maybe_unused]] const bool kBackgroundRegistered = (RegisterBackgroundRecords(), true);
-}

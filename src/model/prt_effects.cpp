@@ -39,7 +39,3 @@ void CPrtEffects::Apply(HBITMAP bitmap) const {
 void RegisterEffectsRecords() {
   RegisterPropertyType(PropertyTypeEffects, &MakePropertyRecord<CPrtEffects>);
 }
-
-namespace {
-[[maybe_unused]] const bool kEffectsRegistered = (RegisterEffectsRecords(), true);
-}

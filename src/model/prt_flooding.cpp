@@ -73,7 +73,3 @@ void CPrtFlooding::Paint(HBITMAP target, const RECT* rect) const {
 void RegisterFloodingRecords() {
   RegisterPropertyType(PropertyTypeFlooding, &MakePropertyRecord<CPrtFlooding>);
 }
-
-namespace {
-[[maybe_unused]] const bool kFloodingRegistered = (RegisterFloodingRecords(), true);
-}

@@ -117,7 +117,3 @@ void RegisterGeometryRecords() {
   RegisterPropertyType(PropertyTypeRoundness, &MakePropertyRecord<CPrtRoundness>);
   RegisterPropertyType(PropertyTypeEllipseForm, &MakePropertyRecord<CPrtEllipseForm>);
 }
-
-namespace {
-[[maybe_unused]] const bool kGeometryRegistered = (RegisterGeometryRecords(), true);
-}

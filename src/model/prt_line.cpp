@@ -158,7 +158,3 @@ void RegisterLineRecords() {
   RegisterPropertyType(PropertyTypeLine, &MakePropertyRecord<CPrtLine>);
   RegisterPropertyType(PropertyTypeOutLine, &MakePropertyRecord<CPrtOutLine>);
 }
-
-namespace {
-[[maybe_unused]] const bool kLineRegistered = (RegisterLineRecords(), true);
-}

@@ -31,7 +31,3 @@ void RegisterProjectRecords() {
   RegisterPropertyType(PropertyTypeAdvancedSettings,
                        &MakePlainPropertyRecord<CPrtAdvancedSettings>);
 }
-
-namespace {
-[[maybe_unused]] const bool kProjectRegistered = (RegisterProjectRecords(), true);
-}

@@ -113,7 +113,3 @@ void RegisterShadowRecords() {
   RegisterPropertyType(PropertyTypeShadow, &MakePropertyRecord<CPrtShadow>);
   RegisterPropertyType(PropertyTypeTextShadow, &MakePropertyRecord<CPrtTextShadow>);
 }
-
-namespace {
-[[maybe_unused]] const bool kShadowRegistered = (RegisterShadowRecords(), true);
-}

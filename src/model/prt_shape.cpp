@@ -58,7 +58,3 @@ int CPrtShape::CutToShape(HBITMAP bitmap) const {
 void RegisterShapeRecords() {
   RegisterPropertyType(PropertyTypeShape, &MakePropertyRecord<CPrtShape>);
 }
-
-namespace {
-[[maybe_unused]] const bool kShapeRegistered = (RegisterShapeRecords(), true);
-}

@@ -78,7 +78,6 @@ bool IsLink(const fs::path& path) {
 // --- Construction -------------------------------------------------------------------------------
 
 CMenuProject::CMenuProject() {
-  RegisterBuiltMenuObjectKinds();
   SetTypeId(ObjectTypeProject);
   CreateDefaultStorages();
   Bind();

@@ -1,18 +1,12 @@
 #include "objects/menu_registry_variable.h"
 
 #include "model/object_type_id.h"
-#include "objects/object_kind_registry.h"
 #include "platform/registry_store.h"
 
 #include <charconv>
 #include <cstdint>
 
 namespace {
-
-const MenuObjectKindRegistrar
-    kRegistryVariableKind(ObjectTypeRegistryVariable, [](int) -> std::unique_ptr<CMenuObject> {
-      return std::make_unique<CMenuRegistrylVariable>();
-    });
 
 std::u16string SignedDecimal(std::int32_t value) {
   char buffer[16];

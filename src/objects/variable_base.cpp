@@ -2,7 +2,6 @@
 
 #include "model/expression_storage.h"
 #include "model/object_type_id.h"
-#include "objects/object_lookup_service.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -45,7 +44,6 @@ bool IsPlainNumber(std::u16string_view text) {
 
 CVariableBase::CVariableBase() {
   SetTypeId(ObjectTypeVariable);
-  InstallObjectTreeLookup();
 }
 
 CVariableBase::~CVariableBase() {

@@ -1,15 +1,9 @@
 #include "objects/variable_namespace.h"
 
 #include "model/object_type_id.h"
-#include "objects/object_kind_registry.h"
 #include "objects/sub_storages.h"
 
 namespace {
-
-const MenuObjectKindRegistrar kNamespaceKind(ObjectTypeNamespace,
-                                             [](int) -> std::unique_ptr<CMenuObject> {
-                                               return std::make_unique<CVariableNamespace>();
-                                             });
 
 bool IsStorableType(int typeId) {
   return typeId == ObjectTypeNamespace || typeId == ObjectTypeRegistryVariable ||

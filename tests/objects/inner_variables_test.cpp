@@ -6,7 +6,6 @@
 #include "model/prt_head.h"
 #include "objects/builtin_variables.h"
 #include "objects/inner_variable_id.h"
-#include "objects/object_lookup_service.h"
 #include "platform/system_values.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +101,6 @@ class InnerVariablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterVariableKinds();
-    InstallObjectTreeLookup();
     OwnerLog().clear();
     platform::SetSystemValuesForTesting(&system);
   }

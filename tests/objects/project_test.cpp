@@ -5,7 +5,9 @@
 #include "objects/inner_variable_id.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_registry_variable.h"
+#include "objects/object_factory.h"
 #include "objects/object_kind_registry.h"
+#include "objects/object_services.h"
 #include "objects/sub_storages.h"
 #include "objects/variable_namespace.h"
 #include "platform/fonts.h"
@@ -209,6 +211,7 @@ void Assign(CMenuObject& object, int id, std::u16string text) {
 class ProjectTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    RegisterBuiltMenuObjectKinds(); // other files of this binary put stand-ins in their place
     RegisterTestKinds();
     Fired().clear();
     std::string pattern = (fs::temp_directory_path() / "vantorel-project-XXXXXX").native();
@@ -723,11 +726,11 @@ TEST_F(ProjectTest, SavingIsFramedForTheManagersListeners) {
   EXPECT_EQ(built.button->GetUpdateUI(), nullptr);
 }
 
-TEST(ObjectFactoryTest, BuiltKindsAreRegisteredByTheProject) {
+TEST(ObjectFactoryTest, BuiltKindsAreRegisteredByTheObjectServices) {
   for (int kind : {ObjectTypeNamespace, ObjectTypeRegistryVariable, ObjectTypeExternalVariable})
     RegisterMenuObjectKind(kind, nullptr);
   EXPECT_EQ(CreateMenuObject(ObjectTypeNamespace, RECT{}), nullptr);
-  CProject project; // its factory set-up enters the kinds again
+  InstallObjectServices(); // the start-up wiring enters the kinds again
   for (int code : {int{ObjectTypeNamespace}, int{ObjectTypeRegistryVariable},
                    int{ObjectTypeExternalVariable}, 0x00050000 | ObjectTypeExternalVariable}) {
     std::unique_ptr<CMenuObject> made = CreateMenuObject(code, RECT{});
