@@ -3,7 +3,10 @@
 #include "graphics/alpha_blend.h"
 #include "graphics/dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
+#include "model/variable_value_type.h"
 #include "platform/dc.h"
 #include "platform/gdi_object.h"
 
@@ -74,14 +77,15 @@ int ToInt(Int64 value) {
 
 CPrtBackground::CPrtBackground(int ownerType, int stateKind)
     : CFieldRecord(PropertyTypeBackground), path_(this, TextCategoryPath, 1) {
-  InitStateForKind(stateKind, ownerType == 15 ? PropertyStateSet : PropertyStateOff);
+  InitStateForKind(stateKind, ownerType == ObjectTypeImage ? PropertyStateSet : PropertyStateOff);
 }
 
 CPrtBackground::~CPrtBackground() = default;
 
 void CPrtBackground::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   (void)ownerType;
-  RegisterFieldVariable(registry, 100, 7, PropertyTypeBackground, 3); // TexturePath
+  RegisterFieldVariable(registry, InnerVariableTexturePath, VariableMirroredText,
+                        PropertyTypeBackground, 3);
   path_.SetLiteral(1);
 }
 
@@ -99,7 +103,7 @@ void CPrtBackground::CollectLocalizable(CLocalizeList& list) {
 }
 
 PropertyFieldLocator CPrtBackground::GetVariableFieldOffset(int variableId) {
-  if (variableId == 100) return PropertyFieldLocator::ForLocalizable(path_);
+  if (variableId == InnerVariableTexturePath) return PropertyFieldLocator::ForLocalizable(path_);
   return PropertyFieldLocator::None();
 }
 

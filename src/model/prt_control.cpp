@@ -1,8 +1,10 @@
 #include "model/prt_control.h"
 
+#include "model/inner_variable_id.h"
 #include "model/property_factory.h"
 #include "model/prt_text.h"
 #include "model/prt_window.h"
+#include "model/variable_value_type.h"
 #include "model/window_styles.h"
 
 // --- CPrtEditCtrl ------------------------------------------------------------------------
@@ -55,11 +57,11 @@ CPrtRadioCtrl::CPrtRadioCtrl(int, int) : CFieldRecord(PropertyTypeRadioCtrl) {}
 CPrtRadioCtrl::CPrtRadioCtrl(PropertyTypeId typeId) : CFieldRecord(typeId) {}
 
 void CPrtRadioCtrl::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterFieldVariable(registry, 4, 1, GetTypeId()); // CheckState
+  RegisterFieldVariable(registry, InnerVariableCheckState, VariableInteger, GetTypeId());
 }
 
 PropertyFieldLocator CPrtRadioCtrl::GetVariableFieldOffset(int variableId) {
-  if (variableId == 4) return PropertyFieldLocator::ForInt(checkState);
+  if (variableId == InnerVariableCheckState) return PropertyFieldLocator::ForInt(checkState);
   return PropertyFieldLocator::None();
 }
 
@@ -99,10 +101,13 @@ const CExpressionString& CPrtListControlBase::GetEntryText(int entry, int text) 
 CPrtComboBox::CPrtComboBox(int) : CListFieldRecord(PropertyTypeComboBox) {}
 
 void CPrtComboBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterFieldVariable(registry, 8, 1, PropertyTypeComboBox);  // CurSelIndex
-  RegisterFieldVariable(registry, 9, 7, PropertyTypeComboBox);  // CurSelText
-  RegisterFieldVariable(registry, 10, 7, PropertyTypeComboBox); // CurSelValue
-  RegisterFieldVariable(registry, 11, 6, PropertyTypeComboBox); // ComboText
+  RegisterFieldVariable(registry, InnerVariableComboSelIndex, VariableInteger,
+                        PropertyTypeComboBox);
+  RegisterFieldVariable(registry, InnerVariableComboSelText, VariableMirroredText,
+                        PropertyTypeComboBox);
+  RegisterFieldVariable(registry, InnerVariableComboSelValue, VariableMirroredText,
+                        PropertyTypeComboBox);
+  RegisterFieldVariable(registry, InnerVariableComboText, VariableWideText, PropertyTypeComboBox);
 }
 
 DWORD CPrtComboBox::GetWindowStyle() const {
@@ -117,9 +122,9 @@ DWORD CPrtComboBox::GetWindowStyle() const {
 CPrtListBox::CPrtListBox(int) : CListFieldRecord(PropertyTypeListBox) {}
 
 void CPrtListBox::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  RegisterFieldVariable(registry, 15, 1, PropertyTypeListBox); // CurSelIndex
-  RegisterFieldVariable(registry, 16, 6, PropertyTypeListBox); // CurSelText
-  RegisterFieldVariable(registry, 17, 6, PropertyTypeListBox); // CurSelValue
+  RegisterFieldVariable(registry, InnerVariableListSelIndex, VariableInteger, PropertyTypeListBox);
+  RegisterFieldVariable(registry, InnerVariableListSelText, VariableWideText, PropertyTypeListBox);
+  RegisterFieldVariable(registry, InnerVariableListSelValue, VariableWideText, PropertyTypeListBox);
 }
 
 DWORD CPrtListBox::GetWindowStyle(const CPrtBaseWndStyle* frame) const {

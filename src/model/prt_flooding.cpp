@@ -4,34 +4,35 @@
 #include "graphics/dib.h"
 #include "graphics/gradient.h"
 #include "graphics/lx_dib.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
 
 CPrtFlooding::CPrtFlooding(int ownerType, int stateKind) : CFieldRecord(PropertyTypeFlooding) {
   int state = PropertyStateSet;
   switch (ownerType) {
-  case 2:
-  case 5:
-  case 45:
+  case ObjectTypePolyline:
+  case ObjectTypeText:
+  case ObjectTypeCurve:
     state = PropertyStateOff;
     break;
-  case 10:
+  case ObjectTypeSubwindow:
     color1 = 0xF5F5F5;
     break;
-  case 12:
+  case ObjectTypeCoolText:
     kind = 2;
     color1 = 0x0000FF;
     color2 = 0xFF0000;
     break;
-  case 14:
+  case ObjectTypePage:
     color1 = 0xFFFFFF;
     color2 = 0x808080;
     break;
-  case 15:
+  case ObjectTypeImage:
     state = PropertyStateOff;
     color1 = 0xFFFFFF;
     color2 = 0x808080;
     break;
-  case 38:
+  case ObjectTypeCoolButton:
     color1 = 0xE7E7E7;
     break;
   default:

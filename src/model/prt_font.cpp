@@ -1,5 +1,6 @@
 #include "model/prt_font.h"
 
+#include "model/object_type_id.h"
 #include "model/prt_text.h"
 
 namespace {
@@ -29,21 +30,21 @@ CPrtFont::CPrtFont(int ownerType, int stateKind) : CFieldRecord(PropertyTypeFont
   int points = 12;
   int state = PropertyStateSet;
   switch (ownerType) {
-  case 12: // outline text
+  case ObjectTypeCoolText:
     face = u"Comic Sans MS";
     bold = 1;
     points = 26;
     break;
-  case 22: // edit box
+  case ObjectTypeEditCtrl:
     points = 10;
     state = PropertyStateOff;
     break;
-  case 30: // push button
-  case 31: // check box
-  case 32: // radio button
+  case ObjectTypeButtonCtrl:
+  case ObjectTypeCheckCtrl:
+  case ObjectTypeRadioCtrl:
     points = 10;
     break;
-  case 41: // simple text
+  case ObjectTypeSimpleText:
     points = 14;
     break;
   default:

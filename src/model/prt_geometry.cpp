@@ -1,6 +1,9 @@
 #include "model/prt_geometry.h"
 
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
+#include "model/variable_value_type.h"
 
 #include <algorithm>
 
@@ -11,18 +14,21 @@ CPrtViewIV::CPrtViewIV() : CPropertyBase(PropertyTypeViewIV) {
 }
 
 bool CPrtViewIV::ShowsMouseVariables(int ownerType) {
-  return (ownerType >= 2 && ownerType <= 5) || ownerType == 11 || ownerType == 12 ||
-         ownerType == 15 || ownerType == 22 || (ownerType >= 30 && ownerType <= 34) ||
-         ownerType == 38 || (ownerType >= 41 && ownerType <= 45);
+  return (ownerType >= ObjectTypePolyline && ownerType <= ObjectTypeText) ||
+         ownerType == ObjectTypeHotArea || ownerType == ObjectTypeCoolText ||
+         ownerType == ObjectTypeImage || ownerType == ObjectTypeEditCtrl ||
+         (ownerType >= ObjectTypeButtonCtrl && ownerType <= ObjectTypeUnion) ||
+         ownerType == ObjectTypeCoolButton ||
+         (ownerType >= ObjectTypeSimpleText && ownerType <= ObjectTypeCurve);
 }
 
 void CPrtViewIV::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!ShowsMouseVariables(ownerType)) return;
-  for (int id : {6, 7}) { // MouseOver, MouseLBtnDown
+  for (int id : {InnerVariableMouseOver, InnerVariableMouseLBtnDown}) {
     InnerVariableInfo info;
     info.parent = this;
     info.id = id;
-    info.valueType = 0;
+    info.valueType = VariableBoolean;
     info.propertyId = -1;
     info.accessFlags = 5;
     info.initialValue = u"0";
@@ -95,7 +101,7 @@ CPrtMargins::CPrtMargins(int ownerType, int stateKind) : CFieldRecord(PropertyTy
 // --- CPrtRoundness ------------------------------------------------------------------------------
 
 CPrtRoundness::CPrtRoundness(int ownerType, int stateKind) : CFieldRecord(PropertyTypeRoundness) {
-  const bool shapedButton = ownerType == 38;
+  const bool shapedButton = ownerType == ObjectTypeCoolButton;
   roundness_ = shapedButton ? 25 : 50;
   InitStateForKind(stateKind, shapedButton ? PropertyStateSet : PropertyStateOff);
 }

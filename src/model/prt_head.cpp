@@ -1,5 +1,8 @@
 #include "model/prt_head.h"
 
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
+#include "model/variable_value_type.h"
 #include "platform/text.h"
 #include "storage/string_utils.h"
 
@@ -18,16 +21,19 @@ CPrtHead& CPrtHead::operator=(const CPrtHead& other) {
 }
 
 bool CPrtHead::ShowsStateVariables(int ownerType) {
-  return (ownerType >= 2 && ownerType <= 5) || (ownerType >= 7 && ownerType <= 13) ||
-         ownerType == 15 || ownerType == 22 || (ownerType >= 30 && ownerType <= 34) ||
-         ownerType == 37 || ownerType == 38 || (ownerType >= 41 && ownerType <= 45);
+  return (ownerType >= ObjectTypePolyline && ownerType <= ObjectTypeText) ||
+         (ownerType >= ObjectTypeFlash && ownerType <= ObjectTypeMedia) ||
+         ownerType == ObjectTypeImage || ownerType == ObjectTypeEditCtrl ||
+         (ownerType >= ObjectTypeButtonCtrl && ownerType <= ObjectTypeUnion) ||
+         ownerType == ObjectTypePlugin || ownerType == ObjectTypeCoolButton ||
+         (ownerType >= ObjectTypeSimpleText && ownerType <= ObjectTypeCurve);
 }
 
 void CPrtHead::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!ShowsStateVariables(ownerType)) return;
   // Disable: a flag bit set while the value is not 0; Visible: one set while it is 0.
-  RegisterFieldVariable(registry, 3, 4, kPropertyTypeHead);
-  RegisterFieldVariable(registry, 1, 5, kPropertyTypeHead);
+  RegisterFieldVariable(registry, InnerVariableDisable, VariableFlagBit, kPropertyTypeHead);
+  RegisterFieldVariable(registry, InnerVariableVisible, VariableInvertedFlagBit, kPropertyTypeHead);
 }
 
 int CPrtHead::Load(int flags, unfs::Settings& record) {
@@ -41,7 +47,7 @@ int CPrtHead::Load(int flags, unfs::Settings& record) {
 }
 
 PropertyFieldLocator CPrtHead::GetVariableFieldOffset(int variableId) {
-  if (variableId == 1) return PropertyFieldLocator::ForBit(flags_, 0);
-  if (variableId == 3) return PropertyFieldLocator::ForBit(flags_, 1);
+  if (variableId == InnerVariableVisible) return PropertyFieldLocator::ForBit(flags_, 0);
+  if (variableId == InnerVariableDisable) return PropertyFieldLocator::ForBit(flags_, 1);
   return PropertyFieldLocator::None();
 }

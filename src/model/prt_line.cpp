@@ -2,6 +2,7 @@
 
 #include "graphics/dib.h"
 #include "graphics/line_markers.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
 
 #include <agg_conv_marker.h>
@@ -34,19 +35,19 @@ void AddMarker(agg::rasterizer_scanline_aa<>& rasterizer, agg::vcgen_markers_ter
 CPrtLine::CPrtLine(int ownerType, int stateKind) : CFieldRecord(PropertyTypeLine) {
   int state = PropertyStateSet;
   switch (ownerType) {
-  case 2:  // polyline
-  case 45: // curve
+  case ObjectTypePolyline:
+  case ObjectTypeCurve:
     width_ = 2.0;
     markerSize_ = 40;
     break;
-  case 5: // text
+  case ObjectTypeText:
     state = PropertyStateOff;
     break;
-  case 12: // outline text
+  case ObjectTypeCoolText:
     width_ = 2.5;
     color_ = 0xFFFFFF;
     break;
-  case 38: // shaped button
+  case ObjectTypeCoolButton:
     width_ = 2.0;
     color_ = 0x474747;
     break;

@@ -5,6 +5,7 @@
 #include "graphics/gauss.h"
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
 #include "platform/gdi_object.h"
 
@@ -24,9 +25,9 @@ LONG Saturate(Int64 value) {
 
 CPrtShadow::CPrtShadow(int ownerType, int stateKind) : CFieldRecord(PropertyTypeShadow) {
   int state = PropertyStateOff;
-  if (ownerType == 5) {
+  if (ownerType == ObjectTypeText) {
     blur = 15;
-  } else if (ownerType == 12) {
+  } else if (ownerType == ObjectTypeCoolText) {
     state = PropertyStateSet;
     blur = 20;
   }

@@ -1,8 +1,11 @@
 #include "model/prt_text.h"
 
 #include "graphics/formatted_text_draw.h"
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
 #include "model/prt_font.h"
+#include "model/variable_value_type.h"
 #include "model/window_styles.h"
 #include "platform/rich_text.h"
 
@@ -10,13 +13,13 @@ namespace {
 
 bool HasCaptionVariable(int ownerType) {
   switch (ownerType) {
-  case 12: // outline text
-  case 22: // edit box
-  case 30: // push button
-  case 31: // check box
-  case 32: // radio button
-  case 38: // shaped button
-  case 41: // simple text
+  case ObjectTypeCoolText:
+  case ObjectTypeEditCtrl:
+  case ObjectTypeButtonCtrl:
+  case ObjectTypeCheckCtrl:
+  case ObjectTypeRadioCtrl:
+  case ObjectTypeCoolButton:
+  case ObjectTypeSimpleText:
     return true;
   default:
     return false;
@@ -30,27 +33,27 @@ bool HasCaptionVariable(int ownerType) {
 CPrtText::CPrtText(int ownerType, int stateKind)
     : CFieldRecord(PropertyTypeText), caption_(this, TextCategoryDisplay, 0) {
   switch (ownerType) {
-  case 22: // edit box
+  case ObjectTypeEditCtrl:
     alignment = 1;
     break;
-  case 31: // check box
-  case 32: // radio button
+  case ObjectTypeCheckCtrl:
+  case ObjectTypeRadioCtrl:
     alignment = 2;
     break;
-  case 38: // shaped button
-  case 41: // simple text
+  case ObjectTypeCoolButton:
+  case ObjectTypeSimpleText:
     wordWrap = 1;
     break;
   default:
     break;
   }
-  caption_.AssignText(ownerType == 22 ? u"" : u"Text");
+  caption_.AssignText(ownerType == ObjectTypeEditCtrl ? u"" : u"Text");
   InitStateForKind(stateKind, PropertyStateSet);
 }
 
 void CPrtText::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   if (!HasCaptionVariable(ownerType)) return;
-  RegisterFieldVariable(registry, 5, 7, PropertyTypeText); // Text, the text of an expression
+  RegisterFieldVariable(registry, InnerVariableText, VariableMirroredText, PropertyTypeText);
 }
 
 void CPrtText::CollectLocalizable(CLocalizeList& list) {
@@ -58,7 +61,7 @@ void CPrtText::CollectLocalizable(CLocalizeList& list) {
 }
 
 PropertyFieldLocator CPrtText::GetVariableFieldOffset(int variableId) {
-  if (variableId == 5) return PropertyFieldLocator::ForLocalizable(caption_);
+  if (variableId == InnerVariableText) return PropertyFieldLocator::ForLocalizable(caption_);
   return PropertyFieldLocator::None();
 }
 
@@ -104,7 +107,7 @@ std::u16string CPrtTextRTF::DefaultDocument(int ownerType) {
       u"{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
       u"{\\f1\\fswiss\\fcharset204{\\*\\fname Arial;}Arial CYR;}}\r\n"
       u"\\viewkind4\\uc1\\pard\\lang1033\\f0\\fs28 ";
-  document += ownerType == 42 ? u"Formatted Text Box" : u"Formatted Text";
+  document += ownerType == ObjectTypeTextBox ? u"Formatted Text Box" : u"Formatted Text";
   document += u"\\lang1049\\f1\\par\r\n}\r\n";
   return document;
 }

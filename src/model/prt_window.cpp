@@ -1,7 +1,10 @@
 #include "model/prt_window.h"
 
 #include "graphics/dib.h"
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
+#include "model/variable_value_type.h"
 #include "model/window_styles.h"
 #include "platform/system_values.h"
 
@@ -50,8 +53,8 @@ CPrtWndMainStyle::CPrtWndMainStyle()
     : CFieldRecord(PropertyTypeWndMainStyle), caption_(this, TextCategoryDisplay, 1) {}
 
 void CPrtWndMainStyle::RegisterVariables(IInnerVariableRegistry& registry, int) {
-  // WindowName, the text of an expression text
-  RegisterFieldVariable(registry, 300, 7, PropertyTypeWndMainStyle);
+  RegisterFieldVariable(registry, InnerVariableWindowName, VariableMirroredText,
+                        PropertyTypeWndMainStyle);
 }
 
 void CPrtWndMainStyle::CollectLocalizable(CLocalizeList& list) {
@@ -59,7 +62,7 @@ void CPrtWndMainStyle::CollectLocalizable(CLocalizeList& list) {
 }
 
 PropertyFieldLocator CPrtWndMainStyle::GetVariableFieldOffset(int variableId) {
-  if (variableId == 300) return PropertyFieldLocator::ForLocalizable(caption_);
+  if (variableId == InnerVariableWindowName) return PropertyFieldLocator::ForLocalizable(caption_);
   return PropertyFieldLocator::None();
 }
 
@@ -149,28 +152,28 @@ CPrtPagePlacement::CPrtPagePlacement() : CFieldRecord(PropertyTypePagePlacement)
 
 CPrtBaseWndStyle::CPrtBaseWndStyle(int ownerType, int) : CFieldRecord(PropertyTypeBaseWndStyle) {
   switch (ownerType) {
-  case 22: // edit box
-  case 44: // list box
+  case ObjectTypeEditCtrl:
+  case ObjectTypeListBox:
     border = ControlBorderThin;
     tabStop = 1;
     horizontalScrollBar = 0;
     verticalScrollBar = 1;
     break;
-  case 30: // push button
-  case 31: // check box
-  case 32: // radio button
+  case ObjectTypeButtonCtrl:
+  case ObjectTypeCheckCtrl:
+  case ObjectTypeRadioCtrl:
     tabStop = 1;
     horizontalScrollBar = 0;
     verticalScrollBar = 0;
     break;
-  case 7:  // Flash movie
-  case 8:  // web page
-  case 13: // media player
+  case ObjectTypeFlash:
+  case ObjectTypeWebBrowser:
+  case ObjectTypeMedia:
     horizontalScrollBar = 0;
     verticalScrollBar = 0;
     break;
-  case 42: // formatted text box
-  case 43: // combo box
+  case ObjectTypeTextBox:
+  case ObjectTypeComboBox:
     tabStop = 1;
     break;
   default:

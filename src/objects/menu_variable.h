@@ -4,27 +4,10 @@
 // property list and the name) that holds one value.
 
 #include "expression/lexeme.h"
+#include "model/variable_value_type.h"
 #include "objects/menu_object.h"
 
 class CExpressionStorage;
-
-// The value types of variables.
-enum VariableValueType : int {
-  VariableBoolean = 0,
-  VariableInteger = 1,
-  VariableNumber = 2,
-  VariableText = 3,
-  VariableFlagBit = 4,
-  VariableInvertedFlagBit = 5,
-  VariableWideText = 6,
-  VariableMirroredText = 7,
-};
-
-// Access flag bits.
-enum VariableAccessFlag : int {
-  VariableAccessWritable = 2,
-  VariableAccessListed = 4, // with the writable bit, the owner answers HasChildWithFlags(1)
-};
 
 class CMenuVariable : public virtual CMenuObject {
 public:

@@ -1,5 +1,7 @@
 #include "objects/variable_records.h"
 
+#include "model/variable_value_type.h"
+
 namespace {
 
 // The empty text in quotes: the default initial value of a text variable (type 6).
@@ -8,17 +10,17 @@ constexpr char16_t kEmptyQuotedText[] = u"\"\"";
 // Whether an initial-value text is the default of a value type.
 bool IsDefaultInitialValue(int type, const std::u16string& text) {
   switch (type) {
-  case 0:
+  case VariableBoolean:
     return text == u"0" || text == u"1";
-  case 1:
-  case 2:
+  case VariableInteger:
+  case VariableNumber:
     return text == u"0";
-  case 6:
+  case VariableWideText:
     return text == kEmptyQuotedText;
-  case 3:
-  case 4:
-  case 5:
-  case 7:
+  case VariableText:
+  case VariableFlagBit:
+  case VariableInvertedFlagBit:
+  case VariableMirroredText:
     return true;
   default:
     return false;
@@ -31,7 +33,7 @@ int ChangeValueType(int& valueType, CExpressionStorage& initialValue, int type) 
   valueType = type;
   const std::u16string& text = initialValue.GetStoredText();
   if (IsUnsetText(text) || !IsDefaultInitialValue(old, text)) return 0;
-  initialValue.SetText(type == 6 ? kEmptyQuotedText : u"0");
+  initialValue.SetText(type == VariableWideText ? kEmptyQuotedText : u"0");
   return 1;
 }
 

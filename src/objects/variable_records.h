@@ -8,6 +8,7 @@
 #include "model/field_record.h"
 #include "model/localize.h"
 #include "model/property_base.h"
+#include "model/variable_value_type.h"
 #include "platform/registry_store.h"
 
 #include <memory>
@@ -84,7 +85,7 @@ public:
   void SetPersistent(int persistent) { persistent_ = persistent; }
 
 private:
-  int valueType_ = 2;
+  int valueType_ = VariableNumber;
   CExpressionStorage initialValue_;
   int persistent_ = 0;
 };
@@ -122,7 +123,7 @@ public:
   const CLocalizeString& GetRegistryPath() const { return path_; }
 
 private:
-  int valueType_ = 6;
+  int valueType_ = VariableWideText;
   CExpressionStorage initialValue_;
   int writeBack_ = 0;
   platform::HKEY rootKey_ = platform::HKEY_CURRENT_USER;
@@ -167,7 +168,7 @@ public:
 
 private:
   int id_ = -1;
-  int valueType_ = 1;
+  int valueType_ = VariableInteger;
   int propertyId_ = -1;
   int accessFlags_ = 255;
   CExpressionStorage storedValue_;

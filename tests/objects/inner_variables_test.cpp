@@ -2,10 +2,10 @@
 
 #include "variable_fixture.h"
 
+#include "model/inner_variable_id.h"
 #include "model/object_state.h"
 #include "model/prt_head.h"
 #include "objects/builtin_variables.h"
-#include "objects/inner_variable_id.h"
 #include "platform/system_values.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "../model/font_fixture.h"
 #include "model/fonts_install_helper.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_factory.h"

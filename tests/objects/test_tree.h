@@ -4,8 +4,8 @@
 // and actions that write into a log.
 
 #include "expression/lexeme.h"
+#include "model/inner_variable_id.h"
 #include "model/new_guid.h"
-#include "objects/inner_variable_id.h"
 #include "objects/menu_object.h"
 #include "objects/menu_variable.h"
 #include "objects/multi_storage.h"
