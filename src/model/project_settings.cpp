@@ -177,7 +177,7 @@ void CProjectSettings::ReadPicture(unfs::Settings& record) {
     CLxDib intermediate(image.MakeBitmap());
     const std::size_t layer =
         static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
-    splashPicture_.Attach(LxAddAlphaPlane(intermediate, image.AlphaPointer(), layer));
+    splashPicture_.Attach(LxAddAlphaPlane(intermediate.GetHandle(), image.AlphaPointer(), layer));
     return;
   }
   if (image.TransparentIndex() < 0) {
@@ -188,7 +188,7 @@ void CProjectSettings::ReadPicture(unfs::Settings& record) {
   CLxDib intermediate(image.MakeBitmap());
   const RGBQUAD key = image.TransparentColor();
   splashPicture_.Attach(
-      LxColorKeyToAlpha(intermediate, RGB(key.rgbRed, key.rgbGreen, key.rgbBlue)));
+      LxColorKeyToAlpha(intermediate.GetHandle(), RGB(key.rgbRed, key.rgbGreen, key.rgbBlue)));
 }
 
 int CProjectSettings::GetFolder(int kind, std::u16string& out) const {

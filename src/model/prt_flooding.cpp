@@ -57,17 +57,17 @@ void CPrtFlooding::Paint(HBITMAP target, const RECT* rect) const {
   if (scratch.IsNull()) return;
   if (kind == kFloodingSolid) {
     const RECT whole{0, 0, w, h};
-    LxFillRect(scratch, &whole, color1);
+    LxFillRect(scratch.GetHandle(), &whole, color1);
   } else {
-    LxGradientFill(scratch, kind, color1, color2, midPoint, centerX, centerY, angle, size);
+    LxGradientFill(scratch.GetHandle(), kind, color1, color2, midPoint, centerX, centerY, angle, size);
   }
   // Scratch pixel (1, 1) lands on (s.left, s.top), one pixel up and left of the rectangle.
   POINT point{s.left, s.top};
   const RECT source{1, 1, w - 1, h - 1};
   if (opacity >= 100) {
-    LxCopyBitmapRect(target, &point, scratch, &source);
+    LxCopyBitmapRect(target, &point, scratch.GetHandle(), &source);
   } else {
-    LxBlendBitmapRect(target, &point, scratch, &source, opacity * 255 / 100);
+    LxBlendBitmapRect(target, &point, scratch.GetHandle(), &source, opacity * 255 / 100);
   }
 }
 

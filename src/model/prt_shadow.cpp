@@ -87,7 +87,7 @@ HBITMAP CPrtShadow::Render(HBITMAP bitmap, int combine) const {
 
   CLxDib mask(LxMaskFromColor(bitmap, 255, 0, 0));
   const int d = ((s.right - s.left) - (q.right - q.left)) / 2;
-  LxDrawShadow(out, static_cast<int>(s.left - uLeft + d), static_cast<int>(s.top - uTop + d), mask,
+  LxDrawShadow(out, static_cast<int>(s.left - uLeft + d), static_cast<int>(s.top - uTop + d), mask.GetHandle(),
                GetUsableBlur() / 10.0, opacity * 255 / 100, color);
   if (combine) {
     POINT at{static_cast<LONG>(q.left - uLeft), static_cast<LONG>(q.top - uTop)};

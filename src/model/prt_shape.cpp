@@ -35,7 +35,7 @@ HBITMAP CPrtShape::MakeBitmap(CxImage& image) {
   image.Flip();
   CLxDib dib(image.MakeBitmap());
   if (dib.IsNull()) return nullptr;
-  return LxCopyToMask8(dib);
+  return LxCopyToMask8(dib.GetHandle());
 }
 
 void CPrtShape::SharePicture(const CPrtShape& other) {
@@ -50,9 +50,9 @@ int CPrtShape::CutToShape(HBITMAP bitmap) const {
   if (size.cx <= 0 || size.cy <= 0) return 0;
   CLxDib stretched(LxStretchBitmap(picture, size.cx, size.cy, COLORONCOLOR, true));
   if (stretched.IsNull()) return 0;
-  CLxDib mask(LxCopyToMask8(stretched));
+  CLxDib mask(LxCopyToMask8(stretched.GetHandle()));
   if (mask.IsNull()) return 0;
-  return LxMultiplyAlphaByMask(bitmap, mask) ? 1 : 0;
+  return LxMultiplyAlphaByMask(bitmap, mask.GetHandle()) ? 1 : 0;
 }
 
 void RegisterShapeRecords() {
