@@ -121,7 +121,7 @@ public:
   // Creates the inner variables that mirror fields of this record for an owner object type.
   virtual void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {}
   // A new record of the same class with the same data; null in the base.
-  virtual std::unique_ptr<CPropertyBase> Clone() const { return nullptr; }
+  [[nodiscard]] virtual std::unique_ptr<CPropertyBase> Clone() const { return nullptr; }
   // Sets both type-id fields.
   virtual void Init(int typeId) {
     typeId_ = typeId;

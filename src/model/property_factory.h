@@ -28,7 +28,8 @@ bool IsPropertyTypeRegistered(int typeId);
 
 // A new record of the type, or null for an id without a constructor (and when the record cannot
 // be made). The caller owns it.
-std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType, int stateKind);
+[[nodiscard]] std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType,
+                                                                  int stateKind);
 
 // Registers the record families of this library: the drawing records (position, line, fill,
 // background, shadow, text shadow, roundness, margins, shape, ellipse form, effects, transform,

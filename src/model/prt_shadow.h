@@ -40,13 +40,13 @@ public:
   // A new 32-bpp bitmap holding the shadow of the bitmap alone, grown by the blur radius on every
   // side (the caller owns it); null when the bitmap is null, the record is not in state 1 or the
   // bitmap cannot be made.
-  HBITMAP MakeShadowDib(HBITMAP bitmap) const;
+  [[nodiscard]] HBITMAP MakeShadowDib(HBITMAP bitmap) const;
   // The shadow of the bitmap and, with combine, the bitmap on top of it, in a new 32-bpp bitmap
   // covering both; the bitmap itself sits at the offset that the union moved it by. With combine
   // the bitmap is consumed (deleted) and the new one answered in its place.
   // Not in state 1, or no bitmap: the bitmap with combine, else null. When the new bitmap cannot
   // be made the caller's bitmap is answered untouched with combine, and null without.
-  HBITMAP Render(HBITMAP bitmap, int combine) const;
+  [[nodiscard]] HBITMAP Render(HBITMAP bitmap, int combine) const;
 
   COLORREF color = 0x373737;
   int angle = 315;

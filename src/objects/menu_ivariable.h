@@ -71,7 +71,7 @@ private:
 };
 
 // Makes the inner variable that a record registers.
-std::unique_ptr<CMenuIVariable> CreateInnerVariable(const InnerVariableInfo& info);
+[[nodiscard]] std::unique_ptr<CMenuIVariable> CreateInnerVariable(const InnerVariableInfo& info);
 
 // The registry through which an object's records create its inner variables: each registered
 // variable is made and stored in the object's map under its id, replacing one of the same id.

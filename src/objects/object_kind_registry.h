@@ -22,4 +22,4 @@ bool IsMenuObjectKindRegistered(int kind);
 // The object factory: the kind of typeCode & 0xFFFF, made by its constructor, given the
 // placement (SetPlacement) and an empty type text (InitFromText); null for a kind without a
 // constructor. The caller owns the new object.
-std::unique_ptr<CMenuObject> CreateMenuObject(int typeCode, const RECT& placement);
+[[nodiscard]] std::unique_ptr<CMenuObject> CreateMenuObject(int typeCode, const RECT& placement);

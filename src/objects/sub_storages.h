@@ -60,4 +60,4 @@ public:
 };
 
 // A new empty sub-storage of a code; null for a code that names none.
-std::unique_ptr<CMenuObject> CreateSubStorage(int code);
+[[nodiscard]] std::unique_ptr<CMenuObject> CreateSubStorage(int code);
