@@ -163,7 +163,7 @@ public:
   // The non-client hit-test code that a click action asks its window to report; 0.
   virtual int GetHitTestCode() const { return 0; }
   // Whether a trigger accepts an event parameter; 1 in the base.
-  virtual int Matches(const void* eventParameter) { return 1; }
+  virtual int Matches(const void* eventParameter) const { return 1; }
 
   // The base copy: type ids, both flag words, and the state unless the mask flag is set and
   // the source state is unset (-1).

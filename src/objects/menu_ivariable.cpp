@@ -69,9 +69,8 @@ std::unique_ptr<CMenuObject> CMenuIVariable::Clone() {
   return copy;
 }
 
-std::u16string CMenuIVariable::GetName() {
-  nameCache_ = GetBuiltinVariableName(GetVariableId());
-  return nameCache_;
+std::u16string CMenuIVariable::GetName() const {
+  return GetBuiltinVariableName(GetVariableId());
 }
 
 void CMenuIVariable::Refresh() {

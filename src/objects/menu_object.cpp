@@ -173,7 +173,7 @@ void CMenuObject::CollectByType(CMenuObjectList& list, int type) {
   if (type == 0 || type == typeId_) list.PushBack(this);
 }
 
-int CMenuObject::QueryCapability(int code) {
+int CMenuObject::QueryCapability(int code) const {
   switch (code) {
   case 0:
   case 1:

@@ -37,7 +37,7 @@ public:
   // bit 0 of the action's.
   virtual int Serialize(int flags, unfs::Settings& record, int save);
   // Whether the trigger accepts the event parameter; 1 in the base.
-  virtual int Matches(const void* parameter) { return 1; }
+  virtual int Matches(const void* parameter) const { return 1; }
 
   int GetEventType() const { return eventType_; }
   CPropertyBase* GetAction() const { return action_.get(); }

@@ -128,14 +128,14 @@ public:
       if (CMenuObject* child = GetAt(i)) child->SetScale(x, y);
     }
   }
-  int IsOwnerObject() override { return ownerFlag_; }
-  int IsNameOwner() override { return this->IsOwnerObject(); }
+  int IsOwnerObject() const override { return ownerFlag_; }
+  int IsNameOwner() const override { return this->IsOwnerObject(); }
   CObjectStorageBase* GetStorage() override { return this; }
   int GetChildCount() override {
     CObjectStorageBase* list = this->GetObjectList();
     return list ? list->GetCount() : 0;
   }
-  int CanStore(CMenuObject* object) override = 0;
+  int CanStore(CMenuObject* object) const override = 0;
   int HasGuid(const GUID& id) override {
     if (IsEqualGuid(id, this->GetGuid())) return 1;
     for (int i = 0; i < GetCount(); ++i) {
@@ -150,7 +150,7 @@ public:
     }
     return 0;
   }
-  int HasPersistentValue() override {
+  int HasPersistentValue() const override {
     for (int i = 0; i < GetCount(); ++i) {
       if (CMenuObject* child = GetAt(i); child && child->HasPersistentValue()) return 1;
     }

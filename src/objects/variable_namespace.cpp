@@ -21,7 +21,7 @@ CVariableNamespace::CVariableNamespace() {
   Bind();
 }
 
-int CVariableNamespace::CanStore(CMenuObject* object) {
+int CVariableNamespace::CanStore(CMenuObject* object) const {
   if (!object || !IsStorableType(object->GetTypeId())) return 0;
   return CMultiStorage<CMenuObject>::CanStore(object);
 }
@@ -31,7 +31,7 @@ CObjectStorageBase* CVariableNamespace::GetStorageFor(CMenuObject* object) {
   return CMultiStorage<CMenuObject>::GetStorageFor(object);
 }
 
-int CVariableNamespace::CanStoreType(int typeId) {
+int CVariableNamespace::CanStoreType(int typeId) const {
   return IsStorableType(typeId) ? 1 : 0;
 }
 

@@ -102,9 +102,9 @@ public:
     text.tooltip.SetParent(&text);
     text.file.SetParent(&text);
   }
-  int IsVisual() override { return 1; }
-  int IsTimer() override { return GetTypeId() == ObjectTypeTimer; }
-  int IsSound() override { return GetTypeId() == ObjectTypeSound; }
+  int IsVisual() const override { return 1; }
+  int IsTimer() const override { return GetTypeId() == ObjectTypeTimer; }
+  int IsSound() const override { return GetTypeId() == ObjectTypeSound; }
   void FireEvent(int type, void* parameter) override {
     Fired().push_back(platform::Utf16ToUtf8(GetName()) + " " + std::to_string(type));
   }
@@ -129,9 +129,9 @@ public:
     (AddSubStorage(CreateSubStorage(Codes)), ...);
     Bind();
   }
-  int IsVisual() override { return Type == ObjectTypePage; }
-  int IsPage() override { return Type == ObjectTypePage; }
-  int IsWindow() override { return Type == ObjectTypeWindow; }
+  int IsVisual() const override { return Type == ObjectTypePage; }
+  int IsPage() const override { return Type == ObjectTypePage; }
+  int IsWindow() const override { return Type == ObjectTypeWindow; }
   int Serialize(int flags, unfs::Settings& record, int save) override {
     return SerializeWithId<CMultiStorage<CMenuObject>>(*this, flags, record, save);
   }

@@ -45,8 +45,8 @@ public:
     AddSubStorage(CreateSubStorage(SubStorageVariables));
     Bind();
   }
-  int IsVisual() override { return 1; }
-  int IsContainer() override { return 1; }
+  int IsVisual() const override { return 1; }
+  int IsContainer() const override { return 1; }
   std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
 
   void SyncInnerVariable(int id) override {
