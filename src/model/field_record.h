@@ -27,14 +27,11 @@ enum FieldRecordTraits : unsigned {
   kDrawingRecordTraits = kFieldsMasked | kFieldsMerge | kFieldsCompare | kFieldsApply,
 };
 
-template <class Derived, unsigned Traits, class Base = CPropertyBase>
-class CFieldRecord : public Base {
+// Saving and loading of the listed fields of a record class, after its base's keys.
+template <class Derived, class Base> class CStoredFields : public Base {
 public:
   using Base::Base;
 
-  // A new record of the class (made with its default arguments) that copied this one.
-  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override { return CloneAs<Derived>(); }
-  // The base keys, then the listed fields in order.
   int Save(int flags, unfs::Settings& record) const override {
     Base::Save(flags, record);
     record_fields::Save(Self(), record);
@@ -45,6 +42,21 @@ public:
     record_fields::Load(Self(), record);
     return 1;
   }
+
+protected:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+  const Derived& Self() const { return static_cast<const Derived&>(*this); }
+};
+
+template <class Derived, unsigned Traits, class Base = CPropertyBase>
+class CFieldRecord : public CStoredFields<Derived, Base> {
+  using Stored = CStoredFields<Derived, Base>;
+
+public:
+  using Stored::Stored;
+
+  // A new record of the class (made with its default arguments) that copied this one.
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override { return CloneAs<Derived>(); }
   void AssignFrom(const CPropertyBase& other) override {
     this->template AssignThroughCopy<Derived>(other);
   }
@@ -53,7 +65,7 @@ public:
       auto* same = dynamic_cast<const Derived*>(other);
       return same && !IsDifferent(*same) ? 1 : 0;
     } else {
-      return Base::IsEqual(other);
+      return Stored::IsEqual(other);
     }
   }
   void MergeMixed(const CPropertyBase* other, int first) override {
@@ -61,7 +73,7 @@ public:
       if (!this->MergeCommon(other, first)) return;
       if (auto* same = dynamic_cast<const Derived*>(other)) record_fields::Merge(Self(), *same);
     } else {
-      Base::MergeMixed(other, first);
+      Stored::MergeMixed(other, first);
     }
   }
   int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override {
@@ -71,7 +83,7 @@ public:
       if (!before || !after) return 0;
       return record_fields::Apply(Self(), *before, *after);
     } else {
-      return Base::ApplyChanges(oldRecord, newRecord);
+      return Stored::ApplyChanges(oldRecord, newRecord);
     }
   }
 
@@ -99,6 +111,5 @@ protected:
   }
 
 private:
-  Derived& Self() { return static_cast<Derived&>(*this); }
-  const Derived& Self() const { return static_cast<const Derived&>(*this); }
+  using Stored::Self;
 };

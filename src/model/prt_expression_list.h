@@ -7,6 +7,7 @@
 // i * (texts per entry) + j + 2.
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "model/record_fields.h"
@@ -59,33 +60,18 @@ int CapStoredCount(int count, const unfs::Settings& nested);
 
 // The base of a list record class that lists its fields beside the list (record_fields.h): the
 // fields are saved and loaded after the list and copied and merged with it.
-template <class Derived, class Base> class CListFieldRecord : public Base {
+template <class Derived, class Base> class CListFieldRecord : public CStoredFields<Derived, Base> {
 public:
-  using Base::Base;
-
-  int Save(int flags, unfs::Settings& record) const override {
-    Base::Save(flags, record);
-    record_fields::Save(Self(), record);
-    return 1;
-  }
-  int Load(int flags, unfs::Settings& record) override {
-    Base::Load(flags, record);
-    record_fields::Load(Self(), record);
-    return 1;
-  }
+  using CStoredFields<Derived, Base>::CStoredFields;
 
 protected:
   void CopyListFields(const CPrtExpressionListBase& other) override {
-    record_fields::Copy(Self(), static_cast<const Derived&>(other), this->GetMaskFlag() != 0);
+    record_fields::Copy(this->Self(), static_cast<const Derived&>(other), this->GetMaskFlag() != 0);
   }
   void MergeListFields(const CPrtExpressionListBase& other) override {
-    record_fields::Merge(Self(), static_cast<const Derived&>(other));
+    record_fields::Merge(this->Self(), static_cast<const Derived&>(other));
   }
   [[nodiscard]] std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override {
     return std::make_unique<Derived>();
   }
-
-private:
-  Derived& Self() { return static_cast<Derived&>(*this); }
-  const Derived& Self() const { return static_cast<const Derived&>(*this); }
 };

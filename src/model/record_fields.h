@@ -212,12 +212,19 @@ inline unfs::Settings& At(unfs::Settings& record, int key) {
   return record.SelectKey(static_cast<std::uint32_t>(key));
 }
 
-template <class R> class Saver {
+// Writes (Saving) or reads every stored field at its key.
+template <class R, bool Saving> class Storer {
 public:
-  Saver(const R& self, unfs::Settings& record) : self_(self), record_(record) {}
+  using Self = std::conditional_t<Saving, const R, R>;
+  Storer(Self& self, unfs::Settings& record) : self_(self), record_(record) {}
   template <class C, class M, class K> void operator()(int key, M C::*member, const K& kind) {
     CheckKind<M, K>();
-    if (key != kFieldNotStored) kind.Write(At(record_, key), self_.*member);
+    if (key == kFieldNotStored) return;
+    if constexpr (Saving) {
+      kind.Write(At(record_, key), self_.*member);
+    } else {
+      kind.Read(At(record_, key), self_.*member);
+    }
   }
   template <class C, class K>
   void Pair(int key, int C::*value, const K& kind, int flagKey, int C::*flag) {
@@ -226,25 +233,7 @@ public:
   }
 
 private:
-  const R& self_;
-  unfs::Settings& record_;
-};
-
-template <class R> class Loader {
-public:
-  Loader(R& self, unfs::Settings& record) : self_(self), record_(record) {}
-  template <class C, class M, class K> void operator()(int key, M C::*member, const K& kind) {
-    CheckKind<M, K>();
-    if (key != kFieldNotStored) kind.Read(At(record_, key), self_.*member);
-  }
-  template <class C, class K>
-  void Pair(int key, int C::*value, const K& kind, int flagKey, int C::*flag) {
-    (*this)(key, value, kind);
-    (*this)(flagKey, flag, FieldInt{});
-  }
-
-private:
-  R& self_;
+  Self& self_;
   unfs::Settings& record_;
 };
 
@@ -332,12 +321,12 @@ private:
 };
 
 template <class R> void Save(const R& self, unfs::Settings& record) {
-  Saver<R> saver(self, record);
+  Storer<R, true> saver(self, record);
   R::Fields(saver);
 }
 
 template <class R> void Load(R& self, unfs::Settings& record) {
-  Loader<R> loader(self, record);
+  Storer<R, false> loader(self, record);
   R::Fields(loader);
 }
 
