@@ -39,12 +39,12 @@ void BM_BlendThroughMask(benchmark::State& state) {
   CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
   CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
   CLxDib mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr));
-  Pattern(page, 1);
-  Pattern(picture, 2);
-  Pattern(mask, 3);
+  Pattern(page.GetHandle(), 1);
+  Pattern(picture.GetHandle(), 2);
+  Pattern(mask.GetHandle(), 3);
   for (auto _ : state) {
     POINT origin{0, 0};
-    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page, &origin, picture, nullptr, mask, 200));
+    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page.GetHandle(), &origin, picture.GetHandle(), nullptr, mask.GetHandle(), 200));
     benchmark::ClobberMemory();
   }
   SetRate(state);
@@ -53,9 +53,9 @@ BENCHMARK(BM_BlendThroughMask)->Unit(benchmark::kMillisecond);
 
 void BM_PremultiplyAlpha(benchmark::State& state) {
   CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
-  Pattern(picture, 2);
+  Pattern(picture.GetHandle(), 2);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LxPremultiplyAlpha(picture));
+    benchmark::DoNotOptimize(LxPremultiplyAlpha(picture.GetHandle()));
     benchmark::ClobberMemory();
   }
   SetRate(state);

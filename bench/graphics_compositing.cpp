@@ -42,7 +42,7 @@ void BM_GaussianShadow(benchmark::State& state) {
   CLxDib page(LxCreateDib24(nullptr, kMaskWidth + 2 * margin, kMaskHeight + 2 * margin));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        LxDrawShadow(page, margin, margin, mask, kSigma, 200, RGB(20, 20, 20)));
+        LxDrawShadow(page.GetHandle(), margin, margin, mask.GetHandle(), kSigma, 200, RGB(20, 20, 20)));
     benchmark::ClobberMemory();
   }
   SetRate(state, (kMaskWidth + 2.0 * margin) * (kMaskHeight + 2.0 * margin) / 1e6);
@@ -56,7 +56,7 @@ void BM_GaussianBlurCanvas(benchmark::State& state) {
       LxCreateDib8Gray(nullptr, kMaskWidth + 2 * margin, kMaskHeight + 2 * margin, nullptr));
   LxFilter_GaussSmoothing filter(kSigma);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(filter.Apply(canvas));
+    benchmark::DoNotOptimize(filter.Apply(canvas.GetHandle()));
     benchmark::ClobberMemory();
   }
   SetRate(state, (kMaskWidth + 2.0 * margin) * (kMaskHeight + 2.0 * margin) / 1e6);
@@ -69,7 +69,7 @@ void BM_BoxBlurCanvas(benchmark::State& state) {
   CLxDib canvas(
       LxCreateDib8Gray(nullptr, kMaskWidth + 2 * margin, kMaskHeight + 2 * margin, nullptr));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LxBoxBlur(canvas, LxRound(2.0 * kSigma)));
+    benchmark::DoNotOptimize(LxBoxBlur(canvas.GetHandle(), LxRound(2.0 * kSigma)));
     benchmark::ClobberMemory();
   }
   SetRate(state, (kMaskWidth + 2.0 * margin) * (kMaskHeight + 2.0 * margin) / 1e6);
@@ -80,7 +80,7 @@ void BM_RadialGradientFullHd(benchmark::State& state) {
   CLxDib target(LxCreateDib24(nullptr, 1920, 1080));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        LxGradientFill(target, 1, RGB(0, 64, 128), RGB(255, 240, 200), 50, 10, -10, 0, 10));
+        LxGradientFill(target.GetHandle(), 1, RGB(0, 64, 128), RGB(255, 240, 200), 50, 10, -10, 0, 10));
     benchmark::ClobberMemory();
   }
   SetRate(state, 1920.0 * 1080.0 / 1e6);
@@ -92,7 +92,7 @@ void BM_MeshGradientFullHd(benchmark::State& state) {
   CLxDib target(LxCreateDib24(nullptr, 1920, 1080));
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        LxGradientFill(target, 5, RGB(0, 64, 128), RGB(255, 240, 200), 50, 10, -10, 0, 10));
+        LxGradientFill(target.GetHandle(), 5, RGB(0, 64, 128), RGB(255, 240, 200), 50, 10, -10, 0, 10));
     benchmark::ClobberMemory();
   }
   SetRate(state, 1920.0 * 1080.0 / 1e6);

@@ -96,21 +96,21 @@ BENCHMARK(BM_PageBackground)->Unit(benchmark::kMillisecond);
 void BM_Step(benchmark::State& state) {
   Page page;
   CLxDib cache(LxCreateDib32(nullptr, kPageWidth, kPageHeight, 0));
-  page.fill.Paint(cache, nullptr);
+  page.fill.Paint(cache.GetHandle(), nullptr);
   const int step = static_cast<int>(state.range(0));
   for (auto _ : state) {
     switch (step) {
     case 0:
-      page.fill.Paint(cache, nullptr);
+      page.fill.Paint(cache.GetHandle(), nullptr);
       break;
     case 1:
-      page.picture.Paint(cache, nullptr);
+      page.picture.Paint(cache.GetHandle(), nullptr);
       break;
     case 2:
-      page.effects.Apply(cache);
+      page.effects.Apply(cache.GetHandle());
       break;
     case 3: {
-      HBITMAP shadow = page.shadow.Render(cache, 0);
+      HBITMAP shadow = page.shadow.Render(cache.GetHandle(), 0);
       benchmark::DoNotOptimize(shadow);
       platform::DeleteObject(shadow);
       break;
@@ -130,7 +130,7 @@ void BM_ShapeCut(benchmark::State& state) {
   shape.GetPath().AssignText(WritePicture("vantorel-bench-mask.bmp", 480, 270).u16string());
   shape.ApplyRunMode(2);
   CLxDib cache(LxCreateDib32(nullptr, kPageWidth, kPageHeight, 255));
-  for (auto _ : state) benchmark::DoNotOptimize(shape.CutToShape(cache));
+  for (auto _ : state) benchmark::DoNotOptimize(shape.CutToShape(cache.GetHandle()));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ShapeCut)->Unit(benchmark::kMillisecond);

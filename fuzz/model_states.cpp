@@ -47,11 +47,11 @@ void Exercise(CObjectStateBase& state) {
   if (auto* fill = dynamic_cast<CPrtFlooding*>(state.GetProperty(3))) {
     fill->SetState(1);
     const RECT rect{1, 1, 5, 3};
-    fill->Paint(target, &rect);
+    fill->Paint(target.GetHandle(), &rect);
   }
   if (auto* effects = dynamic_cast<CPrtEffects*>(state.GetProperty(27))) {
     effects->SetState(1);
-    effects->Apply(target);
+    effects->Apply(target.GetHandle());
   }
   if (auto* line = dynamic_cast<CPrtLine*>(state.GetProperty(2))) {
     double d[4];

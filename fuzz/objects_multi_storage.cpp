@@ -1,6 +1,7 @@
 // Loads a project-like multi-storage from arbitrary record bytes: groups, pages, objects,
 // sounds, variables and event records are re-created by type, then saved and loaded again.
 #include "../tests/objects/test_tree.h"
+#include "objects/object_services.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@ std::vector<std::uint8_t> LoadAndSave(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool installed = [] {
+    InstallObjectServices();
     tree_test::InstallTestKinds();
     return true;
   }();

@@ -15,7 +15,7 @@
 namespace {
 
 template <class Container, class String> void ReadAllEntries(Container& c, const String& pattern) {
-  auto* e = c.Enumerate(pattern);
+  auto e = c.Enumerate(pattern);
   std::vector<char> buffer(4096);
   while (auto* info = e->Next()) {
     typename Container::FileInfo copy;
@@ -33,7 +33,6 @@ template <class Container, class String> void ReadAllEntries(Container& c, const
     c.Read(h, buffer.data(), 16);
     c.CloseHandle(h);
   }
-  e->Release();
 }
 
 } // namespace

@@ -20,8 +20,8 @@ int LxAlphaBlendBitmap(HBITMAP target, int dx, int dy, int dw, int dh, HBITMAP s
   if (sourceBpp == 32) {
     if (targetBpp != 32 && GetWindowsVersionCode() >= 6) {
       CLxDib copy(LxResizeColorOnColor(source));
-      LxPremultiplyAlpha(copy);
-      LxSelectedBitmap to(target), from(copy);
+      LxPremultiplyAlpha(copy.GetHandle());
+      LxSelectedBitmap to(target), from(copy.GetHandle());
       platform::SetStretchBltMode(to, stretchMode);
       BLENDFUNCTION blend;
       blend.SourceConstantAlpha = static_cast<BYTE>(opacity);
@@ -38,24 +38,24 @@ int LxAlphaBlendBitmap(HBITMAP target, int dx, int dy, int dw, int dh, HBITMAP s
     CLxDib colour(LxCreateDib24(nullptr, dw, dh));
     CLxDib mask(LxCreateDib8Gray(nullptr, dw, dh, nullptr));
     {
-      LxSelectedBitmap dc(colour);
+      LxSelectedBitmap dc(colour.GetHandle());
       LxStretchBlt(dc, 0, 0, dw, dh, source, sx, sy, sw, sh, HALFTONE);
       // The same context, which keeps HALFTONE for the 8-bpp alpha.
-      if (dc.Select(mask)) LxStretchBlt(dc, 0, 0, dw, dh, alpha, sx, sy, sw, sh, HALFTONE);
+      if (dc.Select(mask.GetHandle())) LxStretchBlt(dc, 0, 0, dw, dh, alpha.GetHandle(), sx, sy, sw, sh, HALFTONE);
     }
-    LxBlendThroughMaskBitmap(target, &at, colour, nullptr, mask, opacity);
+    LxBlendThroughMaskBitmap(target, &at, colour.GetHandle(), nullptr, mask.GetHandle(), opacity);
     return 0;
   }
   if (targetBpp == 32 || opacity != 255) {
     CLxDib stretched(LxCreateDib24(nullptr, dw, dh));
     BOOL result = platform::FALSE;
     {
-      LxSelectedBitmap dc(stretched);
+      LxSelectedBitmap dc(stretched.GetHandle());
       result = LxStretchBlt(dc, 0, 0, dw, dh, source, sx, sy, sw, sh, HALFTONE);
     }
     POINT at{dx, dy};
     const RECT whole{0, 0, dw - 1, dh - 1};
-    LxBlendBitmapRect(target, &at, stretched, &whole, opacity);
+    LxBlendBitmapRect(target, &at, stretched.GetHandle(), &whole, opacity);
     return result;
   }
   LxSelectedBitmap to(target);
@@ -69,7 +69,7 @@ HBITMAP LxStretchBitmap(HBITMAP source, int width, int height, int stretchMode, 
   platform::ReleaseScreenDC(screen);
   if (target.IsNull()) return nullptr;
   {
-    LxSelectedBitmap to(target), from(source);
+    LxSelectedBitmap to(target.GetHandle()), from(source);
     const SIZE size = LxScaledBitmapSize(source, 1.0f);
     if (LxGetBitsPerPixel(source) > 8) platform::SetStretchBltMode(to, stretchMode);
     platform::StretchBlt(to, 0, 0, width, height, from, 0, 0, size.cx, size.cy, SRCCOPY);

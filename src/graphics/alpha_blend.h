@@ -30,18 +30,20 @@ int LxAlphaBlendBitmap(HBITMAP target, int dx, int dy, int dw, int dh, HBITMAP s
 // A new bitmap of width x height holding the whole source stretched: in the source's format
 // (LxCreateCompatibleDib) when sameFormat is set, else 24 bpp. The mode is used for a source of
 // more than 8 bpp. Null when it cannot be made.
-HBITMAP LxStretchBitmap(HBITMAP source, int width, int height, int stretchMode, bool sameFormat);
+[[nodiscard]] HBITMAP LxStretchBitmap(HBITMAP source, int width, int height, int stretchMode,
+                                      bool sameFormat);
 // A same-size copy in the source's format (LxStretchBitmap with COLORONCOLOR); null when the
 // source cannot be read.
-HBITMAP LxResizeColorOnColor(HBITMAP source);
+[[nodiscard]] HBITMAP LxResizeColorOnColor(HBITMAP source);
 // A new zeroed bitmap of width x height in the template's format: 8 bpp with the template's
 // colour table, 32 bpp, or 24 bpp for any other depth. Null when the template cannot be read or
 // has no memory. The dc may be null.
-HBITMAP LxCreateCompatibleDib(HDC dc, HBITMAP templ, int width, int height);
+[[nodiscard]] HBITMAP LxCreateCompatibleDib(HDC dc, HBITMAP templ, int width, int height);
 // A new 8-bpp top-down bitmap with the colour table of a template of at most 8 bpp (all the
 // entries its header announces); its bytes are copied from bits (LxDibImageSize(width, height,
 // 8) bytes) or zeroed. Null when the template cannot be read, has no memory or is deeper.
-HBITMAP LxCreateDib8WithTable(HDC dc, int width, int height, HBITMAP templ, const void* bits);
+[[nodiscard]] HBITMAP LxCreateDib8WithTable(HDC dc, int width, int height, HBITMAP templ,
+                                            const void* bits);
 // Copies the inclusive source rectangle (null is the whole source) to the point of the target.
 // Answers 1.
 int LxBitBltRect(HBITMAP target, const POINT& point, HBITMAP source, const RECT* sourceRect);

@@ -177,7 +177,7 @@ HBITMAP LxExtractAlpha(HBITMAP source, const RECT* rect) {
   if (!LxQueryDib(source, &s) || s.bitsPerPixel != 32) return nullptr;
   CLxDib out(LxCreateDib8Gray(nullptr, s.width, s.height, nullptr));
   LxDibView d;
-  if (out.IsNull() || !LxQueryDib(out, &d)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
   RECT r = rect ? *rect : RECT{0, 0, s.width - 1, s.height - 1};
   if (static_cast<std::int64_t>(r.right) - r.left + 1 < 0 || r.left < 0 || r.top < 0)
     return nullptr;

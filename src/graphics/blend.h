@@ -26,11 +26,11 @@ int LxBlendBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const R
 int LxBlendThroughMaskBitmap(HBITMAP destination, POINT* point, HBITMAP source,
                              const RECT* sourceRect, HBITMAP mask, int opacity);
 // A new 8-bpp grey bitmap of the same size: the alpha (32 bpp), luma (24 bpp) or values (8 bpp).
-HBITMAP LxCopyToMask8(HBITMAP source);
+[[nodiscard]] HBITMAP LxCopyToMask8(HBITMAP source);
 // A new 8-bpp grey bitmap of the source's size whose top-left part holds the alpha of the
 // rectangle (null is whole); null for a depth other than 32 or a rectangle with a negative left
 // or top or a right more than one column left of its left.
-HBITMAP LxExtractAlpha(HBITMAP source, const RECT* rect);
+[[nodiscard]] HBITMAP LxExtractAlpha(HBITMAP source, const RECT* rect);
 // Fills the inclusive rectangle (null is whole, cut to the bitmap) with the colour; 32 bpp gets
 // the colour's top byte as alpha, 8 bpp its HLS lightness / 257.
 int LxFillRect(HBITMAP bitmap, const RECT* rect, COLORREF color);

@@ -4,6 +4,7 @@
 #include "graphics/dib_view.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
+#include "graphics/lx_region.h"
 #include "graphics/mem_dc.h"
 #include "platform/gdi/dc.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,29 +54,21 @@ public:
   // Makes a region of what is held (also when nothing is) and OR-s it into the result.
   bool Flush() {
     std::memcpy(data_.data(), &header_, sizeof(header_));
-    HRGN part = platform::ExtCreateRegion(nullptr, static_cast<DWORD>(data_.size()), data_.data());
-    if (!part) return false;
+    CLxRegion part(
+        platform::ExtCreateRegion(nullptr, static_cast<DWORD>(data_.size()), data_.data()));
+    if (part.IsNull()) return false;
     ++batches_;
-    if (!result_) {
-      result_ = part;
+    if (result_.IsNull()) {
+      result_ = std::move(part);
     } else {
-      platform::CombineRgn(result_, result_, part, platform::RGN_OR);
-      platform::DeleteObject(part);
+      platform::CombineRgn(result_.Get(), result_.Get(), part.Get(), platform::RGN_OR);
     }
     Reset();
     return true;
   }
 
-  HRGN TakeResult() {
-    HRGN r = result_;
-    result_ = nullptr;
-    return r;
-  }
+  [[nodiscard]] HRGN TakeResult() { return result_.Release(); }
   int Batches() const { return batches_; }
-
-  ~RegionBuilder() {
-    if (result_) platform::DeleteObject(result_);
-  }
 
 private:
   static std::size_t Bytes(DWORD room) { return sizeof(RGNDATAHEADER) + room * sizeof(RECT); }
@@ -87,7 +81,7 @@ private:
   RGNDATAHEADER header_;
   DWORD room_ = kGrowBy;
   std::vector<BYTE> data_;
-  HRGN result_ = nullptr;
+  CLxRegion result_;
   int batches_ = 0;
 };
 
@@ -150,8 +144,8 @@ HRGN LxCreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) 
   // Any source format is read through a 32-bpp copy as blue, green, red bytes.
   CLxDib copy(LxCreateDib32(screen, size.cx, size.cy, 0));
   LxDibView v;
-  if (copy.IsNull() || !LxQueryDib(copy, &v)) return nullptr;
-  work.SelectBitmap(copy);
+  if (copy.IsNull() || !LxQueryDib(copy.GetHandle(), &v)) return nullptr;
+  work.SelectBitmap(copy.GetHandle());
   from.SelectBitmap(bitmap);
   platform::BitBlt(work, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
   from.RestoreBitmap();

@@ -18,4 +18,4 @@ int LxClearAlphaNearColor(HBITMAP bitmap, COLORREF color, BYTE tolerance);
 // transparent when each channel lies in key .. min(key + tolerance, 255), per channel from the
 // two COLORREFs. Null when the bitmap cannot be read or a work bitmap cannot be made; a wholly
 // transparent bitmap gives an empty region.
-HRGN LxCreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance);
+[[nodiscard]] HRGN LxCreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance);

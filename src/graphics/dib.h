@@ -16,17 +16,18 @@ DWORD LxDibImageSize(LONG width, LONG height, WORD bitsPerPixel);
 
 // A top-down bitmap of bpp bits per pixel with the colour table (may be null); bits (may be
 // null) receives its memory; null on failure.
-HBITMAP LxCreateTopDownDib(int width, int height, int bpp, const RGBQUAD* colors, void** bits);
+[[nodiscard]] HBITMAP LxCreateTopDownDib(int width, int height, int bpp, const RGBQUAD* colors,
+                                         void** bits);
 // Top-down bitmaps; null on failure; the dc may be null and is not used.
 // 8 bpp with the grey table; its bytes are copied from the first LxDibImageSize(w, h, 8) bytes of
 // source (rows padded to 4 bytes, as in the bitmap), or zero when source is null.
-HBITMAP LxCreateDib8Gray(HDC dc, int width, int height, const void* source);
+[[nodiscard]] HBITMAP LxCreateDib8Gray(HDC dc, int width, int height, const void* source);
 // 24 bpp, black.
-HBITMAP LxCreateDib24(HDC dc, int width, int height);
+[[nodiscard]] HBITMAP LxCreateDib24(HDC dc, int width, int height);
 // 32 bpp with every byte set to value (0 is transparent black, 255 opaque white).
-HBITMAP LxCreateDib32(HDC dc, int width, int height, BYTE value);
+[[nodiscard]] HBITMAP LxCreateDib32(HDC dc, int width, int height, BYTE value);
 // 32 bpp with every pixel set to the dword value (blue in the low byte, alpha in the high one).
-HBITMAP LxCreateDib32Filled(HDC dc, int width, int height, DWORD pixel);
+[[nodiscard]] HBITMAP LxCreateDib32Filled(HDC dc, int width, int height, DWORD pixel);
 
 // Depth of the bitmap, 0 when the query fails.
 int LxGetBitsPerPixel(HBITMAP bitmap);

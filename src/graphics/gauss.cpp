@@ -172,17 +172,17 @@ int LxDrawShadow(HBITMAP target, int x, int y, HBITMAP mask, double sigma, int o
   CLxDib canvas(LxCreateDib8Gray(nullptr, static_cast<int>(cw), static_cast<int>(ch), nullptr));
   if (canvas.IsNull()) return 0;
   POINT at{margin, margin};
-  if (!LxCopyBitmapRect(canvas, &at, mask, nullptr)) return 0;
+  if (!LxCopyBitmapRect(canvas.GetHandle(), &at, mask, nullptr)) return 0;
   if (SaneSigma(sigma) != 0) {
     LxFilter_GaussSmoothing filter(sigma);
-    if (!filter.Apply(canvas)) return 0;
+    if (!filter.Apply(canvas.GetHandle())) return 0;
   }
   // A corner far off the target stays far off (held within the int range).
   auto place = [margin](int v) {
     return static_cast<int>(
         std::max<std::int64_t>(static_cast<std::int64_t>(v) - margin, INT32_MIN));
   };
-  return LxPaintColorThroughMask(target, place(x), place(y), color, canvas, opacity);
+  return LxPaintColorThroughMask(target, place(x), place(y), color, canvas.GetHandle(), opacity);
 }
 
 int LxBlurMaskAndPaint(HBITMAP target, int x, int y, HBITMAP mask, double sigma, int opacity,

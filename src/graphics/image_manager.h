@@ -64,7 +64,7 @@ public:
   CImageManager& operator=(const CImageManager&) = delete;
 
   // Converts the decoded image into a bitmap that the cache then owns; null means failure.
-  virtual HBITMAP MakeBitmap(CxImage& image) = 0;
+  [[nodiscard]] virtual HBITMAP MakeBitmap(CxImage& image) = 0;
   // The kind of use (the deriving record's type id).
   virtual int GetKind() = 0;
 

@@ -1,5 +1,7 @@
 #pragma once
-// CLxDib: owner of one bitmap handle (which may be null).
+// CLxDib: owner of one bitmap handle (which may be null). An owner moves but is never copied,
+// and hands its handle out only by name (GetHandle), so that no second owner of the same bitmap
+// can come about by a conversion.
 
 #include "platform/gdi/bitmap.h"
 #include "platform/base/types.h"
@@ -11,6 +13,12 @@ public:
   virtual ~CLxDib();
   CLxDib(const CLxDib&) = delete;
   CLxDib& operator=(const CLxDib&) = delete;
+  // The other owner's handle is taken over; the other is left null.
+  CLxDib(CLxDib&& other) noexcept : m_hBitmap(other.Detach()) {}
+  CLxDib& operator=(CLxDib&& other) noexcept {
+    if (this != &other) Reset(other.Detach());
+    return *this;
+  }
 
   // Deletes the owned bitmap (when there is one) and forgets it.
   virtual void Release();
@@ -20,10 +28,10 @@ public:
   // Release, then own the new handle, without comparing them.
   void Reset(HBITMAP bitmap);
   // Answers the owned handle and forgets it without deleting it.
-  HBITMAP Detach();
+  [[nodiscard]] HBITMAP Detach();
 
   HBITMAP GetHandle() const { return m_hBitmap; }
-  operator HBITMAP() const { return m_hBitmap; }
+  explicit operator HBITMAP() const { return m_hBitmap; }
   bool IsNull() const { return m_hBitmap == nullptr; }
 
   // The inclusive rectangle {0, 0, width - 1, height - 1}.

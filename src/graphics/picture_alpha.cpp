@@ -9,7 +9,7 @@ namespace {
 // A new 32-bpp bitmap of the given size with its view, all bytes 0.
 HBITMAP NewDib32(LONG width, LONG height, LxDibView* view) {
   CLxDib out(LxCreateDib32(nullptr, width, height, 0));
-  if (out.IsNull() || !LxQueryDib(out, view)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), view)) return nullptr;
   return out.Detach();
 }
 
@@ -89,7 +89,7 @@ HBITMAP LxMaskFromColor(HBITMAP picture, BYTE other, BYTE match, DWORD key) {
   if (!LxQueryDib(picture, &p) || p.bitsPerPixel < 24 || p.bitsPerPixel > 32) return nullptr;
   CLxDib out(LxCreateDib8Gray(nullptr, p.width, p.height, nullptr));
   LxDibView d;
-  if (out.IsNull() || !LxQueryDib(out, &d)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
   const BYTE kb = GetBValue(key), kg = GetGValue(key), kr = GetRValue(key);
   const BYTE ka = static_cast<BYTE>(key >> 24);
   const int pb = p.bitsPerPixel / 8;
@@ -108,7 +108,7 @@ HBITMAP LxBitmapFromPicture(const platform::Picture& picture) {
   CLxDib colour(platform::CreateDibFromPicture(picture));
   if (colour.IsNull()) return nullptr;
   if (picture.HasAlpha())
-    return LxAddAlphaPlane(colour, picture.alpha.data(), picture.alpha.size());
+    return LxAddAlphaPlane(colour.GetHandle(), picture.alpha.data(), picture.alpha.size());
   if (picture.transparentIndex < 0) return colour.Detach();
-  return LxColorKeyToAlpha(colour, picture.transparentColor & 0xFFFFFFu);
+  return LxColorKeyToAlpha(colour.GetHandle(), picture.transparentColor & 0xFFFFFFu);
 }

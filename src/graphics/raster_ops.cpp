@@ -7,6 +7,7 @@
 #include "graphics/dib_view.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
+#include "graphics/lx_region.h"
 #include "graphics/mask.h"
 #include "graphics/pixel_ops.h"
 #include "graphics/selected_bitmap.h"
@@ -58,7 +59,7 @@ HBITMAP KeyMask(const LxDibView& s, COLORREF key, int tolerance, bool near, cons
   const LONG h = m ? std::min(s.height, m->height) : s.height;
   CLxDib out(LxCreateDib8Gray(nullptr, w, h, nullptr));
   LxDibView d;
-  if (out.IsNull() || !LxQueryDib(out, &d)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
   const int bytes = s.bitsPerPixel / 8;
   const BYTE k[4] = {GetBValue(key), GetGValue(key), GetRValue(key), 255};
   for (LONG y = 0; y < h; ++y) {
@@ -86,7 +87,8 @@ int KeyedBlend(HBITMAP target, POINT* point, HBITMAP source, const RECT* rect, C
   CLxDib combined(KeyMask(s, key, tolerance, near, mask ? &m : nullptr));
   if (combined.IsNull()) return 0;
   POINT at = point ? *point : POINT{0, 0};
-  const int result = LxBlendThroughMaskBitmap(target, &at, source, rect, combined, opacity);
+  const int result =
+      LxBlendThroughMaskBitmap(target, &at, source, rect, combined.GetHandle(), opacity);
   if (point) *point = at;
   return result;
 }
@@ -177,7 +179,7 @@ HBITMAP Rotate(HBITMAP bitmap, double cosine, double sine, POINT* point, Setup s
   if (outW > INT32_MAX / 16 || outH > INT32_MAX / 4) return nullptr;
   CLxDib out(LxCreateDib32(nullptr, static_cast<int>(outW), static_cast<int>(outH), 0));
   LxDibView d;
-  if (out.IsNull() || !LxQueryDib(out, &d)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
   std::vector<BYTE> band;
   try {
     band.resize(static_cast<std::size_t>(outW) * 16 * 4);
@@ -317,7 +319,7 @@ int LxTileBitmap(HBITMAP target, const RECT* rect, HBITMAP tile, int opacity) {
 
 HBITMAP LxTileIntoNew(HBITMAP tile, int width, int height) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
-  if (out.IsNull() || !LxTileBitmap(out, nullptr, tile, 255)) return nullptr;
+  if (out.IsNull() || !LxTileBitmap(out.GetHandle(), nullptr, tile, 255)) return nullptr;
   return out.Detach();
 }
 
@@ -409,9 +411,9 @@ int LxNineGridFrameBlend(HBITMAP target, const RECT& rect, HBITMAP skin, int opa
   auto middle = [&](const RECT& area) {
     CLxDib colour(LxCreateDib24(nullptr, area.right - area.left + 1, area.bottom - area.top + 1));
     if (colour.IsNull()) return;
-    LxFillRect(colour, nullptr, centre);
+    LxFillRect(colour.GetHandle(), nullptr, centre);
     POINT at{area.left, area.top};
-    LxBlendBitmapRect(target, &at, colour, nullptr, opacity);
+    LxBlendBitmapRect(target, &at, colour.GetHandle(), nullptr, opacity);
   };
   return NineGrid(target, rect, skin, piece, middle, false);
 }
@@ -455,9 +457,9 @@ HBITMAP LxRotateBitmapFloat(HBITMAP bitmap, float angle, POINT* point) {
 HRGN LxCornerRegion(HBITMAP bitmap, COLORREF key, int width, int height, COLORREF tolerance) {
   const SIZE size = LxGetBitmapSize(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
-  HRGN whole = LxCreateRegionFromBitmap(bitmap, key, tolerance);
-  if (!whole) return nullptr;
-  HRGN result = platform::CreateRectRgn(0, 0, 0, 0);
+  const CLxRegion whole(LxCreateRegionFromBitmap(bitmap, key, tolerance));
+  if (whole.IsNull()) return nullptr;
+  CLxRegion result(platform::CreateRectRgn(0, 0, 0, 0));
   const LONG qw = size.cx / 2, qh = size.cy / 2;
   struct Quadrant {
     LONG sx, sy, dx, dy;
@@ -467,24 +469,18 @@ HRGN LxCornerRegion(HBITMAP bitmap, COLORREF key, int width, int height, COLORRE
                                  {0, size.cy - qh, 0, height - size.cy},
                                  {size.cx - qw, size.cy - qh, width - size.cx, height - size.cy}};
   for (const Quadrant& q : quadrants) {
-    HRGN cell = platform::CreateRectRgn(q.sx, q.sy, q.sx + qw, q.sy + qh);
-    platform::CombineRgn(cell, cell, whole, platform::RGN_AND);
-    HRGN moved = MovedRegion(cell, q.dx, q.dy);
-    if (moved) {
-      platform::CombineRgn(result, result, moved, RGN_OR);
-      platform::DeleteObject(moved);
-    }
-    platform::DeleteObject(cell);
+    const CLxRegion cell(platform::CreateRectRgn(q.sx, q.sy, q.sx + qw, q.sy + qh));
+    platform::CombineRgn(cell.Get(), cell.Get(), whole.Get(), platform::RGN_AND);
+    const CLxRegion moved(MovedRegion(cell.Get(), q.dx, q.dy));
+    if (!moved.IsNull()) platform::CombineRgn(result.Get(), result.Get(), moved.Get(), RGN_OR);
   }
   const LONG bands[2][4] = {{qw, 0, width - qw, height}, {0, qh, width, height - qh}};
   for (const auto& b : bands) {
     if (b[2] <= b[0] || b[3] <= b[1]) continue;
-    HRGN rect = platform::CreateRectRgn(b[0], b[1], b[2], b[3]);
-    platform::CombineRgn(result, result, rect, RGN_OR);
-    platform::DeleteObject(rect);
+    const CLxRegion rect(platform::CreateRectRgn(b[0], b[1], b[2], b[3]));
+    platform::CombineRgn(result.Get(), result.Get(), rect.Get(), RGN_OR);
   }
-  platform::DeleteObject(whole);
-  return result;
+  return result.Release();
 }
 
 HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin) {
@@ -492,14 +488,16 @@ HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin) {
   const SIZE fit = LxFitSize(size.cx, size.cy, boxWidth, boxHeight);
   CLxDib out(LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap, HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap,
+              HALFTONE);
   return out.Detach();
 }
 
 HBITMAP LxStretchIntoBox(HBITMAP bitmap, int width, int height, int margin) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, width - 2 * margin, height - 2 * margin, bitmap, HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, width - 2 * margin, height - 2 * margin, bitmap,
+              HALFTONE);
   return out.Detach();
 }
 
@@ -523,7 +521,7 @@ HBITMAP LxCropToFill(HBITMAP bitmap, int width, int height, int alignment, int m
     px = (size.cx - pw) / 2;
     py = (size.cy - ph) / 2;
   }
-  LxSelectedBitmap to(out);
+  LxSelectedBitmap to(out.GetHandle());
   LxStretchBlt(to, margin, margin, static_cast<int>(iw), static_cast<int>(ih), bitmap,
                static_cast<int>(px), static_cast<int>(py), static_cast<int>(pw),
                static_cast<int>(ph), stretchMode);
@@ -534,7 +532,7 @@ HBITMAP LxCropBitmap(HBITMAP bitmap, const RECT& rect) {
   CLxDib out(LxCreateDib24(nullptr, rect.right - rect.left, rect.bottom - rect.top));
   if (out.IsNull()) return nullptr;
   {
-    LxSelectedBitmap to(out), from(bitmap);
+    LxSelectedBitmap to(out.GetHandle()), from(bitmap);
     platform::BitBlt(to, 0, 0, rect.right - rect.left, rect.bottom - rect.top, from, rect.left,
                      rect.top, SRCCOPY);
   }
@@ -547,7 +545,7 @@ HBITMAP LxCropSameFormat(HBITMAP bitmap, const RECT& rect) {
   if (out.IsNull()) return nullptr;
   POINT origin{0, 0};
   const RECT area{rect.left, rect.top, rect.right - 1, rect.bottom - 1};
-  LxCopyBitmapRect(out, &origin, bitmap, &area);
+  LxCopyBitmapRect(out.GetHandle(), &origin, bitmap, &area);
   return out.Detach();
 }
 
@@ -557,14 +555,15 @@ HBITMAP LxFitBitmap(HBITMAP bitmap, int boxWidth, int boxHeight, int margin, boo
   CLxDib out(sameFormat ? LxCreateCompatibleDib(nullptr, bitmap, fit.cx, fit.cy)
                         : LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap, HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap,
+              HALFTONE);
   return out.Detach();
 }
 
 HBITMAP LxFitAndTile(HBITMAP bitmap, int width, int height) {
   CLxDib fit(LxFitBitmap(bitmap, width, height, 0, false));
   if (fit.IsNull()) return nullptr;
-  return LxTileIntoNew(fit, width, height);
+  return LxTileIntoNew(fit.GetHandle(), width, height);
 }
 
 HBITMAP LxStretchSameFormat(HBITMAP bitmap, int width, int height, int stretchMode) {
@@ -574,7 +573,7 @@ HBITMAP LxStretchSameFormat(HBITMAP bitmap, int width, int height, int stretchMo
 HBITMAP LxThumbnailOnSysColor(HBITMAP bitmap, int width, int height, int sysColorIndex) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  LxFillRect(out, nullptr, platform::GetSysColor(sysColorIndex));
+  LxFillRect(out.GetHandle(), nullptr, platform::GetSysColor(sysColorIndex));
   const SIZE size = LxGetBitmapSize(bitmap);
   const SIZE fit = FitShrink(size.cx, size.cy, width, height);
   if (fit.cx <= 0 || fit.cy <= 0) return out.Detach();
@@ -582,13 +581,13 @@ HBITMAP LxThumbnailOnSysColor(HBITMAP bitmap, int width, int height, int sysColo
   if (LxGetBitsPerPixel(bitmap) == 32) {
     // A premultiplied copy: the caller's picture keeps its straight alpha.
     CLxDib copy(LxResizeColorOnColor(bitmap));
-    LxPremultiplyAlpha(copy);
-    LxSelectedBitmap to(out), from(copy);
+    LxPremultiplyAlpha(copy.GetHandle());
+    LxSelectedBitmap to(out.GetHandle()), from(copy.GetHandle());
     BLENDFUNCTION blend;
     blend.AlphaFormat = AC_SRC_ALPHA;
     platform::AlphaBlend(to, x, y, fit.cx, fit.cy, from, 0, 0, size.cx, size.cy, blend);
   } else {
-    StretchOnto(out, x, y, fit.cx, fit.cy, bitmap, HALFTONE);
+    StretchOnto(out.GetHandle(), x, y, fit.cx, fit.cy, bitmap, HALFTONE);
   }
   return out.Detach();
 }
@@ -596,7 +595,7 @@ HBITMAP LxThumbnailOnSysColor(HBITMAP bitmap, int width, int height, int sysColo
 HBITMAP LxPlaceholderFrame(HBITMAP bitmap, int width, int height) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  LxFillRect(out, nullptr, RGB(255, 255, 255));
+  LxFillRect(out.GetHandle(), nullptr, RGB(255, 255, 255));
   const SIZE size = LxGetBitmapSize(bitmap);
   if (size.cx <= 0 || size.cy <= 0) return out.Detach();
   I64 fw = size.cx, fh = size.cy;
@@ -613,7 +612,7 @@ HBITMAP LxPlaceholderFrame(HBITMAP bitmap, int width, int height) {
   const I64 x = (width - fw) / 2, y = (height - fh) / 2;
   const RECT frame{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + fw - 1),
                    static_cast<LONG>(y + fh - 1)};
-  LxDrawFrame(out, frame, kLxNoColor, RGB(0, 0, 0), RGB(0, 0, 0), 1);
+  LxDrawFrame(out.GetHandle(), frame, kLxNoColor, RGB(0, 0, 0), RGB(0, 0, 0), 1);
   return out.Detach();
 }
 
@@ -622,7 +621,7 @@ HBITMAP LxBrightenCopy(HBITMAP bitmap, int percent) {
   if (bpp != 24 && bpp != 32) return nullptr;
   CLxDib copy(LxResizeColorOnColor(bitmap));
   LxDibView v;
-  if (copy.IsNull() || !LxQueryDib(copy, &v)) return nullptr;
+  if (copy.IsNull() || !LxQueryDib(copy.GetHandle(), &v)) return nullptr;
   BYTE table[256];
   for (int c = 0; c < 256; ++c)
     table[c] = static_cast<BYTE>(std::clamp<I64>(c + LxRound(c * (percent / 100.0)), 0, 255));
@@ -756,7 +755,7 @@ HBITMAP Redrawn(HBITMAP picture, int width, int height, int stretchMode, int mar
   CLxDib out(sameFormat ? LxCreateCompatibleDib(nullptr, picture, width, height)
                         : LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  LxSelectedBitmap to(out);
+  LxSelectedBitmap to(out.GetHandle());
   const int w = width - 2 * margin, h = height - 2 * margin;
   if (LxGetBitsPerPixel(picture) == 32 && GetWindowsVersionCode() >= 6) {
     LxPremultiplyAlpha(picture);

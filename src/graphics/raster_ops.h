@@ -34,7 +34,7 @@ int LxTileOnDc(HDC dc, const RECT& rect, HBITMAP bitmap);
 // right and bottom. 0 when the tile is empty or unreadable, else 1.
 int LxTileBitmap(HBITMAP target, const RECT* rect, HBITMAP tile, int opacity);
 // A new 24-bpp bitmap of width x height covered by the tile at opacity 255.
-HBITMAP LxTileIntoNew(HBITMAP tile, int width, int height);
+[[nodiscard]] HBITMAP LxTileIntoNew(HBITMAP tile, int width, int height);
 
 // In place (24 or 32 bpp): every pixel takes the hue and saturation of the colour and the
 // lightness sum * 0xFFFF / 65025 of its luma sum 76 R + 149 G + 30 B (white stays white, black
@@ -87,47 +87,50 @@ int LxBlendThroughMaskNearKey(HBITMAP target, POINT* point, HBITMAP source, cons
 // point; uncovered samples are 0, covered 24-bpp samples get alpha 255) and every 4 x 4 block
 // averaged. A given point is turned along into the new bitmap's coordinates, rounded half away
 // from zero. Null for other depths.
-HBITMAP LxRotateBitmap(HBITMAP bitmap, float angle, POINT* point);
+[[nodiscard]] HBITMAP LxRotateBitmap(HBITMAP bitmap, float angle, POINT* point);
 // The same stepped in single-precision floating point, source pixels found with floor.
-HBITMAP LxRotateBitmapFloat(HBITMAP bitmap, float angle, POINT* point);
+[[nodiscard]] HBITMAP LxRotateBitmapFloat(HBITMAP bitmap, float angle, POINT* point);
 
 // The region (right and bottom exclusive) of a width x height shape whose corners are the
 // bitmap's four quadrants (each half its width and height; a quadrant's region is that of its
 // pixels outside the key range, LxCreateRegionFromBitmap), with the bands between the corners
 // added. Null when the bitmap cannot be read.
-HRGN LxCornerRegion(HBITMAP bitmap, COLORREF key, int width, int height, COLORREF tolerance);
+[[nodiscard]] HRGN LxCornerRegion(HBITMAP bitmap, COLORREF key, int width, int height,
+                                  COLORREF tolerance);
 
 // A new 24-bpp bitmap of the fitted size (growing allowed) with the bitmap stretched into it
 // inset by the margin, HALFTONE when it has more than 8 bpp.
-HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin);
+[[nodiscard]] HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin);
 // A new 24-bpp bitmap of width x height with the bitmap stretched into it inset by the margin.
-HBITMAP LxStretchIntoBox(HBITMAP bitmap, int width, int height, int margin);
+[[nodiscard]] HBITMAP LxStretchIntoBox(HBITMAP bitmap, int width, int height, int margin);
 // A new 24-bpp bitmap of width x height: the largest part of the bitmap with the aspect ratio
 // of the area inset by the margin, stretched over that area. Alignment 4 takes the part from
 // the bottom-right, 8 from the centre, any other value from the top-left.
-HBITMAP LxCropToFill(HBITMAP bitmap, int width, int height, int alignment, int margin,
-                     int stretchMode);
+[[nodiscard]] HBITMAP LxCropToFill(HBITMAP bitmap, int width, int height, int alignment, int margin,
+                                   int stretchMode);
 // A new 24-bpp bitmap holding the part (right and bottom exclusive) of the bitmap.
-HBITMAP LxCropBitmap(HBITMAP bitmap, const RECT& rect);
+[[nodiscard]] HBITMAP LxCropBitmap(HBITMAP bitmap, const RECT& rect);
 // The same in the bitmap's own format.
-HBITMAP LxCropSameFormat(HBITMAP bitmap, const RECT& rect);
+[[nodiscard]] HBITMAP LxCropSameFormat(HBITMAP bitmap, const RECT& rect);
 // A new bitmap of the fitted size, shrinking only (a bitmap that fits keeps its size), in the
 // bitmap's format or 24 bpp, with the bitmap stretched into it inset by the margin.
-HBITMAP LxFitBitmap(HBITMAP bitmap, int boxWidth, int boxHeight, int margin, bool sameFormat);
+[[nodiscard]] HBITMAP LxFitBitmap(HBITMAP bitmap, int boxWidth, int boxHeight, int margin,
+                                  bool sameFormat);
 // LxFitBitmap (no margin, 24 bpp) tiled over a new 24-bpp bitmap of width x height.
-HBITMAP LxFitAndTile(HBITMAP bitmap, int width, int height);
+[[nodiscard]] HBITMAP LxFitAndTile(HBITMAP bitmap, int width, int height);
 // A new bitmap in the bitmap's format with all of it stretched over all of the new one.
-HBITMAP LxStretchSameFormat(HBITMAP bitmap, int width, int height, int stretchMode);
+[[nodiscard]] HBITMAP LxStretchSameFormat(HBITMAP bitmap, int width, int height, int stretchMode);
 // A new 24-bpp bitmap of width x height filled with the system colour, the bitmap shrunk to fit
 // (never enlarged) and centred with HALFTONE; a 32-bpp bitmap is composed by its alpha (a
 // premultiplied copy through platform::AlphaBlend). The bitmap itself is left as it is.
-HBITMAP LxThumbnailOnSysColor(HBITMAP bitmap, int width, int height, int sysColorIndex);
+[[nodiscard]] HBITMAP LxThumbnailOnSysColor(HBITMAP bitmap, int width, int height,
+                                            int sysColorIndex);
 // A new 24-bpp bitmap of width x height filled white with a one-pixel black frame of the
 // bitmap's fitted size (shrinking only, sides rounded up) centred in it.
-HBITMAP LxPlaceholderFrame(HBITMAP bitmap, int width, int height);
+[[nodiscard]] HBITMAP LxPlaceholderFrame(HBITMAP bitmap, int width, int height);
 // A same-size copy of a 24- or 32-bpp bitmap whose colour channels c become
 // c + LxRound(c * percent / 100), kept within 0 to 255. Null for other depths.
-HBITMAP LxBrightenCopy(HBITMAP bitmap, int percent);
+[[nodiscard]] HBITMAP LxBrightenCopy(HBITMAP bitmap, int percent);
 
 // A logical palette: version 0x300 and the entries.
 struct PALETTEENTRY {

@@ -164,7 +164,7 @@ HBITMAP SourceBitmap(const PackedDib& dib) {
   if (dib.bitfields) {
     CLxDib out(LxCreateTopDownDib(dib.width, dib.height, 32, nullptr, &memory));
     LxDibView v;
-    if (out.IsNull() || !LxQueryDib(out, &v)) return nullptr;
+    if (out.IsNull() || !LxQueryDib(out.GetHandle(), &v)) return nullptr;
     for (LONG y = 0; y < dib.height; ++y) {
       const BYTE* in = dib.pixels + static_cast<std::size_t>(dib.topDown ? y : dib.height - 1 - y) *
                                         static_cast<std::size_t>(dib.stride);
@@ -188,7 +188,7 @@ HBITMAP SourceBitmap(const PackedDib& dib) {
   CLxDib out(LxCreateTopDownDib(dib.width, dib.height, dib.bitsPerPixel,
                                 table.empty() ? nullptr : table.data(), &memory));
   LxDibView v;
-  if (out.IsNull() || !LxQueryDib(out, &v) || v.stride != dib.stride) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &v) || v.stride != dib.stride) return nullptr;
   for (LONG y = 0; y < dib.height; ++y)
     std::memcpy(v.Row(y),
                 dib.pixels + static_cast<std::size_t>(dib.topDown ? y : dib.height - 1 - y) *
@@ -225,7 +225,7 @@ HBITMAP Decode(const BYTE* data, std::size_t size, std::size_t pixelOffset, int 
   }
   CLxDib out(LxCreateTopDownDib(dib.width, dib.height, depth, colors, nullptr));
   if (out.IsNull()) return nullptr;
-  LxBitBltRect(out, POINT{0, 0}, source, nullptr);
+  LxBitBltRect(out.GetHandle(), POINT{0, 0}, source.GetHandle(), nullptr);
   return out.Detach();
 }
 
@@ -260,7 +260,7 @@ HBITMAP CutPart(HBITMAP source, const RECT& area, int bpp) {
   CLxDib out(bpp == 8 ? LxCreateDib8Gray(nullptr, w, h, nullptr) : LxCreateDib24(nullptr, w, h));
   if (out.IsNull()) return nullptr;
   POINT origin{0, 0};
-  LxCopyBitmapRect(out, &origin, source, &area);
+  LxCopyBitmapRect(out.GetHandle(), &origin, source, &area);
   return out.Detach();
 }
 
@@ -280,12 +280,12 @@ HBITMAP LxDibFromResourceBytes(const void* data, std::size_t size, int bitsPerPi
 HBITMAP LxLoadBitmapSplitH(const platform::ModuleResources* module, const platform::ResourceId& id,
                            int remap) {
   CLxDib whole(LxLoadBitmapResource(module, id, 24, remap));
-  const SIZE size = LxGetBitmapSize(whole);
+  const SIZE size = LxGetBitmapSize(whole.GetHandle());
   const LONG half = size.cx / 2;
   if (whole.IsNull() || half <= 0) return nullptr;
-  CLxDib colour(CutPart(whole, RECT{0, 0, half - 1, size.cy - 1}, 24));
-  CLxDib mask(CutPart(whole, RECT{half, 0, 2 * half - 1, size.cy - 1}, 8));
-  return LxCombineImageAndMask(colour, mask);
+  CLxDib colour(CutPart(whole.GetHandle(), RECT{0, 0, half - 1, size.cy - 1}, 24));
+  CLxDib mask(CutPart(whole.GetHandle(), RECT{half, 0, 2 * half - 1, size.cy - 1}, 8));
+  return LxCombineImageAndMask(colour.GetHandle(), mask.GetHandle());
 }
 
 HBITMAP LxSplitBitmapV(HBITMAP bitmap) {
@@ -294,13 +294,13 @@ HBITMAP LxSplitBitmapV(HBITMAP bitmap) {
   if (half <= 0 || size.cx <= 0) return nullptr;
   CLxDib top(CutPart(bitmap, RECT{0, 0, size.cx - 1, half - 1}, 24));
   CLxDib bottom(CutPart(bitmap, RECT{0, half, size.cx - 1, 2 * half - 1}, 24));
-  return LxCombineImageAndMask(top, bottom);
+  return LxCombineImageAndMask(top.GetHandle(), bottom.GetHandle());
 }
 
 HBITMAP LxLoadBitmapSplitV(const platform::ModuleResources* module, const platform::ResourceId& id,
                            int remap) {
   CLxDib whole(LxLoadBitmapResource(module, id, 24, remap));
-  return whole.IsNull() ? nullptr : LxSplitBitmapV(whole);
+  return whole.IsNull() ? nullptr : LxSplitBitmapV(whole.GetHandle());
 }
 
 HBITMAP LxDibFromPackedDib(const void* data, std::size_t size, int bitsPerPixel) {
@@ -357,14 +357,14 @@ HBITMAP LxLoadBitmapPair(const platform::ModuleResources* module,
                          int remap) {
   CLxDib picture(LxLoadBitmapResource(module, pictureId, 24, remap));
   CLxDib mask(LxLoadBitmapResource(module, maskId, 24, 0));
-  return LxCombineImageAndMask(picture, mask);
+  return LxCombineImageAndMask(picture.GetHandle(), mask.GetHandle());
 }
 
 HBITMAP LxLoadBitmapFilesWithMask(std::u16string_view picturePath, std::u16string_view maskPath,
                                   int remap) {
   CLxDib picture(LxLoadBitmapFile(picturePath, remap, 24));
   CLxDib mask(LxLoadBitmapFile(maskPath, 0, 24));
-  return LxCombineImageAndMask(picture, mask);
+  return LxCombineImageAndMask(picture.GetHandle(), mask.GetHandle());
 }
 
 HBITMAP LxLoadBitmapFileThirds(std::u16string_view path, HBITMAP* second, HBITMAP* third,
@@ -372,12 +372,12 @@ HBITMAP LxLoadBitmapFileThirds(std::u16string_view path, HBITMAP* second, HBITMA
   if (second) *second = nullptr;
   if (third) *third = nullptr;
   CLxDib whole(LxLoadBitmapFile(path, remap, 24));
-  const SIZE size = LxGetBitmapSize(whole);
+  const SIZE size = LxGetBitmapSize(whole.GetHandle());
   const LONG part = size.cy / 3;
   if (whole.IsNull() || part <= 0) return nullptr;
-  CLxDib top(CutPart(whole, RECT{0, 0, size.cx - 1, part - 1}, 24));
-  CLxDib middle(CutPart(whole, RECT{0, part, size.cx - 1, 2 * part - 1}, 24));
-  CLxDib bottom(CutPart(whole, RECT{0, 2 * part, size.cx - 1, 3 * part - 1}, 24));
+  CLxDib top(CutPart(whole.GetHandle(), RECT{0, 0, size.cx - 1, part - 1}, 24));
+  CLxDib middle(CutPart(whole.GetHandle(), RECT{0, part, size.cx - 1, 2 * part - 1}, 24));
+  CLxDib bottom(CutPart(whole.GetHandle(), RECT{0, 2 * part, size.cx - 1, 3 * part - 1}, 24));
   if (top.IsNull() || middle.IsNull() || bottom.IsNull()) return nullptr;
   if (second) *second = middle.Detach();
   if (third) *third = bottom.Detach();
@@ -388,13 +388,13 @@ HBITMAP LxLoadButtonFaceBitmap(const platform::ModuleResources* module,
                                const platform::ResourceId& id, bool grey) {
   CLxDib picture(LxLoadBitmapSplitH(module, id, 0));
   if (picture.IsNull()) return nullptr;
-  if (grey) picture.Reset(LxGreyBitmap(picture, 0, kLxNoKey));
-  const SIZE size = LxGetBitmapSize(picture);
+  if (grey) picture.Reset(LxGreyBitmap(picture.GetHandle(), 0, kLxNoKey));
+  const SIZE size = LxGetBitmapSize(picture.GetHandle());
   CLxDib face(LxCreateDib24(nullptr, size.cx, size.cy));
   if (face.IsNull()) return nullptr;
-  LxFillRect(face, nullptr, platform::GetSysColor(platform::COLOR_BTNFACE));
+  LxFillRect(face.GetHandle(), nullptr, platform::GetSysColor(platform::COLOR_BTNFACE));
   POINT origin{0, 0};
-  LxCopyBitmapRect(face, &origin, picture, nullptr);
+  LxCopyBitmapRect(face.GetHandle(), &origin, picture.GetHandle(), nullptr);
   return face.Detach();
 }
 
@@ -404,7 +404,7 @@ HBITMAP LxGreyBitmap(HBITMAP bitmap, int brightnessPercent, COLORREF key) {
   CLxDib out(s.bitsPerPixel == 32 ? LxCreateDib32(nullptr, s.width, s.height, 0)
                                   : LxCreateDib24(nullptr, s.width, s.height));
   LxDibView d;
-  if (out.IsNull() || !LxQueryDib(out, &d)) return nullptr;
+  if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
   const int bytes = s.bitsPerPixel / 8;
   const bool keyed = key != kLxNoKey;
   const BYTE kb = GetBValue(key), kg = GetGValue(key), kr = GetRValue(key);

@@ -32,52 +32,54 @@ inline constexpr COLORREF kLxNoKey = 0xFFFFFFFF;
 // resource's; otherwise 1, 4, 8, 16, 24 or 32), with the remap applied. A depth of 8 bpp or less
 // keeps the resource's colour table (a deeper resource gets a grey table). Null when the module
 // has no such resource or it does not read whole.
-HBITMAP LxLoadBitmapResource(const platform::ModuleResources* module,
-                             const platform::ResourceId& name, int bitsPerPixel, int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapResource(const platform::ModuleResources* module,
+                                           const platform::ResourceId& name, int bitsPerPixel,
+                                           int remap);
 // The resource loaded at 24 bpp and split: a 32-bpp bitmap of half its width (an odd last column
 // is not used) with the colour of the left half and, as alpha, the luma of the right half.
-HBITMAP LxLoadBitmapSplitH(const platform::ModuleResources* module, const platform::ResourceId& id,
-                           int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapSplitH(const platform::ModuleResources* module,
+                                         const platform::ResourceId& id, int remap);
 // A 32-bpp bitmap of half the bitmap's height: colour from the top half, alpha from the blue
 // byte of the bottom half.
-HBITMAP LxSplitBitmapV(HBITMAP bitmap);
+[[nodiscard]] HBITMAP LxSplitBitmapV(HBITMAP bitmap);
 // LxSplitBitmapV of the resource loaded at 24 bpp.
-HBITMAP LxLoadBitmapSplitV(const platform::ModuleResources* module, const platform::ResourceId& id,
-                           int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapSplitV(const platform::ModuleResources* module,
+                                         const platform::ResourceId& id, int remap);
 
 // The bytes of a bitmap resource (a packed DIB of any depth, pixels right after its table) at
 // the new depth, remapped: what LxLoadBitmapResource makes of the resource it reads.
-HBITMAP LxDibFromResourceBytes(const void* data, std::size_t size, int bitsPerPixel, int remap);
+[[nodiscard]] HBITMAP LxDibFromResourceBytes(const void* data, std::size_t size, int bitsPerPixel,
+                                             int remap);
 // A bitmap from a 24- or 32-bpp packed DIB in memory, at the new depth as above.
-HBITMAP LxDibFromPackedDib(const void* data, std::size_t size, int bitsPerPixel);
+[[nodiscard]] HBITMAP LxDibFromPackedDib(const void* data, std::size_t size, int bitsPerPixel);
 // A BMP file: a 14-byte file header whose type is "BM", the packed DIB's header and table, the
 // pixels at the header's pixel offset; remapped and converted as a resource.
-HBITMAP LxLoadBitmapFile(std::u16string_view path, int remap, int bitsPerPixel);
+[[nodiscard]] HBITMAP LxLoadBitmapFile(std::u16string_view path, int remap, int bitsPerPixel);
 // Writes a 24- or 32-bpp bitmap as a BMP file (54-byte headers, top-down rows as they lie in
 // memory). 1 when written, 0 otherwise.
 int LxSaveBitmapFile(HBITMAP bitmap, std::u16string_view path);
 // Picture and mask resources loaded at 24 bpp (only the picture remapped), combined: alpha =
 // the blue byte of the mask.
-HBITMAP LxLoadBitmapPair(const platform::ModuleResources* module,
-                         const platform::ResourceId& pictureId, const platform::ResourceId& maskId,
-                         int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapPair(const platform::ModuleResources* module,
+                                       const platform::ResourceId& pictureId,
+                                       const platform::ResourceId& maskId, int remap);
 // The same from two BMP files.
-HBITMAP LxLoadBitmapFilesWithMask(std::u16string_view picturePath, std::u16string_view maskPath,
-                                  int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapFilesWithMask(std::u16string_view picturePath,
+                                                std::u16string_view maskPath, int remap);
 // A BMP file at 24 bpp cut into three stacked parts of height / 3: answers the top part and
 // puts the middle and bottom ones into the outputs (which may be null; they get null on
 // failure).
-HBITMAP LxLoadBitmapFileThirds(std::u16string_view path, HBITMAP* second, HBITMAP* third,
-                               int remap);
+[[nodiscard]] HBITMAP LxLoadBitmapFileThirds(std::u16string_view path, HBITMAP* second,
+                                             HBITMAP* third, int remap);
 // LxLoadBitmapSplitH, made grey (LxGreyBitmap, brightness 0) when asked, composed by its alpha
 // onto a 24-bpp bitmap filled with COLOR_BTNFACE.
-HBITMAP LxLoadButtonFaceBitmap(const platform::ModuleResources* module,
-                               const platform::ResourceId& id, bool grey);
+[[nodiscard]] HBITMAP LxLoadButtonFaceBitmap(const platform::ModuleResources* module,
+                                             const platform::ResourceId& id, bool grey);
 // A copy of a 24- or 32-bpp bitmap (alpha kept) whose pixels other than the key (blue, green,
 // red compared; kLxNoKey for none) become grey g = (149 G + 30 B + 76 R) / 255 moved toward white
 // (g + p * (255 - g) / 100 for p > 0) or black (g + p * g / 100 for p <= 0). Null for other
 // depths.
-HBITMAP LxGreyBitmap(HBITMAP bitmap, int brightnessPercent, COLORREF key);
+[[nodiscard]] HBITMAP LxGreyBitmap(HBITMAP bitmap, int brightnessPercent, COLORREF key);
 // A rectangle given with y counted from the bottom in top-down coordinates of the bitmap's
 // height: {left, height - bottom, right, height - top}.
 RECT* LxRectFromBottomUp(RECT* out, HBITMAP bitmap, int left, int top, int right, int bottom);

@@ -60,12 +60,23 @@ std::u16string CExpressionStorage::GetCurrentText(bool noRefresh) {
 
 void CExpressionStorage::RefreshText() {
   if (text_.empty() || ids_.IsEmpty()) return;
-  CMenuObject* project = GetProjectObject();
+  text_ = RefreshedText(&ids_);
+}
+
+std::u16string CExpressionStorage::GetSavedText() const {
+  if (text_.empty() || !HasObjectIds()) return text_;
+  return RefreshedText(nullptr);
+}
+
+std::u16string CExpressionStorage::RefreshedText(CVectorEx<GUID>* learnedIds) const {
+  // The storage is never an object itself: its owner and project are its parent's.
+  CMenuLink* parent = GetParent();
+  CMenuObject* project = parent ? parent->GetProjectObject() : nullptr;
   IObjectLookup* lookup = GetObjectLookup();
-  if (!project || !lookup) return;
+  if (!project || !lookup) return text_;
   std::vector<VariableSpan> spans;
-  if (!FindVariableSpans(text_, spans)) return; // names that cannot be placed stay as written
-  CMenuObject* owner = GetParentObject(true, false);
+  if (!FindVariableSpans(text_, spans)) return text_; // names that cannot be placed stay
+  CMenuObject* owner = parent->GetParentObject(true, true);
 
   std::u16string out;
   out.reserve(text_.size());
@@ -75,21 +86,26 @@ void CExpressionStorage::RefreshText() {
     out.append(text_, p, span.start - p);
     p = span.start + span.length;
     const std::u16string_view name(text_.data() + span.start, span.length);
-    GUID* id = ids_.GetPtr(static_cast<int>(i));
-    if (id && !IsEqualGuid(*id, platform::GUID_NULL)) {
-      if (CMenuObject* object = lookup->FindByGuid(project, *id)) {
+    const int index = static_cast<int>(i);
+    GUID id{};
+    if (!ids_.GetAt(index, id)) {
+      out += name;
+      continue;
+    }
+    if (!IsEqualGuid(id, platform::GUID_NULL)) {
+      if (CMenuObject* object = lookup->FindByGuid(project, id)) {
         out += lookup->GetPathText(object, owner);
         continue;
       }
     }
-    if (id && owner) {
+    if (learnedIds && owner) {
       CMenuObject* found = lookup->FindObject(owner, name);
-      if (found && lookup->IsVariable(found)) *id = lookup->GetGuid(found);
+      if (found && lookup->IsVariable(found)) *learnedIds->GetPtr(index) = lookup->GetGuid(found);
     }
     out += name;
   }
   out.append(text_, p, std::u16string::npos);
-  text_ = std::move(out);
+  return out;
 }
 
 void CExpressionStorage::RemapObjectIds(const ObjectIdTable& table) {
@@ -123,8 +139,7 @@ std::string CExpressionStorage::GetEvaluatedTextA() {
 }
 
 std::u16string CExpressionStorage::GetText() const {
-  // Reading the localisable text brings the names up to date, as GetCurrentText does.
-  return const_cast<CExpressionStorage*>(this)->GetCurrentText(false);
+  return GetSavedText();
 }
 
 void CExpressionStorage::SerializeText(unfs::Settings& record, CExpressionStorage& storage,
@@ -136,8 +151,8 @@ void CExpressionStorage::SerializeText(unfs::Settings& record, CExpressionStorag
   }
 }
 
-unfs::Settings& WriteExpressionStorage(unfs::Settings& record, CExpressionStorage& storage) {
-  return record.WriteWString(storage.GetCurrentText(false));
+unfs::Settings& WriteExpressionStorage(unfs::Settings& record, const CExpressionStorage& storage) {
+  return record.WriteWString(storage.GetSavedText());
 }
 
 unfs::Settings& ReadExpressionStorage(unfs::Settings& record, CExpressionStorage& storage) {

@@ -57,6 +57,9 @@ public:
   // names a variable, takes that variable's id. Nothing happens outside a project, for an empty
   // text or without ids.
   void RefreshText();
+  // The text as it is saved and localised: brought up to date like RefreshText, but without
+  // storing the result or learning ids.
+  std::u16string GetSavedText() const;
   // Collects the ids again from the names, replaces every id that the table maps, then
   // refreshes the text.
   void RemapObjectIds(const ObjectIdTable& table);
@@ -65,19 +68,23 @@ public:
   std::u16string GetEvaluatedText();
   std::string GetEvaluatedTextA();
 
-  // CILocalize: the current text (refreshed); SetText as above.
+  // CILocalize: the saved text; SetText as above.
   std::u16string GetText() const override;
   void SetText(const std::u16string& text) override { SetText(std::u16string_view(text)); }
   void SetText(const char16_t* text) { SetTextSz(text); }
 
-  // Writes (save) the current text as a wide string at the record's current key, or reads it
+  // Writes (save) the saved text as a wide string at the record's current key, or reads it
   // back and sets it (an absent key keeps the expression). The ids are never stored.
   static void SerializeText(unfs::Settings& record, CExpressionStorage& storage, bool save);
 
 private:
+  // The text with the names whose ids find objects rewritten; with learnedIds, a name whose id
+  // finds nothing takes the id of the variable it names now.
+  std::u16string RefreshedText(CVectorEx<GUID>* learnedIds) const;
+
   std::u16string text_;
   CVectorEx<GUID> ids_;
 };
 
-unfs::Settings& WriteExpressionStorage(unfs::Settings& record, CExpressionStorage& storage);
+unfs::Settings& WriteExpressionStorage(unfs::Settings& record, const CExpressionStorage& storage);
 unfs::Settings& ReadExpressionStorage(unfs::Settings& record, CExpressionStorage& storage);

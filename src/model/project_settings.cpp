@@ -30,18 +30,17 @@ CProjectSettings::~CProjectSettings() {
 
 std::unique_ptr<CPropertyBase> CProjectSettings::Clone() const {
   auto copy = std::make_unique<CProjectSettings>();
-  // Saving reads the members only.
-  copy->CopyFrom(const_cast<CProjectSettings&>(*this));
+  copy->CopyFrom(*this);
   return copy;
 }
 
-void CProjectSettings::CopyFrom(CProjectSettings& source) {
+void CProjectSettings::CopyFrom(const CProjectSettings& source) {
   if (&source == this) return;
   projectFolder_ = source.projectFolder_;
   unfs::Settings record;
-  source.Serialize(kSerializeAll, record, 1);
+  source.Save(kSerializeAll, record);
   record.SetMode(0);
-  Serialize(kSerializeAll, record, 0);
+  Load(kSerializeAll, record);
   resourcesFolder_ = source.resourcesFolder_;
   diskRootFolder_ = source.diskRootFolder_;
   dataFolder_ = source.dataFolder_;
@@ -53,52 +52,55 @@ void CProjectSettings::CollectLocalizable(CLocalizeList& list) {
   list.PushBack(&expression202_);
 }
 
-int CProjectSettings::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  if (save) {
-    record.SelectKey(8).WriteWString(MakeRelativePath(diskRootFolder_, dataFolder_));
-    record.SelectKey(100).WriteWString(startFile_);
-    record.SelectKey(101).WriteInt32(int101_);
-    WriteExpressionString(record.SelectKey(102), expression102_);
-    record.SelectKey(103).WriteInt32(int103_);
-    for (int i = 0; i < 5; ++i) record.SelectKey(104 + i).WriteWString(texts104_[i]);
-    record.SelectKey(20).WriteInt32(int20_);
-    WriteExpressionString(record.SelectKey(21), expression21_);
-    record.SelectKey(22).WriteInt32(int22_);
-    record.SelectKey(23).WriteInt32(int23_);
-    record.SelectKey(24).WriteWString(text24_);
-    record.SelectKey(25).WriteWString(text25_);
-    record.SelectKey(200).WriteInt32(splashStyle_);
-    record.SelectKey(201).WriteInt32(minimumSplashTime_);
-    WriteExpressionString(record.SelectKey(202), expression202_);
-    record.SelectKey(203).WriteInt32(splashOpacity_);
-    record.SelectKey(300).WriteInt32(passwordRequired_);
-    record.SelectKey(301).WriteWString(storedPassword_);
-    record.SelectKey(302).WriteWString(passwordTitle_);
-    record.SelectKey(303).WriteWString(passwordPrompt_);
-    record.SelectKey(600).WriteInt32(localizationFlags_);
-    record.SelectKey(602).WriteGuid(startLanguage_);
-    const int count = std::min(languages_.GetCount(), kMaxLanguages);
-    record.SelectKey(610).WriteInt32(count);
-    unfs::Settings list;
-    for (int k = 0; k < count; ++k) {
-      const tagLanguageItem* item = languages_.GetPtr(k);
-      list.SelectKey(static_cast<std::uint32_t>(2 * k)).WriteGuid(item->id);
-      list.SelectKey(static_cast<std::uint32_t>(2 * k + 1)).WriteWString(item->name);
-    }
-    record.SelectKey(611).WriteNested(list);
-    record.SelectKey(400).WriteInt32(delayedSplash_);
-    record.SelectKey(401).WriteWString(progressCaption_);
-    record.SelectKey(402).WriteWString(text402_);
-    record.SelectKey(403).WriteInt32(splashDelay_);
-    record.SelectKey(404).WriteInt32(fileTableBeside_);
-    record.SelectKey(501).WriteInt32(int501_);
-    record.SelectKey(502).WriteInt16(short502_);
-    record.SelectKey(500).WriteInt32(layout_);
-    record.SelectKey(503).WriteWString(text503_);
-    return 1;
+int CProjectSettings::Save(int flags, unfs::Settings& record) const {
+  CPropertyBase::Save(flags, record);
+  record.SelectKey(8).WriteWString(MakeRelativePath(diskRootFolder_, dataFolder_));
+  record.SelectKey(100).WriteWString(startFile_);
+  record.SelectKey(101).WriteInt32(int101_);
+  WriteExpressionString(record.SelectKey(102), expression102_);
+  record.SelectKey(103).WriteInt32(int103_);
+  for (int i = 0; i < 5; ++i) record.SelectKey(104 + i).WriteWString(texts104_[i]);
+  record.SelectKey(20).WriteInt32(int20_);
+  WriteExpressionString(record.SelectKey(21), expression21_);
+  record.SelectKey(22).WriteInt32(int22_);
+  record.SelectKey(23).WriteInt32(int23_);
+  record.SelectKey(24).WriteWString(text24_);
+  record.SelectKey(25).WriteWString(text25_);
+  record.SelectKey(200).WriteInt32(splashStyle_);
+  record.SelectKey(201).WriteInt32(minimumSplashTime_);
+  WriteExpressionString(record.SelectKey(202), expression202_);
+  record.SelectKey(203).WriteInt32(splashOpacity_);
+  record.SelectKey(300).WriteInt32(passwordRequired_);
+  record.SelectKey(301).WriteWString(storedPassword_);
+  record.SelectKey(302).WriteWString(passwordTitle_);
+  record.SelectKey(303).WriteWString(passwordPrompt_);
+  record.SelectKey(600).WriteInt32(localizationFlags_);
+  record.SelectKey(602).WriteGuid(startLanguage_);
+  const int count = std::min(languages_.GetCount(), kMaxLanguages);
+  record.SelectKey(610).WriteInt32(count);
+  unfs::Settings list;
+  int k = 0;
+  for (const tagLanguageItem& item : languages_) {
+    if (k == count) break;
+    list.SelectKey(static_cast<std::uint32_t>(2 * k)).WriteGuid(item.id);
+    list.SelectKey(static_cast<std::uint32_t>(2 * k + 1)).WriteWString(item.name);
+    ++k;
   }
+  record.SelectKey(611).WriteNested(list);
+  record.SelectKey(400).WriteInt32(delayedSplash_);
+  record.SelectKey(401).WriteWString(progressCaption_);
+  record.SelectKey(402).WriteWString(text402_);
+  record.SelectKey(403).WriteInt32(splashDelay_);
+  record.SelectKey(404).WriteInt32(fileTableBeside_);
+  record.SelectKey(501).WriteInt32(int501_);
+  record.SelectKey(502).WriteInt16(short502_);
+  record.SelectKey(500).WriteInt32(layout_);
+  record.SelectKey(503).WriteWString(text503_);
+  return 1;
+}
 
+int CProjectSettings::Load(int flags, unfs::Settings& record) {
+  CPropertyBase::Load(flags, record);
   record.SelectKey(8).ReadWString(dataFolder_);
   record.SelectKey(20).ReadInt32(int20_);
   ReadExpressionString(record.SelectKey(21), expression21_);
@@ -175,7 +177,7 @@ void CProjectSettings::ReadPicture(unfs::Settings& record) {
     CLxDib intermediate(image.MakeBitmap());
     const std::size_t layer =
         static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height());
-    splashPicture_.Attach(LxAddAlphaPlane(intermediate, image.AlphaPointer(), layer));
+    splashPicture_.Attach(LxAddAlphaPlane(intermediate.GetHandle(), image.AlphaPointer(), layer));
     return;
   }
   if (image.TransparentIndex() < 0) {
@@ -186,7 +188,7 @@ void CProjectSettings::ReadPicture(unfs::Settings& record) {
   CLxDib intermediate(image.MakeBitmap());
   const RGBQUAD key = image.TransparentColor();
   splashPicture_.Attach(
-      LxColorKeyToAlpha(intermediate, RGB(key.rgbRed, key.rgbGreen, key.rgbBlue)));
+      LxColorKeyToAlpha(intermediate.GetHandle(), RGB(key.rgbRed, key.rgbGreen, key.rgbBlue)));
 }
 
 int CProjectSettings::GetFolder(int kind, std::u16string& out) const {

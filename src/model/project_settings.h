@@ -72,15 +72,18 @@ public:
   CProjectSettings& operator=(const CProjectSettings&) = delete;
 
   // A new record that CopyFrom this one.
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Writes or reads the keys of the record; always 1. Key 204 is only read.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
+  // Write or read the keys of the record; always 1. Key 204 is only read. The record keeps its
+  // own stored form: keys are written in another order than read, the data folder is stored
+  // relative to the disk root, and the languages are a counted nested list.
+  int Save(int flags, unfs::Settings& record) const override;
+  int Load(int flags, unfs::Settings& record) override;
   // The texts of the expressions 21, 102 and 202, in this order.
   void CollectLocalizable(CLocalizeList& list) override;
 
   // The project folder, then everything the record stores (through a record), then the
   // resources, disk-root and data folders; the splash picture is not copied.
-  void CopyFrom(CProjectSettings& source);
+  void CopyFrom(const CProjectSettings& source);
   // The key-204 step of loading: the PNG picture decoded into the splash DIB (24 bits, or 32
   // bits with alpha from its alpha layer or its transparent colour); none when it does not
   // decode. Nothing changes when the key is absent.

@@ -29,36 +29,26 @@ bool IsUnsetText(const std::u16string& text) {
 
 CPropertyBase::~CPropertyBase() = default;
 
-void CPropertyBase::CopyExpressionField(CExpressionString& mine,
-                                        const CExpressionString& source) const {
-  if (maskFlag_ == 0 || !IsUnsetText(source.GetStoredText())) {
-    mine.AssignText(source.GetStoredText());
-  }
-}
-
-void CPropertyBase::MergeExpressionField(CExpressionString& mine, const CExpressionString& other) {
-  if (mine.GetStoredText() != other.GetStoredText()) mine.AssignText(PropertyUnsetMarker::Text());
-}
-
-int CPropertyBase::Serialize(int flags, unfs::Settings& record, int save) {
-  if (save) {
-    record.SelectKey(kPropertyKeyTypeId).WriteInt32(typeId_);
-    record.SelectKey(kPropertyKeyFlagWord2).WriteInt32(flagWord2_);
-    record.SelectKey(kPropertyKeyState).WriteInt32(state_);
-  } else {
-    record.SelectKey(kPropertyKeyTypeId).ReadInt32(typeId_);
-    record.SelectKey(kPropertyKeyFlagWord2).ReadInt32(flagWord2_);
-    record.SelectKey(kPropertyKeyState).ReadInt32(state_);
-  }
+int CPropertyBase::Save(int, unfs::Settings& record) const {
+  record.SelectKey(kPropertyKeyTypeId).WriteInt32(typeId_);
+  record.SelectKey(kPropertyKeyFlagWord2).WriteInt32(flagWord2_);
+  record.SelectKey(kPropertyKeyState).WriteInt32(state_);
   return 1;
 }
 
-void CPropertyBase::AssignFrom(CPropertyBase& other) {
+int CPropertyBase::Load(int, unfs::Settings& record) {
+  record.SelectKey(kPropertyKeyTypeId).ReadInt32(typeId_);
+  record.SelectKey(kPropertyKeyFlagWord2).ReadInt32(flagWord2_);
+  record.SelectKey(kPropertyKeyState).ReadInt32(state_);
+  return 1;
+}
+
+void CPropertyBase::AssignFrom(const CPropertyBase& other) {
   if (&other == this) return;
   unfs::Settings record;
-  other.Serialize(kSerializeAll, record, 1);
+  other.Save(kSerializeAll, record);
   record.SetMode(0);
-  Serialize(kSerializeAll, record, 0);
+  Load(kSerializeAll, record);
 }
 
 void CPropertyBase::CopyFrom(const CPropertyBase& other) {
@@ -84,7 +74,7 @@ GUID CPropertyBase::GetOwnerStateId() {
   return state ? state->GetStateId() : GUID{};
 }
 
-bool CPropertyBase::MergeCommon(CPropertyBase* other, int first) {
+bool CPropertyBase::MergeCommon(const CPropertyBase* other, int first) {
   if (!other) return false;
   if (first) {
     maskFlag_ = 1;

@@ -17,7 +17,6 @@
 #include <string>
 #include <type_traits>
 
-class CExpressionString;
 class CILocalize;
 
 // The state field of a record (key 1002).
@@ -122,7 +121,7 @@ public:
   // Creates the inner variables that mirror fields of this record for an owner object type.
   virtual void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {}
   // A new record of the same class with the same data; null in the base.
-  virtual std::unique_ptr<CPropertyBase> Clone() const { return nullptr; }
+  [[nodiscard]] virtual std::unique_ptr<CPropertyBase> Clone() const { return nullptr; }
   // Sets both type-id fields.
   virtual void Init(int typeId) {
     typeId_ = typeId;
@@ -130,18 +129,22 @@ public:
   }
   // Loads (modes other than 0 and 4) or frees the record's resources.
   virtual void ApplyRunMode(int runMode) {}
-  // Writes (save != 0) or reads keys 1000 to 1002; record classes add their own keys below
-  // 1000. Answers 1.
-  virtual int Serialize(int flags, unfs::Settings& record, int save);
+  // Writes (save != 0, through Save) or reads (through Load) the record.
+  int Serialize(int flags, unfs::Settings& record, int save) {
+    return save ? Save(flags, record) : Load(flags, record);
+  }
+  // Write or read keys 1000 to 1002; record classes add their own keys below 1000. Answer 1.
+  virtual int Save(int flags, unfs::Settings& record) const;
+  virtual int Load(int flags, unfs::Settings& record);
   // 0 in the base: never equal.
   virtual int IsEqual(const CPropertyBase* other) const { return 0; }
   // A full copy through a property record; record classes answer their CopyFrom. The source
-  // is saved into the record, and some records bring fields up to date while they save.
-  virtual void AssignFrom(CPropertyBase& other);
+  // is saved into the record and the record loaded from it.
+  virtual void AssignFrom(const CPropertyBase& other);
   // Whether groups may merge this record over their children.
   virtual int CanMerge() const { return 1; }
   // Merges another record into this mixed one (first: take it as the start value).
-  virtual void MergeMixed(CPropertyBase* other, int first) {}
+  virtual void MergeMixed(const CPropertyBase* other, int first) {}
   // Takes over the fields that the new record changed against the old one; answers whether
   // anything changed.
   virtual int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {
@@ -160,7 +163,7 @@ public:
   // The non-client hit-test code that a click action asks its window to report; 0.
   virtual int GetHitTestCode() const { return 0; }
   // Whether a trigger accepts an event parameter; 1 in the base.
-  virtual int Matches(const void* eventParameter) { return 1; }
+  virtual int Matches(const void* eventParameter) const { return 1; }
 
   // The base copy: type ids, both flag words, and the state unless the mask flag is set and
   // the source state is unset (-1).
@@ -205,36 +208,14 @@ protected:
 
   // AssignFrom of a record whose CopyFrom takes its own class: a Record (other than this one)
   // through CopyFrom, any other record through the base.
-  template <class Record> void AssignThroughCopy(CPropertyBase& other) {
-    if (auto* record = dynamic_cast<Record*>(&other)) {
+  template <class Record> void AssignThroughCopy(const CPropertyBase& other) {
+    if (auto* record = dynamic_cast<const Record*>(&other)) {
       if (record != this) static_cast<Record&>(*this).CopyFrom(*record);
     } else {
       CPropertyBase::AssignFrom(other);
     }
   }
 
-  // Masked copy of one own field: copied when the mask flag is 0 or the source does not hold
-  // the marker.
-  template <class F> void CopyField(F& mine, const F& source, const F& marker) const {
-    if (maskFlag_ == 0 || !(source == marker)) mine = source;
-  }
-  void CopyDoubleField(double& mine, double source) const {
-    if (maskFlag_ == 0 || !IsUnsetDouble(source)) mine = source;
-  }
-  void CopyTextField(std::u16string& mine, const std::u16string& source) const {
-    if (maskFlag_ == 0 || !IsUnsetText(source)) mine = source;
-  }
-  void CopyExpressionField(CExpressionString& mine, const CExpressionString& source) const;
-  // Merging of one own field: a field that differs from the other record's becomes the marker.
-  template <class F> static void MergeField(F& mine, const F& other, const F& marker) {
-    if (!(mine == other)) mine = marker;
-  }
-  static void MergeDoubleField(double& mine, double other) {
-    if (std::memcmp(&mine, &other, sizeof(double)) != 0 && mine != other) {
-      mine = PropertyUnsetMarker::Double();
-    }
-  }
-  static void MergeExpressionField(CExpressionString& mine, const CExpressionString& other);
   // The state of a merged record: unset when the states differ.
   void MergeState(const CPropertyBase& other) {
     if (state_ != other.state_) state_ = PropertyStateUnset;
@@ -242,16 +223,7 @@ protected:
   // The merge steps every record class shares: nothing for a null record; with first set a
   // masked full copy (the mask flag set around AssignFrom); answers whether the caller still
   // has to mark the differing own fields (not first, other not null), after merging the state.
-  bool MergeCommon(CPropertyBase* other, int first);
-  // One field of ApplyChanges: when this record's value equals the old record's and the new
-  // record's differs from it, take the new value and note the change.
-  template <class F>
-  static void ApplyField(F& mine, const F& oldValue, const F& newValue, int& changed) {
-    if (mine == oldValue && !(newValue == oldValue)) {
-      mine = newValue;
-      changed = 1;
-    }
-  }
+  bool MergeCommon(const CPropertyBase* other, int first);
 
 private:
   int typeId_ = -1;

@@ -7,9 +7,9 @@
 // variable and view records, the project record, the actions) is made by its owner and never
 // through this table.
 //
-// A registrar runs only when its file is linked in. Files whose classes the program uses are;
-// RegisterDrawingPropertyRecords makes sure of the record families of this library, and the
-// factory calls it before its first look-up.
+// The record families of this library are entered by RegisterDrawingPropertyRecords, which the
+// object services call at start-up; the factory also calls it before its first look-up, so that
+// the records of this library never depend on start-up order.
 
 #include "model/property_base.h"
 
@@ -28,20 +28,14 @@ bool IsPropertyTypeRegistered(int typeId);
 
 // A new record of the type, or null for an id without a constructor (and when the record cannot
 // be made). The caller owns it.
-std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType, int stateKind);
+[[nodiscard]] std::unique_ptr<CPropertyBase> CreatePropertyRecord(int typeId, int ownerType,
+                                                                  int stateKind);
 
 // Registers the record families of this library: the drawing records (position, line, fill,
 // background, shadow, text shadow, roundness, margins, shape, ellipse form, effects, transform,
 // outline), the advanced settings, and the text, interaction, window, control and media
 // records. Idempotent.
 void RegisterDrawingPropertyRecords();
-
-// Registers a constructor when the file that holds it is initialised.
-struct PropertyTypeRegistrar {
-  PropertyTypeRegistrar(int typeId, PropertyRecordConstructor constructor) {
-    RegisterPropertyType(typeId, constructor);
-  }
-};
 
 // The constructor of a record class that takes (owner type, state kind).
 template <class Record>

@@ -3,8 +3,11 @@
 #include "graphics/alpha_blend.h"
 #include "graphics/dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/inner_variable_id.h"
+#include "model/object_type_id.h"
 #include "model/opacity.h"
 #include "model/property_factory.h"
+#include "model/variable_value_type.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 
@@ -74,22 +77,17 @@ int ToInt(Int64 value) {
 } // namespace
 
 CPrtBackground::CPrtBackground(int ownerType, int stateKind)
-    : CPropertyBase(PropertyTypeBackground), path_(this, TextCategoryPath, 1) {
-  InitStateForKind(stateKind, ownerType == 15 ? PropertyStateSet : PropertyStateOff);
+    : CFieldRecord(PropertyTypeBackground), path_(this, TextCategoryPath, 1) {
+  InitStateForKind(stateKind, ownerType == ObjectTypeImage ? PropertyStateSet : PropertyStateOff);
 }
 
 CPrtBackground::~CPrtBackground() = default;
 
 void CPrtBackground::RegisterVariables(IInnerVariableRegistry& registry, int ownerType) {
   (void)ownerType;
-  RegisterFieldVariable(registry, 100, 7, PropertyTypeBackground, 3); // TexturePath
+  RegisterFieldVariable(registry, InnerVariableTexturePath, VariableMirroredText,
+                        PropertyTypeBackground, 3);
   path_.SetLiteral(1);
-}
-
-std::unique_ptr<CPropertyBase> CPrtBackground::Clone() const {
-  auto copy = std::make_unique<CPrtBackground>(0, 0);
-  copy->CopyFrom(*this);
-  return copy;
 }
 
 void CPrtBackground::ApplyRunMode(int runMode) {
@@ -97,134 +95,8 @@ void CPrtBackground::ApplyRunMode(int runMode) {
   if (runMode == 0 || runMode == 4) {
     Release();
   } else {
-    Load(path_.GetValue());
+    CImageManager::Load(path_.GetValue());
   }
-}
-
-int CPrtBackground::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  int* fields[] = {&mode,    &width,           &widthInPercent, &height,  &heightInPercent,
-                   &tile,    &alignment,       &opacity,        &offsetX, &offsetXInPercent,
-                   &offsetY, &offsetYInPercent};
-  static constexpr int kKeys[] = {3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15};
-  record.SelectKey(2);
-  if (save) {
-    WriteExpressionString(record, path_);
-  } else {
-    ReadExpressionString(record, path_);
-  }
-  for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-    record.SelectKey(static_cast<std::uint32_t>(kKeys[i]));
-    if (save) {
-      record.WriteInt32(*fields[i]);
-    } else {
-      record.ReadInt32(*fields[i]);
-    }
-  }
-  return 1;
-}
-
-bool CPrtBackground::IsDifferent(const CPrtBackground& other) const {
-  return IsStateDifferent(other) || path_.GetStoredText() != other.path_.GetStoredText() ||
-         mode != other.mode || width != other.width || widthInPercent != other.widthInPercent ||
-         height != other.height || heightInPercent != other.heightInPercent || tile != other.tile ||
-         alignment != other.alignment || opacity != other.opacity || offsetX != other.offsetX ||
-         offsetXInPercent != other.offsetXInPercent || offsetY != other.offsetY ||
-         offsetYInPercent != other.offsetYInPercent;
-}
-
-int CPrtBackground::IsEqual(const CPropertyBase* other) const {
-  auto* background = dynamic_cast<const CPrtBackground*>(other);
-  return background && !IsDifferent(*background) ? 1 : 0;
-}
-
-void CPrtBackground::CopyFrom(const CPrtBackground& other) {
-  CPropertyBase::CopyFrom(other);
-  const bool masked = GetMaskFlag() != 0;
-  CopyExpressionField(path_, other.path_);
-  CopyField(mode, other.mode, PropertyUnsetMarker::kInt);
-  if (!masked || other.width != PropertyUnsetMarker::kInt) {
-    width = other.width;
-    widthInPercent = other.widthInPercent;
-  }
-  if (!masked || other.height != PropertyUnsetMarker::kInt) {
-    height = other.height;
-    heightInPercent = other.heightInPercent;
-  }
-  CopyField(tile, other.tile, PropertyUnsetMarker::kInt);
-  CopyField(alignment, other.alignment, PropertyUnsetMarker::kInt);
-  CopyField(opacity, other.opacity, PropertyUnsetMarker::kInt);
-  if (!masked || other.offsetX != PropertyUnsetMarker::kOffset) {
-    offsetX = other.offsetX;
-    offsetXInPercent = other.offsetXInPercent;
-  }
-  if (!masked || other.offsetY != PropertyUnsetMarker::kOffset) {
-    offsetY = other.offsetY;
-    offsetYInPercent = other.offsetYInPercent;
-  }
-}
-
-void CPrtBackground::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy<CPrtBackground>(other);
-}
-
-void CPrtBackground::MergeMixed(CPropertyBase* other, int first) {
-  if (!MergeCommon(other, first)) return;
-  auto* o = dynamic_cast<CPrtBackground*>(other);
-  if (!o) return;
-  MergeExpressionField(path_, o->path_);
-  MergeField(mode, o->mode, PropertyUnsetMarker::kInt);
-  if (width != o->width || widthInPercent != o->widthInPercent) {
-    width = PropertyUnsetMarker::kInt;
-    widthInPercent = PropertyUnsetMarker::kInt;
-  }
-  if (height != o->height || heightInPercent != o->heightInPercent) {
-    height = PropertyUnsetMarker::kInt;
-    heightInPercent = PropertyUnsetMarker::kInt;
-  }
-  MergeField(tile, o->tile, PropertyUnsetMarker::kInt);
-  MergeField(alignment, o->alignment, PropertyUnsetMarker::kInt);
-  MergeField(opacity, o->opacity, PropertyUnsetMarker::kInt);
-  if (offsetX != o->offsetX || offsetXInPercent != o->offsetXInPercent) {
-    offsetX = PropertyUnsetMarker::kOffset;
-    offsetXInPercent = PropertyUnsetMarker::kInt;
-  }
-  if (offsetY != o->offsetY || offsetYInPercent != o->offsetYInPercent) {
-    offsetY = PropertyUnsetMarker::kOffset;
-    offsetYInPercent = PropertyUnsetMarker::kInt;
-  }
-}
-
-int CPrtBackground::ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {
-  auto* before = dynamic_cast<const CPrtBackground*>(oldRecord);
-  auto* after = dynamic_cast<const CPrtBackground*>(newRecord);
-  if (!before || !after) return 0;
-  int changed = 0;
-  std::u16string path = path_.GetStoredText();
-  ApplyField(path, before->path_.GetStoredText(), after->path_.GetStoredText(), changed);
-  path_.AssignText(path);
-  ApplyField(mode, before->mode, after->mode, changed);
-  // The pairs move together.
-  auto pair = [&changed](int& value, int& flag, int oldValue, int oldFlag, int newValue,
-                         int newFlag) {
-    if (value == oldValue && flag == oldFlag && (newValue != oldValue || newFlag != oldFlag)) {
-      value = newValue;
-      flag = newFlag;
-      changed = 1;
-    }
-  };
-  pair(width, widthInPercent, before->width, before->widthInPercent, after->width,
-       after->widthInPercent);
-  pair(height, heightInPercent, before->height, before->heightInPercent, after->height,
-       after->heightInPercent);
-  ApplyField(tile, before->tile, after->tile, changed);
-  ApplyField(alignment, before->alignment, after->alignment, changed);
-  ApplyField(opacity, before->opacity, after->opacity, changed);
-  pair(offsetX, offsetXInPercent, before->offsetX, before->offsetXInPercent, after->offsetX,
-       after->offsetXInPercent);
-  pair(offsetY, offsetYInPercent, before->offsetY, before->offsetYInPercent, after->offsetY,
-       after->offsetYInPercent);
-  return changed;
 }
 
 void CPrtBackground::CollectLocalizable(CLocalizeList& list) {
@@ -232,7 +104,7 @@ void CPrtBackground::CollectLocalizable(CLocalizeList& list) {
 }
 
 PropertyFieldLocator CPrtBackground::GetVariableFieldOffset(int variableId) {
-  if (variableId == 100) return PropertyFieldLocator::ForLocalizable(path_);
+  if (variableId == InnerVariableTexturePath) return PropertyFieldLocator::ForLocalizable(path_);
   return PropertyFieldLocator::None();
 }
 
@@ -339,8 +211,4 @@ void CPrtBackground::Paint(HBITMAP target, const RECT* rect) const {
 
 void RegisterBackgroundRecords() {
   RegisterPropertyType(PropertyTypeBackground, &MakePropertyRecord<CPrtBackground>);
-}
-
-namespace {
-[[maybe_unused]] const bool kBackgroundRegistered = (RegisterBackgroundRecords(), true);
 }

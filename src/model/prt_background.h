@@ -5,6 +5,7 @@
 
 #include "graphics/image_manager.h"
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/gdi/bitmap.h"
@@ -20,7 +21,8 @@ enum BackgroundMode : int {
   BackgroundOwnSize = 3, // at the picture's own size
 };
 
-class CPrtBackground : public CPropertyBase, public CImageManager {
+class CPrtBackground : public CFieldRecord<CPrtBackground, kDrawingRecordTraits>,
+                       public CImageManager {
 public:
   // State 0, but 1 for the picture object (15).
   CPrtBackground(int ownerType = 0, int stateKind = 0);
@@ -31,18 +33,23 @@ public:
   // Inner variable 100 (TexturePath: value type 7, mirrored property 4, access flags 3); from
   // then on the path is literal (its %name% references are not expanded).
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Each size and offset moves with its percent flag. A copy takes the path and every setting,
+  // but not the picture: the copy loads its own on its next ApplyRunMode.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtBackground;
+    v(2, &R::path_, FieldExpression{});
+    v(3, &R::mode, FieldInt{});
+    v.Pair(4, &R::width, FieldInt{}, 5, &R::widthInPercent);
+    v.Pair(6, &R::height, FieldInt{}, 7, &R::heightInPercent);
+    v(8, &R::tile, FieldInt{});
+    v(9, &R::alignment, FieldInt{});
+    v(10, &R::opacity, FieldInt{});
+    v.Pair(12, &R::offsetX, FieldInt{PropertyUnsetMarker::kOffset}, 13, &R::offsetXInPercent);
+    v.Pair(14, &R::offsetY, FieldInt{PropertyUnsetMarker::kOffset}, 15, &R::offsetYInPercent);
+  }
   // In state 1 only: loads the picture named by the path's value for run modes other than 0 and
   // 4, and releases it for 0 and 4.
   void ApplyRunMode(int runMode) override;
-  // Base keys, key 2 the path (UTF-16), keys 3 to 10 mode, width, width in percent, height,
-  // height in percent, tile, alignment, opacity, keys 12 to 15 the horizontal offset and its
-  // percent flag, the vertical offset and its percent flag.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
   int AffectsLayout() const override { return 1; }
   // In state 1: the path.
   void CollectLocalizable(CLocalizeList& list) override;
@@ -54,10 +61,6 @@ public:
   HBITMAP MakeBitmap(CxImage& image) override;
   int GetKind() override { return PropertyTypeBackground; }
 
-  // Copies the path and every setting, but not the picture: the copy loads its own on its next
-  // ApplyRunMode.
-  void CopyFrom(const CPrtBackground& other);
-  bool IsDifferent(const CPrtBackground& other) const;
   // Takes a reference to the other record's current picture (none when it has none).
   void SharePicture(const CPrtBackground& other);
 

@@ -8,6 +8,7 @@
 // through ApplyChanges.
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "model/prt_expression_list.h"
@@ -20,19 +21,19 @@
 class CPrtBaseWndStyle;
 class CPrtText;
 
-class CPrtEditCtrl : public CPropertyBase {
+class CPrtEditCtrl : public CFieldRecord<CPrtEditCtrl, kMergedRecordTraits> {
 public:
   // Both arguments are ignored.
   CPrtEditCtrl(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 multi-line, 2 read-only, 4 password, 6 horizontal scrolling, 7 background.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-
-  void CopyFrom(const CPrtEditCtrl& other);
-  bool IsDifferent(const CPrtEditCtrl& other) const;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtEditCtrl;
+    v(1, &R::multiLine, FieldInt{});
+    v(2, &R::readOnly, FieldInt{});
+    v(4, &R::password, FieldInt{});
+    v(6, &R::horizontalScrolling, FieldInt{});
+    v(7, &R::backgroundColor, FieldColor{});
+  }
 
   // The edit box's own style bits from this record, the caption record (its alignment) and the
   // frame record (its scroll bars); either may be null.
@@ -48,24 +49,22 @@ public:
   COLORREF backgroundColor = 0xFFFFFF;
 };
 
-class CPrtRadioCtrl : public CPropertyBase {
+class CPrtRadioCtrl : public CFieldRecord<CPrtRadioCtrl, kMergedRecordTraits> {
 public:
   // Both arguments are ignored.
   CPrtRadioCtrl(int ownerType = 0, int stateKind = 0);
 
   // Inner variable 4 (CheckState) mirrors the check state, for every owner type.
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 2 mark on the right, 6 check state, 7 group.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtRadioCtrl;
+    v(2, &R::markOnRight, FieldInt{});
+    v(kFieldNotStored, &R::unstored, FieldInt{});
+    v(6, &R::checkState, FieldInt{});
+    v(7, &R::group, FieldInt{});
+  }
   // 4 -> the check state.
   PropertyFieldLocator GetVariableFieldOffset(int variableId) override;
-
-  void CopyFrom(const CPrtRadioCtrl& other);
-  // The state or any field differs (the drawing redraws its cached mark then).
-  bool IsDifferent(const CPrtRadioCtrl& other) const;
 
   int markOnRight = 0;
   int unstored = 0; // copied and compared, never stored
@@ -80,7 +79,7 @@ class CPrtCheckCtrl : public CPrtRadioCtrl {
 public:
   CPrtCheckCtrl(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
 };
 
 // One entry of a combo or list box: the text shown and the item's value, each owned, with the
@@ -108,33 +107,34 @@ public:
 
 protected:
   explicit CPrtListControlBase(PropertyTypeId typeId);
-  // The items nested under key 1.
-  void SerializeItems(unfs::Settings& record, int save) { SerializeList(record, save); }
-  // The ints of the derived record (copied and merged with the list).
-  virtual void CopyOwnFields(const CPrtListControlBase& other) = 0;
-  virtual void MergeOwnFields(const CPrtListControlBase& other) = 0;
 
 private:
   int GetEntryCount() const override { return GetItemCount(); }
   CExpressionString& GetEntryText(int entry, int text) override;
+  const CExpressionString& GetEntryText(int entry, int text) const override;
   void AppendEntry() override { AddItem(u"", u""); }
   void ClearEntries() override { items_.clear(); }
-  void CopyListFields(const CPrtExpressionListBase& other) override;
-  void MergeListFields(const CPrtExpressionListBase& other) override;
 
   std::vector<ControlListItem> items_;
 };
 
-class CPrtComboBox : public CPrtListControlBase {
+class CPrtComboBox : public CListFieldRecord<CPrtComboBox, CPrtListControlBase> {
 public:
   // The owner type is ignored.
   explicit CPrtComboBox(int ownerType = 0);
 
+  // After the items (key 1).
+  template <class V> static void Fields(V& v) {
+    using R = CPrtComboBox;
+    v(2, &R::sorted, FieldInt{});
+    v(3, &R::visibleItems, FieldInt{});
+    v(4, &R::editable, FieldInt{});
+    v(5, &R::ownBackground, FieldInt{});
+    v(6, &R::backgroundColor, FieldColor{});
+    v(7, &R::selectedItem, FieldInt{});
+  }
   // Inner variables 8 (CurSelIndex), 9 (CurSelText), 10 (CurSelValue), 11 (ComboText).
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  // Base keys, key 1 the items, 2 sorted, 3 visible items, 4 editable, 5 own background,
-  // 6 background colour, 7 selected item.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
 
   // WS_CHILD, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, WS_VSCROLL, WS_TABSTOP, CBS_SORT when sorted,
   // and CBS_DROPDOWN with CBS_AUTOHSCROLL when editable, else CBS_DROPDOWNLIST.
@@ -142,34 +142,30 @@ public:
 
   int visibleItems = 6;
   int editable = 0;
-
-protected:
-  void CopyOwnFields(const CPrtListControlBase& other) override;
-  void MergeOwnFields(const CPrtListControlBase& other) override;
-  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
-class CPrtListBox : public CPrtListControlBase {
+class CPrtListBox : public CListFieldRecord<CPrtListBox, CPrtListControlBase> {
 public:
   // The owner type is ignored.
   explicit CPrtListBox(int ownerType = 0);
 
+  // After the items (key 1).
+  template <class V> static void Fields(V& v) {
+    using R = CPrtListBox;
+    v(2, &R::sorted, FieldInt{});
+    v(5, &R::ownBackground, FieldInt{});
+    v(6, &R::backgroundColor, FieldColor{});
+    v(7, &R::selectedItem, FieldInt{});
+    v(8, &R::multiColumn, FieldInt{});
+  }
   // Inner variables 15 (CurSelIndex), 16 (CurSelText), 17 (CurSelValue).
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  // Base keys, key 1 the items, 2 sorted, 5 own background, 6 background colour, 7 selected
-  // item, 8 multi-column.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
 
   // WS_CHILD, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, WS_TABSTOP, LBS_NOINTEGRALHEIGHT, LBS_NOTIFY,
   // with LBS_SORT, LBS_MULTICOLUMN, and the scroll bars of the frame record (may be null).
   DWORD GetWindowStyle(const CPrtBaseWndStyle* frame) const;
 
   int multiColumn = 0;
-
-protected:
-  void CopyOwnFields(const CPrtListControlBase& other) override;
-  void MergeOwnFields(const CPrtListControlBase& other) override;
-  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 // The starting selection of a combo or list box as an index into the items as shown. shownOrder

@@ -19,22 +19,31 @@ int CapStoredCount(int count, const unfs::Settings& nested) {
 CPrtExpressionListBase::CPrtExpressionListBase(PropertyTypeId typeId, int textsPerEntry)
     : CPropertyBase(typeId), textsPerEntry_(textsPerEntry) {}
 
-void CPrtExpressionListBase::SerializeList(unfs::Settings& record, int save) {
+namespace {
+
+std::uint32_t EntryKey(int entry, int textsPerEntry, int text) {
+  return static_cast<std::uint32_t>(entry * textsPerEntry + text + 2);
+}
+
+} // namespace
+
+int CPrtExpressionListBase::Save(int flags, unfs::Settings& record) const {
+  CPropertyBase::Save(flags, record);
   unfs::Settings nested;
-  const auto key = [this](int entry, int text) {
-    return static_cast<std::uint32_t>(entry * textsPerEntry_ + text + 2);
-  };
-  if (save) {
-    const int count = GetEntryCount();
-    nested.SelectKey(1).WriteInt32(count);
-    for (int i = 0; i < count; ++i) {
-      for (int j = 0; j < textsPerEntry_; ++j) {
-        WriteExpressionString(nested.SelectKey(key(i, j)), EntryText(i, j));
-      }
+  const int count = GetEntryCount();
+  nested.SelectKey(1).WriteInt32(count);
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < textsPerEntry_; ++j) {
+      WriteExpressionString(nested.SelectKey(EntryKey(i, textsPerEntry_, j)), GetEntryText(i, j));
     }
-    record.SelectKey(1).WriteNested(nested);
-    return;
   }
+  record.SelectKey(1).WriteNested(nested);
+  return 1;
+}
+
+int CPrtExpressionListBase::Load(int flags, unfs::Settings& record) {
+  CPropertyBase::Load(flags, record);
+  unfs::Settings nested;
   ClearEntries();
   record.SelectKey(1).ReadNested(nested);
   int count = 0;
@@ -43,9 +52,10 @@ void CPrtExpressionListBase::SerializeList(unfs::Settings& record, int save) {
   for (int i = 0; i < count; ++i) {
     AppendEntry();
     for (int j = 0; j < textsPerEntry_; ++j) {
-      ReadExpressionString(nested.SelectKey(key(i, j)), GetEntryText(i, j));
+      ReadExpressionString(nested.SelectKey(EntryKey(i, textsPerEntry_, j)), GetEntryText(i, j));
     }
   }
+  return 1;
 }
 
 std::unique_ptr<CPropertyBase> CPrtExpressionListBase::Clone() const {
@@ -54,8 +64,8 @@ std::unique_ptr<CPropertyBase> CPrtExpressionListBase::Clone() const {
   return copy;
 }
 
-void CPrtExpressionListBase::AssignFrom(CPropertyBase& other) {
-  auto* list = dynamic_cast<CPrtExpressionListBase*>(&other);
+void CPrtExpressionListBase::AssignFrom(const CPropertyBase& other) {
+  auto* list = dynamic_cast<const CPrtExpressionListBase*>(&other);
   if (list && list->GetTypeId() == GetTypeId()) {
     if (list != this) CopyFrom(*list);
   } else {
@@ -66,8 +76,7 @@ void CPrtExpressionListBase::AssignFrom(CPropertyBase& other) {
 void CPrtExpressionListBase::CopyFrom(const CPrtExpressionListBase& other) {
   if (&other == this) return;
   if (GetMaskFlag() == 0) {
-    // Saving is a const walk of the source here: the record is written, never changed.
-    CPropertyBase::AssignFrom(const_cast<CPrtExpressionListBase&>(other));
+    CPropertyBase::AssignFrom(other);
     listValid_ = true;
     return;
   }
@@ -78,15 +87,15 @@ void CPrtExpressionListBase::CopyFrom(const CPrtExpressionListBase& other) {
     for (int i = 0; i < count; ++i) {
       AppendEntry();
       for (int j = 0; j < textsPerEntry_; ++j) {
-        GetEntryText(i, j).AssignText(other.EntryText(i, j).GetStoredText());
+        GetEntryText(i, j).AssignText(other.GetEntryText(i, j).GetStoredText());
       }
     }
   }
   CopyListFields(other);
 }
 
-void CPrtExpressionListBase::MergeMixed(CPropertyBase* other, int first) {
-  auto* list = dynamic_cast<CPrtExpressionListBase*>(other);
+void CPrtExpressionListBase::MergeMixed(const CPropertyBase* other, int first) {
+  auto* list = dynamic_cast<const CPrtExpressionListBase*>(other);
   // The derived fields are only comparable within one record type.
   if (!list || list->GetTypeId() != GetTypeId()) return;
   if (first) {

@@ -7,19 +7,24 @@
 // i * (texts per entry) + j + 2.
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
+#include "model/record_fields.h"
 
 #include <memory>
 
 class CPrtExpressionListBase : public CPropertyBase {
 public:
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
+  // The base keys, then the list nested under key 1.
+  int Save(int flags, unfs::Settings& record) const override;
+  int Load(int flags, unfs::Settings& record) override;
   // A record of the same type id through CopyFrom, any other through the base.
-  void AssignFrom(CPropertyBase& other) override;
+  void AssignFrom(const CPropertyBase& other) override;
   // Nothing for a record of another type. First: a whole copy; otherwise the state and each
   // differing field become -1, and the list is emptied and marked not valid.
-  void MergeMixed(CPropertyBase* other, int first) override;
+  void MergeMixed(const CPropertyBase* other, int first) override;
   // Every text of the list that is not empty, in stored order, whatever the state.
   void CollectLocalizable(CLocalizeList& list) override;
 
@@ -31,25 +36,20 @@ protected:
   CPrtExpressionListBase(PropertyTypeId typeId, int textsPerEntry);
 
   bool IsListValid() const { return listValid_; }
-  // The list nested under key 1.
-  void SerializeList(unfs::Settings& record, int save);
 
   // The entries of the derived record.
   virtual int GetEntryCount() const = 0;
   virtual CExpressionString& GetEntryText(int entry, int text) = 0;
+  virtual const CExpressionString& GetEntryText(int entry, int text) const = 0;
   // Appends an entry of empty texts.
   virtual void AppendEntry() = 0;
   virtual void ClearEntries() = 0;
   // The fields of the derived record, copied and merged with the list.
   virtual void CopyListFields(const CPrtExpressionListBase& other) = 0;
   virtual void MergeListFields(const CPrtExpressionListBase& other) = 0;
-  virtual std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const = 0;
+  [[nodiscard]] virtual std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const = 0;
 
 private:
-  const CExpressionString& EntryText(int entry, int text) const {
-    return const_cast<CPrtExpressionListBase*>(this)->GetEntryText(entry, text);
-  }
-
   int textsPerEntry_;
   bool listValid_ = true;
 };
@@ -57,3 +57,21 @@ private:
 // How many entries a count read from a nested list record may make: no more than the entries
 // the record holds (a count beyond them cannot describe stored entries).
 int CapStoredCount(int count, const unfs::Settings& nested);
+
+// The base of a list record class that lists its fields beside the list (record_fields.h): the
+// fields are saved and loaded after the list and copied and merged with it.
+template <class Derived, class Base> class CListFieldRecord : public CStoredFields<Derived, Base> {
+public:
+  using CStoredFields<Derived, Base>::CStoredFields;
+
+protected:
+  void CopyListFields(const CPrtExpressionListBase& other) override {
+    record_fields::Copy(this->Self(), static_cast<const Derived&>(other), this->GetMaskFlag() != 0);
+  }
+  void MergeListFields(const CPrtExpressionListBase& other) override {
+    record_fields::Merge(this->Self(), static_cast<const Derived&>(other));
+  }
+  [[nodiscard]] std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override {
+    return std::make_unique<Derived>();
+  }
+};

@@ -1,6 +1,7 @@
 #pragma once
 // The fill of an object or page: a solid colour or a two-colour gradient, at an opacity.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/gdi/bitmap.h"
@@ -11,24 +12,25 @@
 // Fill kinds: 6 solid colour 1; 1 radial, 2 linear, 3 angular, 4 square mesh, 5 rectangle mesh.
 inline constexpr int kFloodingSolid = 6;
 
-class CPrtFlooding : public CPropertyBase {
+class CPrtFlooding : public CFieldRecord<CPrtFlooding, kDrawingRecordTraits> {
 public:
   // Defaults by owner: polyline, text and curve (2, 5, 45) off; sub-window (10) 0xF5F5F5;
   // outline text (12) a linear red-to-blue gradient; page (14) white; picture (15) off, white;
   // shaped button (38) 0xE7E7E7; any other 0xCDB398.
   CPrtFlooding(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, then keys 1 kind, 2 colour 1, 3 colour 2, 4 opacity, 5 mid point, 6 and 7 the
-  // centre offsets, 8 angle, 9 size.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
-
-  void CopyFrom(const CPrtFlooding& other);
-  bool IsDifferent(const CPrtFlooding& other) const;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtFlooding;
+    v(1, &R::kind, FieldInt{});
+    v(2, &R::color1, FieldColor{});
+    v(3, &R::color2, FieldColor{});
+    v(4, &R::opacity, FieldInt{});
+    v(5, &R::midPoint, FieldInt{});
+    v(6, &R::centerX, FieldInt{PropertyUnsetMarker::kOffset});
+    v(7, &R::centerY, FieldInt{PropertyUnsetMarker::kOffset});
+    v(8, &R::angle, FieldInt{});
+    v(9, &R::size, FieldInt{});
+  }
 
   // Paints the fill into the rectangle of the target (null: the whole target), when the record
   // is in state 1. The fill is made on a scratch bitmap one pixel larger on every side and copied

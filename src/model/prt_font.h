@@ -2,6 +2,7 @@
 // The font of an object's caption (CPrtFont): face, weight, slant, underline, height, colour and
 // the extra advance the outline text adds after every glyph.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/base/types.h"
@@ -20,27 +21,26 @@ struct CaptionFont {
   bool operator==(const CaptionFont&) const = default;
 };
 
-class CPrtFont : public CPropertyBase {
+class CPrtFont : public CFieldRecord<CPrtFont, kDrawingRecordTraits> {
 public:
   // Arial, 12 points, black. The outline text (12) has Comic Sans MS, bold, 26 points; the edit
   // box (22) and the buttons and boxes (30 to 32) 10 points, the simple text (41) 14 points.
   // State 1, but 0 for the edit box, and 2 (inherit) outside the live and normal states.
   CPrtFont(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  // Masked, an empty face and a height of 0 are skipped.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtFont;
+    v(2, &R::face, FieldWideText{u""});
+    v(5, &R::bold, FieldInt{});
+    v(6, &R::italic, FieldInt{});
+    v(7, &R::underline, FieldInt{});
+    v(8, &R::height, FieldInt{0});
+    v(10, &R::color, FieldColor{});
+    v(13, &R::spacing, FieldDouble{});
+  }
   void ApplyRunMode(int runMode) override {}
-  // Base keys, key 2 face, 5 bold, 6 italic, 7 underline, 8 height, 10 colour, 13 spacing.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
   int AffectsLayout() const override { return 1; }
-
-  // Base copy; masked, an empty face, a height of 0, other ints of -1 and a spacing holding the
-  // eight-byte marker are skipped.
-  void CopyFrom(const CPrtFont& other);
-  bool IsDifferent(const CPrtFont& other) const;
 
   // The font of the record; Arial at 10 points, weight 400 when there is no record or it is not
   // in state 1.

@@ -7,10 +7,12 @@
 // Each drawing record is made for an owner object type and the kind of the state that holds it:
 // a state kind other than 0 (live) and 1 (normal) starts the record in state 2 (inherit).
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/base/types.h"
 
+#include <cstddef>
 #include <memory>
 
 // The record without fields of its own that every rectangular object holds outside its states;
@@ -23,9 +25,9 @@ public:
   // the object types that have them.
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
   // A new default record; nothing is copied.
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
   // The base copy.
-  void AssignFrom(CPropertyBase& other) override;
+  void AssignFrom(const CPropertyBase& other) override;
 
   static bool ShowsMouseVariables(int ownerType);
 };
@@ -37,16 +39,25 @@ public:
 // key 8 once more with the position flags (4 bytes). A reader finds only the last entry of a
 // key, so reading key 8 as a double replaces the low four bytes of the fourth double with the
 // flags; the flags themselves read back correctly. Files of the authoring tool carry this form.
-class CPrtPosition : public CPropertyBase, public RECT {
+class CPrtPosition : public CFieldRecord<CPrtPosition, kPlainRecordTraits>, public RECT {
 public:
   CPrtPosition(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtPosition;
+    v(1, &R::top, FieldInt{});
+    v(2, &R::bottom, FieldInt{});
+    v(3, &R::left, FieldInt{});
+    v(4, &R::right, FieldInt{});
+    for (std::size_t i = 0; i < 4; ++i) {
+      v(5 + static_cast<int>(i), &R::doubles_, FieldDoubleAt<4>{i});
+    }
+    // The flags share key 8 with the fourth double, as the stored files have it.
+    v(8, &R::positionFlags_, FieldInt{});
+  }
   // Null: nothing. Sets the merged flag; the first record is copied whole, later ones widen the
   // rectangle to the union and mark a differing state.
-  void MergeMixed(CPropertyBase* other, int first) override;
+  void MergeMixed(const CPropertyBase* other, int first) override;
 
   // Base copy, then the geometry unless both the mask flag and the merged flag are set.
   void CopyFrom(const CPrtPosition& other);
@@ -69,21 +80,18 @@ private:
 };
 
 // Scales and slant of the glyph outlines of outline text; the identity is 1.0, 1.0, 0.
-class CPrtTransform : public CPropertyBase {
+class CPrtTransform : public CFieldRecord<CPrtTransform, kDrawingRecordTraits> {
 public:
   CPrtTransform(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 x scale, 2 y scale (doubles), 3 slant in degrees.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtTransform;
+    v(1, &R::scaleX_, FieldDouble{});
+    v(2, &R::scaleY_, FieldDouble{});
+    v(3, &R::slant_, FieldInt{PropertyUnsetMarker::kEffectAmount});
+  }
   int AffectsLayout() const override { return 1; }
 
-  void CopyFrom(const CPrtTransform& other);
-  bool IsDifferent(const CPrtTransform& other) const;
   bool IsIdentity() const { return scaleX_ == 1.0 && scaleY_ == 1.0 && slant_ == 0; }
 
   double GetScaleX() const { return scaleX_; }
@@ -100,21 +108,18 @@ private:
 };
 
 // The padding between a caption and its object's edges, in pixels.
-class CPrtMargins : public CPropertyBase {
+class CPrtMargins : public CFieldRecord<CPrtMargins, kDrawingRecordTraits> {
 public:
   CPrtMargins(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, keys 1 to 4 left, top, right, bottom.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtMargins;
+    v(1, &R::left, FieldInt{});
+    v(2, &R::top, FieldInt{});
+    v(3, &R::right, FieldInt{});
+    v(4, &R::bottom, FieldInt{});
+  }
   int AffectsLayout() const override { return 1; }
-
-  void CopyFrom(const CPrtMargins& other);
-  bool IsDifferent(const CPrtMargins& other) const;
 
   int left = 5;
   int top = 5;
@@ -123,21 +128,12 @@ public:
 };
 
 // The rounding of corners in percent.
-class CPrtRoundness : public CPropertyBase {
+class CPrtRoundness : public CFieldRecord<CPrtRoundness, kDrawingRecordTraits> {
 public:
   // 25 % and state 1 for the shaped button (38); 50 % and state 0 for every other owner.
   CPrtRoundness(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the roundness.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
-
-  void CopyFrom(const CPrtRoundness& other);
-  bool IsDifferent(const CPrtRoundness& other) const;
+  template <class V> static void Fields(V& v) { v(1, &CPrtRoundness::roundness_, FieldInt{}); }
 
   int GetRoundness() const { return roundness_; }
   void SetRoundness(int value) { roundness_ = value; }
@@ -147,20 +143,16 @@ private:
 };
 
 // The cut of an ellipse: 0 whole, 1 chord, 2 pie, 3 open arc, between two angles in degrees.
-class CPrtEllipseForm : public CPropertyBase {
+class CPrtEllipseForm : public CFieldRecord<CPrtEllipseForm, kDrawingRecordTraits> {
 public:
   CPrtEllipseForm(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 form, 2 start angle, 3 end angle.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
-
-  void CopyFrom(const CPrtEllipseForm& other);
-  bool IsDifferent(const CPrtEllipseForm& other) const;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtEllipseForm;
+    v(1, &R::form_, FieldInt{});
+    v(2, &R::startAngle_, FieldInt{});
+    v(3, &R::endAngle_, FieldInt{});
+  }
 
   int GetForm() const { return form_; }
   int GetStartAngle() const { return startAngle_; }

@@ -1,13 +1,14 @@
 #pragma once
 // The header record embedded in every object: the object's name and its style flags.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 
 #include <string>
 
 inline constexpr int kPropertyTypeHead = 10000;
 
-class CPrtHead : public CPropertyBase {
+class CPrtHead : public CFieldRecord<CPrtHead, kPlainRecordTraits> {
 public:
   CPrtHead();
   CPrtHead(const CPrtHead& other);
@@ -16,15 +17,14 @@ public:
   // Inner variable 3 (Disable, flags bit 1) and then 1 (Visible, set while flags bit 0 is
   // clear), for the object types that show them.
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, then key 2 the name (UTF-16) and key 1 the flags. A stored key 0 (an older
-  // 8-bit name in the ANSI code page) is read in place of key 2.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
+  // Key 2 the name, then key 1 the flags.
+  template <class V> static void Fields(V& v) {
+    v(2, &CPrtHead::name_, FieldWideText{});
+    v(1, &CPrtHead::flags_, FieldInt{});
+  }
+  // A stored key 0 (an older 8-bit name in the ANSI code page) is read in place of key 2.
+  int Load(int flags, unfs::Settings& record) override;
   PropertyFieldLocator GetVariableFieldOffset(int variableId) override;
-
-  // Base copy, the name and the flags, always (no mask).
-  void CopyFrom(const CPrtHead& other);
 
   const std::u16string& GetName() const { return name_; }
   void SetName(std::u16string name) { name_ = std::move(name); }

@@ -5,6 +5,7 @@
 // them (they never compare equal).
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/localize.h"
 #include "model/mp3_player.h"
 #include "model/property_base.h"
@@ -23,37 +24,24 @@ enum CursorKind : int {
   CursorKindNo = 6,
 };
 
-class CPrtOverMouse : public CPropertyBase {
+class CPrtOverMouse : public CFieldRecord<CPrtOverMouse, kMergedRecordTraits> {
 public:
   // The hand cursor; both arguments are ignored.
   CPrtOverMouse(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the cursor kind.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-
-  // Base copy; masked, a kind of -1 is skipped.
-  void CopyFrom(const CPrtOverMouse& other);
+  template <class V> static void Fields(V& v) { v(1, &CPrtOverMouse::cursorKind, FieldInt{}); }
 
   int cursorKind = CursorKindHand;
 };
 
-class CPrtTooltip : public CPropertyBase {
+class CPrtTooltip : public CFieldRecord<CPrtTooltip, kMergedRecordTraits> {
 public:
   CPrtTooltip();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the text.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  // A copy takes the text with its category.
+  template <class V> static void Fields(V& v) { v(1, &CPrtTooltip::text_, FieldLocalized{}); }
   // The text, in every state.
   void CollectLocalizable(CLocalizeList& list) override;
-
-  // Base copy; the text with its category (masked: skipped at U+0001).
-  void CopyFrom(const CPrtTooltip& other);
 
   CLocalizeString& GetText() { return text_; }
   const CLocalizeString& GetText() const { return text_; }
@@ -62,7 +50,7 @@ private:
   CLocalizeString text_;
 };
 
-class CPrtOverSound : public CPropertyBase {
+class CPrtOverSound : public CFieldRecord<CPrtOverSound, kMergedRecordTraits> {
 public:
   CPrtOverSound();
   CPrtOverSound(const CPrtOverSound&) = delete;
@@ -70,21 +58,20 @@ public:
   // Deletes the player.
   ~CPrtOverSound() override;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtOverSound;
+    v(1, &R::soundFile_, FieldExpression{});
+    v(2, &R::volume, FieldInt{});
+  }
   // Outside run mode 2 a playing sound stops; the player stays until the record goes.
   void ApplyRunMode(int runMode) override;
-  // Base keys, key 1 the sound file (UTF-16), key 2 the volume.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
   // The sound file, only in state 1.
   void CollectLocalizable(CLocalizeList& list) override;
   // Play.
   int Execute() override { return Play(); }
 
-  // Base copy, the file (masked: skipped at U+0001) and the volume (masked: skipped at -1).
-  // The player is never shared or taken over: one this record held is stopped and deleted, and
-  // the record makes its own on its next Play.
+  // The copy of the fields. The player is never shared or taken over: one this record held is
+  // stopped and deleted, and the record makes its own on its next Play.
   void CopyFrom(const CPrtOverSound& other);
 
   // 0 for an empty file name, or when no player can be made. Otherwise (re)starts the sound:

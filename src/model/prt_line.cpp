@@ -2,6 +2,7 @@
 
 #include "graphics/dib.h"
 #include "graphics/line_markers.h"
+#include "model/object_type_id.h"
 #include "model/property_factory.h"
 
 #include <agg_conv_marker.h>
@@ -31,22 +32,22 @@ void AddMarker(agg::rasterizer_scanline_aa<>& rasterizer, agg::vcgen_markers_ter
 
 } // namespace
 
-CPrtLine::CPrtLine(int ownerType, int stateKind) : CPropertyBase(PropertyTypeLine) {
+CPrtLine::CPrtLine(int ownerType, int stateKind) : CFieldRecord(PropertyTypeLine) {
   int state = PropertyStateSet;
   switch (ownerType) {
-  case 2:  // polyline
-  case 45: // curve
+  case ObjectTypePolyline:
+  case ObjectTypeCurve:
     width_ = 2.0;
     markerSize_ = 40;
     break;
-  case 5: // text
+  case ObjectTypeText:
     state = PropertyStateOff;
     break;
-  case 12: // outline text
+  case ObjectTypeCoolText:
     width_ = 2.5;
     color_ = 0xFFFFFF;
     break;
-  case 38: // shaped button
+  case ObjectTypeCoolButton:
     width_ = 2.0;
     color_ = 0x474747;
     break;
@@ -54,91 +55,6 @@ CPrtLine::CPrtLine(int ownerType, int stateKind) : CPropertyBase(PropertyTypeLin
     break;
   }
   InitStateForKind(stateKind, state);
-}
-
-std::unique_ptr<CPropertyBase> CPrtLine::Clone() const {
-  auto copy = std::make_unique<CPrtLine>(0, 0);
-  copy->CopyFrom(*this);
-  return copy;
-}
-
-int CPrtLine::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  if (save) {
-    record.SelectKey(1).WriteDouble(width_);
-    record.SelectKey(2).WriteColor(color_);
-    record.SelectKey(3).WriteInt32(style_);
-    record.SelectKey(4).WriteInt32(opacity_);
-    record.SelectKey(5).WriteInt8(static_cast<std::int8_t>(startMarker_));
-    record.SelectKey(7).WriteInt8(static_cast<std::int8_t>(endMarker_));
-    record.SelectKey(8).WriteInt8(static_cast<std::int8_t>(markerSize_));
-  } else {
-    record.SelectKey(1).ReadDouble(width_);
-    record.SelectKey(2).ReadColor(color_);
-    record.SelectKey(3).ReadInt32(style_);
-    record.SelectKey(4).ReadInt32(opacity_);
-    record.SelectKey(5).ReadInt8(startMarker_);
-    record.SelectKey(7).ReadInt8(endMarker_);
-    record.SelectKey(8).ReadInt8(markerSize_);
-  }
-  return 1;
-}
-
-bool CPrtLine::IsDifferent(const CPrtLine& other) const {
-  return IsStateDifferent(other) || width_ != other.width_ || color_ != other.color_ ||
-         style_ != other.style_ || opacity_ != other.opacity_ ||
-         startMarker_ != other.startMarker_ || endMarker_ != other.endMarker_ ||
-         markerSize_ != other.markerSize_;
-}
-
-int CPrtLine::IsEqual(const CPropertyBase* other) const {
-  auto* line = dynamic_cast<const CPrtLine*>(other);
-  return line && !IsDifferent(*line) ? 1 : 0;
-}
-
-void CPrtLine::CopyFrom(const CPrtLine& other) {
-  CPropertyBase::CopyFrom(other);
-  if (GetMaskFlag() == 0 || other.width_ >= PropertyUnsetMarker::kLineWidthLimit) {
-    width_ = other.width_;
-  }
-  CopyField(color_, other.color_, static_cast<COLORREF>(PropertyUnsetMarker::kInt));
-  CopyField(style_, other.style_, PropertyUnsetMarker::kInt);
-  CopyField(opacity_, other.opacity_, PropertyUnsetMarker::kInt);
-  CopyField(startMarker_, other.startMarker_, PropertyUnsetMarker::kByte);
-  CopyField(endMarker_, other.endMarker_, PropertyUnsetMarker::kByte);
-  CopyField(markerSize_, other.markerSize_, PropertyUnsetMarker::kByte);
-}
-
-void CPrtLine::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy<CPrtLine>(other);
-}
-
-void CPrtLine::MergeMixed(CPropertyBase* other, int first) {
-  if (!MergeCommon(other, first)) return;
-  auto* line = dynamic_cast<CPrtLine*>(other);
-  if (!line) return;
-  if (width_ != line->width_) width_ = 0.0;
-  MergeField(color_, line->color_, static_cast<COLORREF>(PropertyUnsetMarker::kInt));
-  MergeField(style_, line->style_, PropertyUnsetMarker::kInt);
-  MergeField(opacity_, line->opacity_, PropertyUnsetMarker::kInt);
-  MergeField(startMarker_, line->startMarker_, PropertyUnsetMarker::kByte);
-  MergeField(endMarker_, line->endMarker_, PropertyUnsetMarker::kByte);
-  MergeField(markerSize_, line->markerSize_, PropertyUnsetMarker::kByte);
-}
-
-int CPrtLine::ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {
-  auto* before = dynamic_cast<const CPrtLine*>(oldRecord);
-  auto* after = dynamic_cast<const CPrtLine*>(newRecord);
-  if (!before || !after) return 0;
-  int changed = 0;
-  ApplyField(width_, before->width_, after->width_, changed);
-  ApplyField(color_, before->color_, after->color_, changed);
-  ApplyField(style_, before->style_, after->style_, changed);
-  ApplyField(opacity_, before->opacity_, after->opacity_, changed);
-  ApplyField(startMarker_, before->startMarker_, after->startMarker_, changed);
-  ApplyField(endMarker_, before->endMarker_, after->endMarker_, changed);
-  ApplyField(markerSize_, before->markerSize_, after->markerSize_, changed);
-  return changed;
 }
 
 double CPrtLine::UsableWidth() const {
@@ -236,16 +152,10 @@ CPrtOutLine::CPrtOutLine(int ownerType, int stateKind) : CPrtLine(ownerType, sta
 }
 
 std::unique_ptr<CPropertyBase> CPrtOutLine::Clone() const {
-  auto copy = std::make_unique<CPrtOutLine>(0, 0);
-  copy->CopyFrom(*this);
-  return copy;
+  return CloneAs<CPrtOutLine>();
 }
 
 void RegisterLineRecords() {
   RegisterPropertyType(PropertyTypeLine, &MakePropertyRecord<CPrtLine>);
   RegisterPropertyType(PropertyTypeOutLine, &MakePropertyRecord<CPrtOutLine>);
-}
-
-namespace {
-[[maybe_unused]] const bool kLineRegistered = (RegisterLineRecords(), true);
 }

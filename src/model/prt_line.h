@@ -3,6 +3,7 @@
 // at the two ends of an open line; CPrtOutLine is the same record for the glyph outline of the
 // outline text, where a change re-lays the object out.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/base/types.h"
@@ -26,25 +27,24 @@ enum LineEndMarker : int {
   LineEndBarbed26 = 8,
 };
 
-class CPrtLine : public CPropertyBase {
+class CPrtLine : public CFieldRecord<CPrtLine, kDrawingRecordTraits> {
 public:
   // Defaults by owner: polyline (2) and curve (45) width 2 and marker size 40; text (5) state 0;
   // outline text (12) width 2.5 in white; shaped button (38) width 2 in 0x474747; any other
   // width 1 in black.
   CPrtLine(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 width (8 bytes), 2 colour, 3 style, 4 opacity, 5 start marker, 7 end
-  // marker, 8 marker size (1 byte each). Key 6 is not used.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
-
-  // Base copy; masked, a width below 0.1, an int of -1 and a marker byte of 255 are skipped.
-  void CopyFrom(const CPrtLine& other);
-  bool IsDifferent(const CPrtLine& other) const;
+  // Key 6 is not used.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtLine;
+    v(1, &R::width_, FieldLineWidth{});
+    v(2, &R::color_, FieldColor{});
+    v(3, &R::style_, FieldInt{});
+    v(4, &R::opacity_, FieldInt{});
+    v(5, &R::startMarker_, FieldByte{});
+    v(7, &R::endMarker_, FieldByte{});
+    v(8, &R::markerSize_, FieldByte{});
+  }
 
   // The width when the record is in state 1, else 0.0. A stored width that is negative or not a
   // number counts as 0.
@@ -104,7 +104,7 @@ class CPrtOutLine : public CPrtLine {
 public:
   CPrtOutLine(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
   int AffectsLayout() const override { return 1; }
 };
 

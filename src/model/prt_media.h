@@ -9,6 +9,7 @@
 // path and address is an expression text (category 4, evaluated) with the record as parent.
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/localize.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
@@ -21,25 +22,28 @@
 
 class CPrtBaseWndStyle;
 
-class CPrtFlashGeneral : public CPropertyBase {
+class CPrtFlashGeneral : public CFieldRecord<CPrtFlashGeneral, kMergedRecordTraits> {
 public:
   CPrtFlashGeneral();
   CPrtFlashGeneral(const CPrtFlashGeneral&) = delete;
   CPrtFlashGeneral& operator=(const CPrtFlashGeneral&) = delete;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the movie, 2 loop, 3 (kept), 4 context menu, 5 device font, 6 quality,
-  // 7 scale mode, 8 alignment, 9 own background, 10 background colour.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  // A copy never takes the fallback text.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtFlashGeneral;
+    v(1, &R::movie_, FieldExpression{});
+    v(2, &R::loop, FieldInt{});
+    v(3, &R::unnamed3, FieldInt{}); // kept
+    v(4, &R::contextMenu, FieldInt{});
+    v(5, &R::deviceFont, FieldInt{});
+    v(6, &R::quality, FieldInt{});
+    v(7, &R::scaleMode, FieldInt{});
+    v(8, &R::alignment, FieldInt{});
+    v(9, &R::ownBackground, FieldInt{});
+    v(10, &R::backgroundColor, FieldColor{});
+  }
   // The movie, only in state 1.
   void CollectLocalizable(CLocalizeList& list) override;
-
-  // Base copy, the movie (masked: skipped at U+0001) and the ints (masked: skipped at -1); the
-  // fallback text is never copied.
-  void CopyFrom(const CPrtFlashGeneral& other);
-  bool IsDifferent(const CPrtFlashGeneral& other) const;
 
   // The control's AlignMode bits (1 left, 2 right, 4 top, 8 bottom) of the alignment code.
   static int ToAlignMode(int alignment);
@@ -69,22 +73,18 @@ private:
   CLocalizeString fallbackText_;
 };
 
-class CPrtWebGeneral : public CPropertyBase {
+class CPrtWebGeneral : public CFieldRecord<CPrtWebGeneral, kMergedRecordTraits> {
 public:
   CPrtWebGeneral();
   CPrtWebGeneral(const CPrtWebGeneral&) = delete;
   CPrtWebGeneral& operator=(const CPrtWebGeneral&) = delete;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the address.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtWebGeneral::address_, FieldExpression{});
+  }
   // The address, only in state 1 and only when its value is not empty and names no web
   // address (holds none of "http://", "https://", "www.").
   void CollectLocalizable(CLocalizeList& list) override;
-
-  void CopyFrom(const CPrtWebGeneral& other);
 
   CExpressionString& GetAddress() { return address_; }
   const CExpressionString& GetAddress() const { return address_; }
@@ -93,21 +93,20 @@ private:
   CExpressionString address_;
 };
 
-class CPrtRichGeneral : public CPropertyBase {
+class CPrtRichGeneral : public CFieldRecord<CPrtRichGeneral, kMergedRecordTraits> {
 public:
   CPrtRichGeneral();
   CPrtRichGeneral(const CPrtRichGeneral&) = delete;
   CPrtRichGeneral& operator=(const CPrtRichGeneral&) = delete;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the file, 2 background colour, 3 word wrap.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtRichGeneral;
+    v(1, &R::file_, FieldExpression{});
+    v(2, &R::backgroundColor, FieldColor{});
+    v(3, &R::wordWrap, FieldInt{});
+  }
   // The file, only in state 1.
   void CollectLocalizable(CLocalizeList& list) override;
-
-  void CopyFrom(const CPrtRichGeneral& other);
 
   // ES_MULTILINE, ES_AUTOVSCROLL, ES_READONLY; WS_VSCROLL with the frame's vertical scroll bar;
   // without word wrap ES_AUTOHSCROLL and, with the frame's horizontal scroll bar, WS_HSCROLL.
@@ -138,28 +137,33 @@ public:
 
 protected:
   explicit CPrtPlaylistBase(PropertyTypeId typeId);
-  void SerializePlaylist(unfs::Settings& record, int save) { SerializeList(record, save); }
-  virtual void CopyOwnFields(const CPrtPlaylistBase& other) = 0;
-  virtual void MergeOwnFields(const CPrtPlaylistBase& other) = 0;
 
 private:
   int GetEntryCount() const override { return playlist_.GetCount(); }
   CExpressionString& GetEntryText(int entry, int) override { return *playlist_.GetAt(entry); }
+  const CExpressionString& GetEntryText(int entry, int) const override {
+    return *playlist_.GetAt(entry);
+  }
   void AppendEntry() override { AddFile(u""); }
   void ClearEntries() override { playlist_.Clear(true); }
-  void CopyListFields(const CPrtExpressionListBase& other) override;
-  void MergeListFields(const CPrtExpressionListBase& other) override;
 
   CVectorPtr<CExpressionString> playlist_;
 };
 
-class CPrtMediaGeneral : public CPrtPlaylistBase {
+class CPrtMediaGeneral : public CListFieldRecord<CPrtMediaGeneral, CPrtPlaylistBase> {
 public:
   CPrtMediaGeneral();
 
-  // Base keys, key 1 the playlist, 2 auto start, 3 context menu, 4 stretch to fit, 5 controls,
-  // 6 loop, 7 volume.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
+  // After the playlist (key 1).
+  template <class V> static void Fields(V& v) {
+    using R = CPrtMediaGeneral;
+    v(2, &R::autoStart, FieldInt{});
+    v(3, &R::contextMenu, FieldInt{});
+    v(4, &R::stretchToFit, FieldInt{});
+    v(5, &R::controls, FieldInt{});
+    v(6, &R::loop, FieldInt{});
+    v(7, &R::volume, FieldInt{});
+  }
 
   // The player's uiMode: "none" for 0, "mini" for 2, "full" otherwise.
   const char16_t* GetUiMode() const;
@@ -168,27 +172,22 @@ public:
   int contextMenu = 0;
   int stretchToFit = 1;
   int controls = 1;
-
-protected:
-  void CopyOwnFields(const CPrtPlaylistBase& other) override;
-  void MergeOwnFields(const CPrtPlaylistBase& other) override;
-  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
-class CPrtSoundGeneral : public CPrtPlaylistBase {
+class CPrtSoundGeneral : public CListFieldRecord<CPrtSoundGeneral, CPrtPlaylistBase> {
 public:
   // Loop on.
   CPrtSoundGeneral();
 
-  // Base keys, key 1 the playlist, 2 auto play, 3 loop, 4 volume.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
+  // After the playlist (key 1).
+  template <class V> static void Fields(V& v) {
+    using R = CPrtSoundGeneral;
+    v(2, &R::autoPlay, FieldInt{});
+    v(3, &R::loop, FieldInt{});
+    v(4, &R::volume, FieldInt{});
+  }
 
   int autoPlay = 0;
-
-protected:
-  void CopyOwnFields(const CPrtPlaylistBase& other) override;
-  void MergeOwnFields(const CPrtPlaylistBase& other) override;
-  std::unique_ptr<CPrtExpressionListBase> MakeEmpty() const override;
 };
 
 // Units of CPrtTimerGeneral.
@@ -198,17 +197,17 @@ enum TimerUnit : int {
   TimerUnitMinutes = 2,
 };
 
-class CPrtTimerGeneral : public CPropertyBase {
+class CPrtTimerGeneral : public CFieldRecord<CPrtTimerGeneral, kMergedRecordTraits> {
 public:
   CPrtTimerGeneral();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 interval, 2 unit, 3 repeat count, 4 auto start.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-
-  void CopyFrom(const CPrtTimerGeneral& other);
+  template <class V> static void Fields(V& v) {
+    using R = CPrtTimerGeneral;
+    v(1, &R::interval, FieldInt{});
+    v(2, &R::unit, FieldInt{});
+    v(3, &R::repeatCount, FieldInt{});
+    v(4, &R::autoStart, FieldInt{});
+  }
 
   // The time between ticks in milliseconds: the interval times 60000 for minutes, 1000 for
   // seconds, 1 for any other unit, computed in 64 bits; never below kMinimumInterval (a

@@ -2,32 +2,7 @@
 
 #include "model/property_factory.h"
 
-CPrtProjectGeneral::CPrtProjectGeneral() : CPropertyBase(PropertyTypeProjectGeneral) {}
-
-std::unique_ptr<CPropertyBase> CPrtProjectGeneral::Clone() const {
-  auto copy = std::make_unique<CPrtProjectGeneral>();
-  copy->CopyFrom(*this);
-  return copy;
-}
-
-int CPrtProjectGeneral::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  if (save) {
-    record.SelectKey(1).WriteGuid(startWindow_);
-  } else {
-    record.SelectKey(1).ReadGuid(startWindow_);
-  }
-  return 1;
-}
-
-void CPrtProjectGeneral::CopyFrom(const CPrtProjectGeneral& other) {
-  CPropertyBase::CopyFrom(other);
-  startWindow_ = other.startWindow_;
-}
-
-void CPrtProjectGeneral::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy<CPrtProjectGeneral>(other);
-}
+CPrtProjectGeneral::CPrtProjectGeneral() : CFieldRecord(PropertyTypeProjectGeneral) {}
 
 int CPrtProjectGeneral::ResolveStartWindow(const GUID* windowIds, int count) const {
   if (!windowIds || count <= 0) return -1;
@@ -43,7 +18,7 @@ std::unique_ptr<CPropertyBase> CPrtAdvancedSettings::Clone() const {
   return std::make_unique<CPrtAdvancedSettings>();
 }
 
-void CPrtAdvancedSettings::AssignFrom(CPropertyBase& other) {
+void CPrtAdvancedSettings::AssignFrom(const CPropertyBase& other) {
   CopyBase(other);
 }
 
@@ -55,8 +30,4 @@ CPrtAdvancedSettings& CPrtAdvancedSettings::CopyBase(const CPropertyBase& other)
 void RegisterProjectRecords() {
   RegisterPropertyType(PropertyTypeAdvancedSettings,
                        &MakePlainPropertyRecord<CPrtAdvancedSettings>);
-}
-
-namespace {
-[[maybe_unused]] const bool kProjectRegistered = (RegisterProjectRecords(), true);
 }

@@ -2,24 +2,21 @@
 // The records that belong to the project itself: CPrtProjectGeneral names the start window,
 // CPrtAdvancedSettings is an empty record kept for the record format.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/base/types.h"
 
 #include <memory>
 
-class CPrtProjectGeneral : public CPropertyBase {
+class CPrtProjectGeneral : public CFieldRecord<CPrtProjectGeneral, kPlainRecordTraits> {
 public:
   CPrtProjectGeneral();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the start window's id.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtProjectGeneral::startWindow_, FieldGuid{});
+  }
   int CanMerge() const override { return 0; }
-
-  // The base fields and the id, whatever the mask flag.
-  void CopyFrom(const CPrtProjectGeneral& other);
 
   // Among count windows with the given ids, the index of the start window: the window whose id
   // is the start-window id, else the first window; -1 when there is none.
@@ -37,9 +34,9 @@ public:
   CPrtAdvancedSettings();
 
   // A new default record; nothing is copied.
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
   // The base fields only.
-  void AssignFrom(CPropertyBase& other) override;
+  void AssignFrom(const CPropertyBase& other) override;
   int CanMerge() const override { return 0; }
 
   // Copies the base fields and answers this record.

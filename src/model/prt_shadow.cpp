@@ -5,6 +5,7 @@
 #include "graphics/gauss.h"
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/object_type_id.h"
 #include "model/opacity.h"
 #include "model/property_factory.h"
 #include "platform/gdi/gdi_object.h"
@@ -23,86 +24,15 @@ LONG Saturate(Int64 value) {
 
 } // namespace
 
-CPrtShadow::CPrtShadow(int ownerType, int stateKind) : CPropertyBase(PropertyTypeShadow) {
+CPrtShadow::CPrtShadow(int ownerType, int stateKind) : CFieldRecord(PropertyTypeShadow) {
   int state = PropertyStateOff;
-  if (ownerType == 5) {
+  if (ownerType == ObjectTypeText) {
     blur = 15;
-  } else if (ownerType == 12) {
+  } else if (ownerType == ObjectTypeCoolText) {
     state = PropertyStateSet;
     blur = 20;
   }
   InitStateForKind(stateKind, state);
-}
-
-std::unique_ptr<CPropertyBase> CPrtShadow::Clone() const {
-  auto copy = std::make_unique<CPrtShadow>(0, 0);
-  copy->CopyFrom(*this);
-  return copy;
-}
-
-int CPrtShadow::Serialize(int flags, unfs::Settings& record, int save) {
-  CPropertyBase::Serialize(flags, record, save);
-  if (save) {
-    record.SelectKey(1).WriteColor(color);
-    record.SelectKey(2).WriteInt32(angle);
-    record.SelectKey(3).WriteInt32(blur);
-    record.SelectKey(4).WriteInt32(distance);
-    record.SelectKey(5).WriteInt32(opacity);
-  } else {
-    record.SelectKey(1).ReadColor(color);
-    record.SelectKey(2).ReadInt32(angle);
-    record.SelectKey(3).ReadInt32(blur);
-    record.SelectKey(4).ReadInt32(distance);
-    record.SelectKey(5).ReadInt32(opacity);
-  }
-  return 1;
-}
-
-bool CPrtShadow::IsDifferent(const CPrtShadow& other) const {
-  return IsStateDifferent(other) || color != other.color || angle != other.angle ||
-         blur != other.blur || distance != other.distance || opacity != other.opacity;
-}
-
-int CPrtShadow::IsEqual(const CPropertyBase* other) const {
-  auto* shadow = dynamic_cast<const CPrtShadow*>(other);
-  return shadow && !IsDifferent(*shadow) ? 1 : 0;
-}
-
-void CPrtShadow::CopyFrom(const CPrtShadow& other) {
-  CPropertyBase::CopyFrom(other);
-  CopyField(color, other.color, static_cast<COLORREF>(PropertyUnsetMarker::kInt));
-  CopyField(angle, other.angle, PropertyUnsetMarker::kInt);
-  CopyField(blur, other.blur, PropertyUnsetMarker::kInt);
-  CopyField(distance, other.distance, PropertyUnsetMarker::kOffset);
-  CopyField(opacity, other.opacity, PropertyUnsetMarker::kInt);
-}
-
-void CPrtShadow::AssignFrom(CPropertyBase& other) {
-  AssignThroughCopy<CPrtShadow>(other);
-}
-
-void CPrtShadow::MergeMixed(CPropertyBase* other, int first) {
-  if (!MergeCommon(other, first)) return;
-  auto* shadow = dynamic_cast<CPrtShadow*>(other);
-  if (!shadow) return;
-  MergeField(color, shadow->color, static_cast<COLORREF>(PropertyUnsetMarker::kInt));
-  MergeField(angle, shadow->angle, PropertyUnsetMarker::kInt);
-  MergeField(blur, shadow->blur, PropertyUnsetMarker::kInt);
-  MergeField(distance, shadow->distance, PropertyUnsetMarker::kOffset);
-  MergeField(opacity, shadow->opacity, PropertyUnsetMarker::kInt);
-}
-
-int CPrtShadow::ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) {
-  auto* before = dynamic_cast<const CPrtShadow*>(oldRecord);
-  auto* after = dynamic_cast<const CPrtShadow*>(newRecord);
-  if (!before || !after) return 0;
-  int changed = 0;
-  ApplyField(color, before->color, after->color, changed);
-  ApplyField(angle, before->angle, after->angle, changed);
-  ApplyField(blur, before->blur, after->blur, changed);
-  ApplyField(distance, before->distance, after->distance, changed);
-  ApplyField(opacity, before->opacity, after->opacity, changed);
-  return changed;
 }
 
 int CPrtShadow::GetUsableBlur() const {
@@ -158,7 +88,7 @@ HBITMAP CPrtShadow::Render(HBITMAP bitmap, int combine) const {
 
   CLxDib mask(LxMaskFromColor(bitmap, 255, 0, 0));
   const int d = ((s.right - s.left) - (q.right - q.left)) / 2;
-  LxDrawShadow(out, static_cast<int>(s.left - uLeft + d), static_cast<int>(s.top - uTop + d), mask,
+  LxDrawShadow(out, static_cast<int>(s.left - uLeft + d), static_cast<int>(s.top - uTop + d), mask.GetHandle(),
                GetUsableBlur() / 10.0, OpacityToAlpha(opacity), color);
   if (combine) {
     POINT at{static_cast<LONG>(q.left - uLeft), static_cast<LONG>(q.top - uTop)};
@@ -178,16 +108,10 @@ CPrtTextShadow::CPrtTextShadow(int ownerType, int stateKind) : CPrtShadow(ownerT
 }
 
 std::unique_ptr<CPropertyBase> CPrtTextShadow::Clone() const {
-  auto copy = std::make_unique<CPrtTextShadow>(0, 0);
-  copy->CopyFrom(*this);
-  return copy;
+  return CloneAs<CPrtTextShadow>();
 }
 
 void RegisterShadowRecords() {
   RegisterPropertyType(PropertyTypeShadow, &MakePropertyRecord<CPrtShadow>);
   RegisterPropertyType(PropertyTypeTextShadow, &MakePropertyRecord<CPrtTextShadow>);
-}
-
-namespace {
-[[maybe_unused]] const bool kShadowRegistered = (RegisterShadowRecords(), true);
 }

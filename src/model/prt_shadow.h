@@ -2,6 +2,7 @@
 // The soft drop shadow of a drawn object (CPrtShadow) and of a caption (CPrtTextShadow): a
 // colour, a direction, a blur, a distance and an opacity.
 
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/gdi/bitmap.h"
@@ -9,7 +10,7 @@
 
 #include <memory>
 
-class CPrtShadow : public CPropertyBase {
+class CPrtShadow : public CFieldRecord<CPrtShadow, kDrawingRecordTraits> {
 public:
   // A stored blur below 0 counts as 0 and one above this many tenths of the Gaussian sigma as
   // this, so that a damaged record cannot size a shadow beyond reason.
@@ -18,16 +19,14 @@ public:
   // State 0, blur 30; text (5) blur 15; outline text (12) state 1, blur 20.
   CPrtShadow(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 colour, 2 angle, 3 blur, 4 distance, 5 opacity.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
-
-  void CopyFrom(const CPrtShadow& other);
-  bool IsDifferent(const CPrtShadow& other) const;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtShadow;
+    v(1, &R::color, FieldColor{});
+    v(2, &R::angle, FieldInt{});
+    v(3, &R::blur, FieldInt{});
+    v(4, &R::distance, FieldInt{PropertyUnsetMarker::kOffset});
+    v(5, &R::opacity, FieldInt{});
+  }
 
   // The blur in tenths of sigma as the painters use it: the stored blur within 0..kMaxBlur.
   int GetUsableBlur() const;
@@ -41,13 +40,13 @@ public:
   // A new 32-bpp bitmap holding the shadow of the bitmap alone, grown by the blur radius on every
   // side (the caller owns it); null when the bitmap is null, the record is not in state 1 or the
   // bitmap cannot be made.
-  HBITMAP MakeShadowDib(HBITMAP bitmap) const;
+  [[nodiscard]] HBITMAP MakeShadowDib(HBITMAP bitmap) const;
   // The shadow of the bitmap and, with combine, the bitmap on top of it, in a new 32-bpp bitmap
   // covering both; the bitmap itself sits at the offset that the union moved it by. With combine
   // the bitmap is consumed (deleted) and the new one answered in its place.
   // Not in state 1, or no bitmap: the bitmap with combine, else null. When the new bitmap cannot
   // be made the caller's bitmap is answered untouched with combine, and null without.
-  HBITMAP Render(HBITMAP bitmap, int combine) const;
+  [[nodiscard]] HBITMAP Render(HBITMAP bitmap, int combine) const;
 
   COLORREF color = 0x373737;
   int angle = 315;
@@ -61,7 +60,7 @@ class CPrtTextShadow : public CPrtShadow {
 public:
   CPrtTextShadow(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  [[nodiscard]] std::unique_ptr<CPropertyBase> Clone() const override;
 };
 
 // Registers the shadow and text-shadow records with the property factory.

@@ -5,13 +5,15 @@
 
 #include "graphics/image_manager.h"
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/gdi/bitmap.h"
 
 #include <memory>
 
-class CPrtShape : public CPropertyBase, public CImageManager {
+class CPrtShape : public CFieldRecord<CPrtShape, kFieldsMasked | kFieldsMerge | kFieldsApply>,
+                  public CImageManager {
 public:
   // State 0 for every owner.
   CPrtShape(int ownerType = 0, int stateKind = 0);
@@ -19,16 +21,12 @@ public:
   CPrtShape& operator=(const CPrtShape&) = delete;
   ~CPrtShape() override;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
+  // A copy takes the path, never the mask. IsEqual stays 0: a non-normal state always stores
+  // its shape record.
+  template <class V> static void Fields(V& v) { v(1, &CPrtShape::path_, FieldExpression{}); }
   // In state 1 only: loads the mask of the path's value for run modes other than 0 and 4, and
   // releases it for 0 and 4.
   void ApplyRunMode(int runMode) override;
-  // Base keys, key 1 the path (UTF-16).
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  // IsEqual stays 0: a non-normal state always stores its shape record.
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
   // In state 1: the path.
   void CollectLocalizable(CLocalizeList& list) override;
 
@@ -36,9 +34,6 @@ public:
   HBITMAP MakeBitmap(CxImage& image) override;
   int GetKind() override { return PropertyTypeShape; }
 
-  // Base copy and the path (masked: unless it is U+0001); the mask is not copied.
-  void CopyFrom(const CPrtShape& other);
-  bool IsDifferent(const CPrtShape& other) const;
   // Takes a reference to the other record's current mask (none when it has none).
   void SharePicture(const CPrtShape& other);
 

@@ -4,6 +4,7 @@
 // formatted-text object and the formatted text box with its layout flags.
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/localize.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
@@ -12,7 +13,7 @@
 #include <memory>
 #include <string>
 
-class CPrtText : public CPropertyBase {
+class CPrtText : public CFieldRecord<CPrtText, kDrawingRecordTraits> {
 public:
   // Caption "Text", alignment 0 and no word wrap; the edit box (22) has an empty caption and
   // alignment 1, the check and radio boxes (31, 32) alignment 2, the shaped button (38) and the
@@ -23,22 +24,17 @@ public:
 
   // Inner variable 5 (Text) mirrors the caption for the owner types 12, 22, 30, 31, 32, 38, 41.
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the caption (UTF-16), 2 alignment, 3 word wrap.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtText;
+    v(1, &R::caption_, FieldExpression{});
+    v(2, &R::alignment, FieldInt{});
+    v(3, &R::wordWrap, FieldInt{});
+  }
   int AffectsLayout() const override { return 1; }
   // The caption, only in state 1.
   void CollectLocalizable(CLocalizeList& list) override;
   // 5 -> the caption.
   PropertyFieldLocator GetVariableFieldOffset(int variableId) override;
-
-  // Base copy; masked, a caption of U+0001 and ints of -1 are skipped.
-  void CopyFrom(const CPrtText& other);
-  bool IsDifferent(const CPrtText& other) const;
 
   // The layout flags of the caption: DT_NOPREFIX and the horizontal alignment of the code;
   // DT_SINGLELINE for kinds that show one line, else DT_WORDBREAK with word wrap (and then
@@ -55,7 +51,7 @@ private:
   CExpressionString caption_;
 };
 
-class CPrtTextRTF : public CPropertyBase {
+class CPrtTextRTF : public CFieldRecord<CPrtTextRTF, kDrawingRecordTraits> {
 public:
   // The default document, "Formatted Text" (or "Formatted Text Box" for the formatted text box,
   // 42) in Arial 14 points; word wrap on, centred, opaque on white. State 1, or 2 (inherit)
@@ -64,26 +60,25 @@ public:
   CPrtTextRTF(const CPrtTextRTF&) = delete;
   CPrtTextRTF& operator=(const CPrtTextRTF&) = delete;
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  void ApplyRunMode(int runMode) override {}
-  // Base keys, key 1 the RTF text, 2 word wrap, 3 alignment, 5 transparent, 6 background
-  // colour, and key 10 the resolution of the screen (dots per inch). A stored resolution that
-  // differs from the current one rescales every font size of the text by stored / current, so
-  // that the text keeps its size in pixels; a missing key, or one of 0 or less, rescales
+  // Masked, a text that begins with U+0001 is skipped.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtTextRTF;
+    v(1, &R::rtf_, FieldLocalized{true});
+    v(2, &R::wordWrap, FieldInt{});
+    v(3, &R::alignment, FieldInt{});
+    v(5, &R::transparent, FieldInt{});
+    v(6, &R::backgroundColor, FieldColor{});
+  }
+  // The fields, then key 10 the resolution of the screen (dots per inch). A stored resolution
+  // that differs from the current one rescales every font size of the text by stored / current,
+  // so that the text keeps its size in pixels; a missing key, or one of 0 or less, rescales
   // nothing.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsEqual(const CPropertyBase* other) const override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-  int ApplyChanges(const CPropertyBase* oldRecord, const CPropertyBase* newRecord) override;
+  int Save(int flags, unfs::Settings& record) const override;
+  int Load(int flags, unfs::Settings& record) override;
+  void ApplyRunMode(int runMode) override {}
   int AffectsLayout() const override { return 1; }
   // The RTF text, in every state.
   void CollectLocalizable(CLocalizeList& list) override;
-
-  // Base copy, the text with its category (masked: skipped when it begins with U+0001) and the
-  // ints (masked: skipped at -1).
-  void CopyFrom(const CPrtTextRTF& other);
-  bool IsDifferent(const CPrtTextRTF& other) const;
 
   CLocalizeString& GetRtfText() { return rtf_; }
   const CLocalizeString& GetRtfText() const { return rtf_; }

@@ -6,9 +6,10 @@
 // title, opacity, size and position on the desktop) are computed here for the window layer.
 //
 // Except CPrtBaseWndStyle, these records copy every field whatever the mask, never merge and
-// never compare equal.
+// never compare equal. Each lists its stored fields once (record_fields.h).
 
 #include "model/expression_string.h"
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/property_type_id.h"
 #include "platform/base/types.h"
@@ -16,17 +17,15 @@
 #include <memory>
 #include <string>
 
-class CPrtWndGeneral : public CPropertyBase {
+class CPrtWndGeneral : public CFieldRecord<CPrtWndGeneral, kPlainRecordTraits> {
 public:
   CPrtWndGeneral();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 the default page id, key 2 the second id.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtWndGeneral::defaultPageId, FieldGuid{});
+    v(2, &CPrtWndGeneral::secondPageId, FieldGuid{});
+  }
   int CanMerge() const override { return 0; }
-
-  void CopyFrom(const CPrtWndGeneral& other);
 
   // Set one id; when it equals the other id, the other is cleared and the answer is 1, else 0.
   int SetDefaultPageId(const GUID& id);
@@ -36,27 +35,32 @@ public:
   GUID secondPageId{};
 };
 
-class CPrtWndMainStyle : public CPropertyBase {
+class CPrtWndMainStyle : public CFieldRecord<CPrtWndMainStyle, kPlainRecordTraits> {
 public:
   CPrtWndMainStyle();
   CPrtWndMainStyle(const CPrtWndMainStyle&) = delete;
   CPrtWndMainStyle& operator=(const CPrtWndMainStyle&) = delete;
 
+  // Stored in this order.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtWndMainStyle;
+    v(1, &R::titleBar, FieldInt{});
+    v(2, &R::caption_, FieldExpression{});
+    v(3, &R::systemMenu, FieldInt{});
+    v(4, &R::minimizeBox, FieldInt{});
+    v(5, &R::resizable, FieldInt{});
+    v(11, &R::opacityOn, FieldInt{});
+    v(7, &R::opacity, FieldInt{});
+    v(10, &R::dragByBackground, FieldInt{});
+    v(8, &R::verticalScrollBar, FieldInt{});
+    v(9, &R::horizontalScrollBar, FieldInt{});
+  }
   // Inner variable 300 (WindowName) mirrors the caption, for every owner type.
   void RegisterVariables(IInnerVariableRegistry& registry, int ownerType) override;
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, then key 1 title bar, 2 caption (UTF-16), 3 system menu, 4 minimise box,
-  // 5 resizable, 11 opacity on, 7 opacity, 10 drag by background, 8 and 9 the vertical and
-  // horizontal scroll bars.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
   // The caption, in every state.
   void CollectLocalizable(CLocalizeList& list) override;
   // 300 -> the caption.
   PropertyFieldLocator GetVariableFieldOffset(int variableId) override;
-
-  void CopyFrom(const CPrtWndMainStyle& other);
-  bool IsDifferent(const CPrtWndMainStyle& other) const;
 
   // WS_POPUP, WS_VISIBLE, WS_CLIPCHILDREN; WS_THICKFRAME and WS_MAXIMIZEBOX when resizable,
   // else WS_BORDER; with the title bar WS_CAPTION, then WS_SYSMENU with the system menu, then
@@ -94,18 +98,29 @@ enum WindowSizeMode : int {
   WindowSizeGiven = 2,   // the record's width and height
 };
 
-class CPrtWndSize : public CPropertyBase {
+class CPrtWndSize : public CFieldRecord<CPrtWndSize, kPlainRecordTraits> {
 public:
   // The saved desktop size starts as the current desktop's.
   CPrtWndSize();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, keys 1 to 8 the fields, keys 9 and 10 the current desktop's width and height
-  // (never the fields); loading reads all ten.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-
-  void CopyFrom(const CPrtWndSize& other);
+  // Keys 1 to 8; the saved desktop size is copied with them but stored apart.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtWndSize;
+    v(1, &R::sizeMode, FieldInt{});
+    v(2, &R::width, FieldInt{});
+    v(3, &R::scaleWidth, FieldInt{});
+    v(4, &R::height, FieldInt{});
+    v(5, &R::scaleHeight, FieldInt{});
+    v(6, &R::unnamed6, FieldInt{});
+    v(7, &R::unnamed7, FieldInt{});
+    v(8, &R::clientSize, FieldInt{});
+    v(kFieldNotStored, &R::savedDesktopWidth, FieldInt{});
+    v(kFieldNotStored, &R::savedDesktopHeight, FieldInt{});
+  }
+  // The fields, then keys 9 and 10: the current desktop's width and height when saving (never
+  // the saved size), the saved size when loading.
+  int Save(int flags, unfs::Settings& record) const override;
+  int Load(int flags, unfs::Settings& record) override;
 
   // Mode 2: the width and height, each scaled by current / saved desktop size when its flag is
   // set (rounded half away from zero; a saved size of 0 or less does not scale).
@@ -123,17 +138,18 @@ public:
   int savedDesktopHeight = 0;
 };
 
-class CPrtWndPosition : public CPropertyBase {
+class CPrtWndPosition : public CFieldRecord<CPrtWndPosition, kPlainRecordTraits> {
 public:
   // State 0: the window is centred.
   CPrtWndPosition();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 x, 2 x in percent, 3 y, 4 y in percent.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-
-  void CopyFrom(const CPrtWndPosition& other);
+  template <class V> static void Fields(V& v) {
+    using R = CPrtWndPosition;
+    v(1, &R::x, FieldInt{});
+    v(2, &R::xInPercent, FieldInt{});
+    v(3, &R::y, FieldInt{});
+    v(4, &R::yInPercent, FieldInt{});
+  }
 
   int x = 30;
   int xInPercent = 1;
@@ -141,16 +157,18 @@ public:
   int yInPercent = 1;
 };
 
-class CPrtPageSize : public CPropertyBase {
+class CPrtPageSize : public CFieldRecord<CPrtPageSize, kPlainRecordTraits> {
 public:
   CPrtPageSize();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 width, 2 (kept), 3 height, 4 (kept), 5 alignment.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-
-  void CopyFrom(const CPrtPageSize& other);
+  template <class V> static void Fields(V& v) {
+    using R = CPrtPageSize;
+    v(1, &R::width, FieldInt{});
+    v(2, &R::unnamed2, FieldInt{}); // kept
+    v(3, &R::height, FieldInt{});
+    v(4, &R::unnamed4, FieldInt{}); // kept
+    v(5, &R::alignment, FieldInt{});
+  }
 
   // The page rectangle placed in a window's client rectangle by the alignment code.
   RECT PlaceInWindow(const RECT& client) const;
@@ -162,17 +180,18 @@ public:
   int alignment = 0;
 };
 
-class CPrtPagePlacement : public CPropertyBase {
+class CPrtPagePlacement : public CFieldRecord<CPrtPagePlacement, kPlainRecordTraits> {
 public:
   // State 0.
   CPrtPagePlacement();
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, keys 1 to 4.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-
-  void CopyFrom(const CPrtPagePlacement& other);
+  template <class V> static void Fields(V& v) {
+    using R = CPrtPagePlacement;
+    v(1, &R::value1, FieldInt{});
+    v(2, &R::value2, FieldInt{});
+    v(3, &R::value3, FieldInt{});
+    v(4, &R::value4, FieldInt{});
+  }
 
   int value1 = 3;
   int value2 = 0;
@@ -188,20 +207,18 @@ enum ControlBorder : int {
   ControlBorderRaised = 5, // modal frame, 3 pixels
 };
 
-class CPrtBaseWndStyle : public CPropertyBase {
+class CPrtBaseWndStyle : public CFieldRecord<CPrtBaseWndStyle, kMergedRecordTraits> {
 public:
   // Defaults by owner type; the state kind is ignored (state 1).
   CPrtBaseWndStyle(int ownerType = 0, int stateKind = 0);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys, key 1 border, 2 tab stop, 3 and 4 the horizontal and vertical scroll bars.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
-
-  // Base copy; masked, ints of -1 are skipped.
-  void CopyFrom(const CPrtBaseWndStyle& other);
-  bool IsDifferent(const CPrtBaseWndStyle& other) const;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtBaseWndStyle;
+    v(1, &R::border, FieldInt{});
+    v(2, &R::tabStop, FieldInt{});
+    v(3, &R::horizontalScrollBar, FieldInt{});
+    v(4, &R::verticalScrollBar, FieldInt{});
+  }
 
   // WS_CHILD, WS_CLIPSIBLINGS, WS_CLIPCHILDREN, and WS_TABSTOP with the tab stop.
   DWORD GetControlStyle() const;

@@ -26,7 +26,7 @@ void CUpdateUIEventsList::Notify(int type, CMenuObject* object, int argument) {
   }
   // Listeners may register or unregister while they are called: the round goes over the
   // listeners of its start that are still registered.
-  const CVectorPtr<IUpdateUIEvents> round(listeners_);
+  const CVectorPtr<IUpdateUIEvents> round = listeners_.View();
   for (IUpdateUIEvents* listener : round) {
     if (listeners_.Find(listener) >= 0) listener->OnUpdateUI(type, object, argument);
   }
@@ -35,7 +35,7 @@ void CUpdateUIEventsList::Notify(int type, CMenuObject* object, int argument) {
 
 void CUpdateUIEventsList::NotifyIdle() {
   if (suspended_) return;
-  const CVectorPtr<IUpdateUIEvents> round(listeners_);
+  const CVectorPtr<IUpdateUIEvents> round = listeners_.View();
   for (IUpdateUIEvents* listener : round) {
     if (listeners_.Find(listener) >= 0) listener->OnIdle();
   }

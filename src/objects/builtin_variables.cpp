@@ -1,6 +1,6 @@
 #include "objects/builtin_variables.h"
 
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_ivariable.h"
 #include "objects/menu_object.h"
 #include "platform/base/system_values.h"

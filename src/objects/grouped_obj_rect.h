@@ -41,7 +41,7 @@ public:
     T::Deactivate();
     ForAllChildren([](CMenuObject& child) { child.Deactivate(); });
   }
-  int IsPointOverHostedWindow(POINT point) override {
+  int IsPointOverHostedWindow(POINT point) const override {
     for (CMenuObject* child : ChildrenLastFirst()) {
       if (child->IsPointOverHostedWindow(point)) return 1;
     }
@@ -95,16 +95,17 @@ public:
 protected:
   // The children now, in index order (a snapshot: what the calls do to the list does not disturb
   // the walk).
-  std::vector<CMenuObject*> Children() {
+  std::vector<CMenuObject*> Children() const {
     std::vector<CMenuObject*> children;
-    if (CObjectStorageBase* list = this->GetObjectList()) {
+    // Storages hand out their children for change; a walk for a query changes nothing.
+    if (CObjectStorageBase* list = const_cast<CGroupedObjRect*>(this)->GetObjectList()) {
       for (int i = 0; i < list->GetCount(); ++i) {
         if (CMenuObject* child = list->GetAt(i)) children.push_back(child);
       }
     }
     return children;
   }
-  std::vector<CMenuObject*> ChildrenLastFirst() {
+  std::vector<CMenuObject*> ChildrenLastFirst() const {
     std::vector<CMenuObject*> children = Children();
     return std::vector<CMenuObject*>(children.rbegin(), children.rend());
   }

@@ -1,16 +1,6 @@
 #include "objects/menu_external_variable.h"
 
 #include "model/object_type_id.h"
-#include "objects/object_kind_registry.h"
-
-namespace {
-
-const MenuObjectKindRegistrar
-    kExternalVariableKind(ObjectTypeExternalVariable, [](int) -> std::unique_ptr<CMenuObject> {
-      return std::make_unique<CMenuExternalVariable>();
-    });
-
-} // namespace
 
 // --- Project variable ------------------------------------------------------------------------
 

@@ -26,8 +26,8 @@ public:
   int GetValueType() override { return record_.GetValueType(); }
   CExpressionStorage* GetInitialValue() override { return &record_.GetInitialValue(); }
   void SetInitialValue(const char16_t* text) override;
-  int IsExternal() override { return 1; }
-  int IsPersistent() override { return record_.GetPersistent() ? 1 : 0; }
+  int IsExternal() const override { return 1; }
+  int IsPersistent() const override { return record_.GetPersistent() ? 1 : 0; }
   std::unique_ptr<CMenuObject> Clone() override;
 
   CPrtVarGeneral& GetRecord() { return record_; }
@@ -51,8 +51,8 @@ public:
   int GetValueType() override { return record_.GetValueType(); }
   CExpressionStorage* GetInitialValue() override { return &record_.GetInitialValue(); }
   void SetInitialValue(const char16_t* text) override;
-  int IsExternal() override { return 0; }
-  int IsPersistent() override { return 0; }
+  int IsExternal() const override { return 0; }
+  int IsPersistent() const override { return 0; }
   std::unique_ptr<CMenuObject> Clone() override;
 
   // --- The condition as its visual state sees it ------------------------------------------

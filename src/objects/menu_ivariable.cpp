@@ -1,7 +1,7 @@
 #include "objects/menu_ivariable.h"
 
+#include "model/inner_variable_id.h"
 #include "model/object_type_id.h"
-#include "objects/inner_variable_id.h"
 
 CMenuIVariable::CMenuIVariable(CMenuLink* owner, int id, int valueType, int propertyId,
                                int accessFlags, const char16_t* initialValue, int group, int)
@@ -69,9 +69,8 @@ std::unique_ptr<CMenuObject> CMenuIVariable::Clone() {
   return copy;
 }
 
-std::u16string CMenuIVariable::GetName() {
-  nameCache_ = GetBuiltinVariableName(GetVariableId());
-  return nameCache_;
+std::u16string CMenuIVariable::GetName() const {
+  return GetBuiltinVariableName(GetVariableId());
 }
 
 void CMenuIVariable::Refresh() {

@@ -30,12 +30,12 @@ public:
   CExpressionStorage* GetInitialValue() override { return &active_; }
   // Sets the record's stored initial value, then copies its text and ids into the active one.
   void SetInitialValue(const char16_t* text) override;
-  int IsExternal() override { return record_.GetState() == PropertyStateSet ? 1 : 0; }
+  int IsExternal() const override { return record_.GetState() == PropertyStateSet ? 1 : 0; }
   void SetExternal(int flag) override {
     record_.SetState(flag ? PropertyStateSet : PropertyStateOff);
   }
-  int GetAccessFlags() override { return record_.GetAccessFlags(); }
-  int IsPersistent() override { return IsExternal() && record_.GetPersistent() ? 1 : 0; }
+  int GetAccessFlags() const override { return record_.GetAccessFlags(); }
+  int IsPersistent() const override { return IsExternal() && record_.GetPersistent() ? 1 : 0; }
   // With an active expression, as every variable; without one, while the project does not
   // run, the owner first fills the variable from its state (SyncInnerVariable).
   CConstValue& GetValue(CConstValue& out) override;
@@ -50,11 +50,11 @@ public:
   // 4) and not customised, a non-empty stored initial value becomes the active one.
   void SetRunMode(int mode, int flag) override;
   std::unique_ptr<CMenuObject> Clone() override;
-  std::u16string GetName() override;
+  std::u16string GetName() const override;
   // While running: with an active expression it is evaluated again and a number or text is
   // pushed into the owner (ApplyInnerVariable); without one the owner fills the variable.
   void Refresh() override;
-  int IsInnerVariable() override { return 1; }
+  int IsInnerVariable() const override { return 1; }
 
   int GetVariableId() const { return record_.GetVariableId(); }
   int GetPropertyId() const { return record_.GetPropertyId(); }
@@ -66,12 +66,11 @@ private:
 
   CPrtIVarGeneral record_;
   int group_;
-  std::u16string nameCache_;
   CExpressionStorage active_;
 };
 
 // Makes the inner variable that a record registers.
-std::unique_ptr<CMenuIVariable> CreateInnerVariable(const InnerVariableInfo& info);
+[[nodiscard]] std::unique_ptr<CMenuIVariable> CreateInnerVariable(const InnerVariableInfo& info);
 
 // The registry through which an object's records create its inner variables: each registered
 // variable is made and stored in the object's map under its id, replacing one of the same id.

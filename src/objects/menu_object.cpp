@@ -1,9 +1,10 @@
 #include "objects/menu_object.h"
 
 #include "expression/lexeme.h"
+#include "model/inner_variable_id.h"
 #include "model/new_guid.h"
+#include "model/object_type_id.h"
 #include "model/state_ids.h"
-#include "objects/inner_variable_id.h"
 #include "objects/menu_player_base.h"
 #include "objects/menu_variable.h"
 #include "objects/object_event_base.h"
@@ -172,7 +173,7 @@ void CMenuObject::CollectByType(CMenuObjectList& list, int type) {
   if (type == 0 || type == typeId_) list.PushBack(this);
 }
 
-int CMenuObject::QueryCapability(int code) {
+int CMenuObject::QueryCapability(int code) const {
   switch (code) {
   case 0:
   case 1:
@@ -180,13 +181,13 @@ int CMenuObject::QueryCapability(int code) {
   case 2:
     return IsTimer();
   case 3:
-    return typeId_ == 13 ? 1 : 0;
+    return typeId_ == ObjectTypeMedia ? 1 : 0;
   case 4:
-    return typeId_ == 36 ? 1 : 0;
+    return typeId_ == ObjectTypeSound ? 1 : 0;
   case 5:
-    return typeId_ == 8 ? 1 : 0;
+    return typeId_ == ObjectTypeWebBrowser ? 1 : 0;
   case 6:
-    return typeId_ == 7 ? 1 : 0;
+    return typeId_ == ObjectTypeFlash ? 1 : 0;
   case 7:
     return IsPlugin();
   case 8:

@@ -136,12 +136,12 @@ public:
   virtual CMenuPlayerBase* GetHost() { return host_; }
   virtual void SetHost(CMenuPlayerBase* player) { host_ = player; }
   virtual void SetScale(double x, double y) {}
-  virtual int TestStyleFlags(int mask) { return (head_.GetFlags() & mask) != 0 ? 1 : 0; }
+  virtual int TestStyleFlags(int mask) const { return (head_.GetFlags() & mask) != 0 ? 1 : 0; }
   // Sets (set != 0) or clears the mask's bits, then announces the change.
   virtual void SetStyleFlags(int set, int mask, int ignored = 0);
-  virtual std::u16string GetName() { return head_.GetName(); }
-  virtual int IsOwnerObject() { return 1; }
-  virtual int IsNameOwner() { return 1; }
+  virtual std::u16string GetName() const { return head_.GetName(); }
+  virtual int IsOwnerObject() const { return 1; }
+  virtual int IsNameOwner() const { return 1; }
   virtual CObjectStorageBase* GetStorage() { return nullptr; }
   virtual CObjectStorageBase* GetStorageFor(CMenuObject* object);
   virtual CObjectStorageBase* GetObjectList() { return GetStorage(); }
@@ -151,14 +151,14 @@ public:
   virtual int GetChildCount() { return 0; }
   // Takes the sub-storage over; the base has none and answers 0 (the storage is deleted).
   virtual int AddSubStorage(std::unique_ptr<CMenuObject> storage) { return 0; }
-  virtual int CanStore(CMenuObject* object) { return 0; }
-  virtual int CanStoreType(int typeId) { return 0; }
-  virtual int IsSaved() { return 1; }
+  virtual int CanStore(CMenuObject* object) const { return 0; }
+  virtual int CanStoreType(int typeId) const { return 0; }
+  virtual int IsSaved() const { return 1; }
   virtual void Invalidate() {}
   virtual void Redraw() {}
   virtual int HasGuid(const GUID& id) { return IsEqualGuid(id, guid_) ? 1 : 0; }
   virtual int ContainsObject(const CMenuObject* object) { return object == this ? 1 : 0; }
-  virtual int HasPersistentValue() { return 0; }
+  virtual int HasPersistentValue() const { return 0; }
   virtual int IsObjectActive(const GUID& id) { return IsEqualGuid(id, guid_) ? 1 : 0; }
   // Pages connect their sub-windows when they are shown (with the page id to open).
   virtual int ConnectHost(const GUID& pageId) { return 0; }
@@ -172,7 +172,7 @@ public:
   virtual int Serialize(int flags, unfs::Settings& record, int save);
   // Saves other into a fresh record and loads that into this object (flags 0xffffff).
   virtual void CopyFrom(CMenuObject& other);
-  virtual int IsDragging() { return 0; }
+  virtual int IsDragging() const { return 0; }
   virtual void GetPaintRect(RECT* rect);
   virtual void GetRect(RECT* rect);
   virtual void GetTrackRect(RECT* rect);
@@ -182,38 +182,38 @@ public:
   virtual void SetPositionFlags(int flags) {}
   // Appends this object when type is 0 or its own type id.
   virtual void CollectByType(CMenuObjectList& list, int type);
-  virtual int IsVisual() { return 0; }
-  virtual int IsWindow() { return 0; }
-  virtual int IsPage() { return 0; }
-  virtual int IsContainer() { return 0; }
-  virtual int IsDesignFlagSet() { return 0; }
-  virtual int IsHidden() { return 0; }
-  virtual int IsDisabled(int evenInDesignViews) { return 0; }
-  virtual int IsVariable(int writableOnly) { return 0; }
-  virtual int IsTimer() { return 0; }
-  virtual int IsSound() { return 0; }
-  virtual int IsPlugin() { return 0; }
-  virtual int IsRadio() { return 0; }
-  virtual int IsInnerVariable() { return 0; }
-  virtual int IsGroupLike() { return 0; }
-  virtual int IsGroup() { return 0; }
-  virtual int IsUnion() { return 0; }
-  virtual int HasTextFeature() { return 0; }
-  virtual int WrapsLikeEditControl() { return 0; }
-  virtual int WrapsWords() { return 0; }
-  virtual int HasAuthoredStates() { return 0; }
+  virtual int IsVisual() const { return 0; }
+  virtual int IsWindow() const { return 0; }
+  virtual int IsPage() const { return 0; }
+  virtual int IsContainer() const { return 0; }
+  virtual int IsDesignFlagSet() const { return 0; }
+  virtual int IsHidden() const { return 0; }
+  virtual int IsDisabled(int evenInDesignViews) const { return 0; }
+  virtual int IsVariable(int writableOnly) const { return 0; }
+  virtual int IsTimer() const { return 0; }
+  virtual int IsSound() const { return 0; }
+  virtual int IsPlugin() const { return 0; }
+  virtual int IsRadio() const { return 0; }
+  virtual int IsInnerVariable() const { return 0; }
+  virtual int IsGroupLike() const { return 0; }
+  virtual int IsGroup() const { return 0; }
+  virtual int IsUnion() const { return 0; }
+  virtual int HasTextFeature() const { return 0; }
+  virtual int WrapsLikeEditControl() const { return 0; }
+  virtual int WrapsWords() const { return 0; }
+  virtual int HasAuthoredStates() const { return 0; }
   // 0, 1 IsVariable; 2 timer; 3 media; 4 sound; 5 web browser; 6 Flash; 7 plug-in;
   // 8 container; else 0.
-  virtual int QueryCapability(int code);
-  virtual int CanScrollHorizontally() { return 0; }
-  virtual int CanScrollVertically() { return 0; }
-  virtual int CanScroll() { return CanScrollHorizontally() || CanScrollVertically() ? 1 : 0; }
-  virtual int QueryEditable() { return 1; }
-  virtual int HasLineEnds() { return 0; }
-  virtual int AutoSizesWidth() { return 0; }
-  virtual int AutoSizesHeight() { return 0; }
-  virtual int HasCaption() { return 0; }
-  virtual int IsPointOverHostedWindow(POINT point) { return 0; }
+  virtual int QueryCapability(int code) const;
+  virtual int CanScrollHorizontally() const { return 0; }
+  virtual int CanScrollVertically() const { return 0; }
+  virtual int CanScroll() const { return CanScrollHorizontally() || CanScrollVertically() ? 1 : 0; }
+  virtual int QueryEditable() const { return 1; }
+  virtual int HasLineEnds() const { return 0; }
+  virtual int AutoSizesWidth() const { return 0; }
+  virtual int AutoSizesHeight() const { return 0; }
+  virtual int HasCaption() const { return 0; }
+  virtual int IsPointOverHostedWindow(POINT point) const { return 0; }
   // This object or one of its inner variables with that id; the null id finds nothing.
   virtual CMenuObject* FindByGuid(const GUID& id);
   virtual CMenuObject* FindOwnerOf(const GUID& id) { return nullptr; }
@@ -223,7 +223,7 @@ public:
   virtual void Detach() {}
   virtual void InvalidateHostedWindow(const RECT& rect) {}
   virtual void RepaintHostedFrame(const RECT& rect) {}
-  virtual int IsInactive() { return 0; }
+  virtual int IsInactive() const { return 0; }
   // Hit bits (bit 1 = hit); the callee may move the point.
   virtual int HitTest(POINT* point, int ignored) { return 0; }
   virtual platform::HGDIOBJ OnCtlColor(platform::HDC dc) { return nullptr; }
@@ -240,10 +240,10 @@ public:
   virtual void FireEvent(int type, void* parameter);
   virtual int OnTimer(std::uintptr_t timerId) { return 0; }
   virtual void OnRadioChecked(CMenuObject* sender, int groupId) {}
-  virtual int PassesMouseThrough() { return 1; }
-  virtual int HasHiddenFlag() { return TestStyleFlags(StyleHidden); }
+  virtual int PassesMouseThrough() const { return 1; }
+  virtual int HasHiddenFlag() const { return TestStyleFlags(StyleHidden); }
   virtual int GetCursorKind(POINT* point) { return 0; }
-  virtual int HasEvents() { return events_.IsEmpty() ? 0 : 1; }
+  virtual int HasEvents() const { return events_.IsEmpty() ? 0 : 1; }
   // The first non-zero hit-test code of the actions of the click events; 0 when none.
   virtual int HasClickActions();
   // Carries out an object-command action; 0 in the base.

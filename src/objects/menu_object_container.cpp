@@ -123,14 +123,14 @@ int CMenuObjectContainer::Serialize(int flags, unfs::Settings& record, int save)
   return SerializeMultiStorage(flags, storage, 0) == 1 ? 1 : 0;
 }
 
-int CMenuObjectContainer::HasAuthoredStates() {
+int CMenuObjectContainer::HasAuthoredStates() const {
   for (CMenuObject* child : ChildrenLastFirst()) {
     if (child->HasAuthoredStates()) return 1;
   }
   return 0;
 }
 
-int CMenuObjectContainer::HasLineEnds() {
+int CMenuObjectContainer::HasLineEnds() const {
   for (CMenuObject* child : ChildrenLastFirst()) {
     if (child->HasLineEnds()) return 1;
   }

@@ -54,10 +54,10 @@ public:
   void PlaceRect(int left, int top, int right, int bottom) override;
   void StoreRelativePlacement(const RECT& reference) override;
 
-  int IsContainer() override { return 1; }
-  int IsGroupLike() override { return 1; }
-  int HasAuthoredStates() override;
-  int HasLineEnds() override;
+  int IsContainer() const override { return 1; }
+  int IsGroupLike() const override { return 1; }
+  int HasAuthoredStates() const override;
+  int HasLineEnds() const override;
   // Nothing when inactive; else the children from the last to the first, then the container
   // itself when any child was collected.
   int CollectObjectsAt(POINT* point, int argument, int mask, CMenuObjectList& list) override;

@@ -15,12 +15,12 @@ public:
   // The events of a rectangular object, then the timer tick when the action type allows it.
   int ListEventTypes(CVectorEx<int>& out, int actionType) override;
   std::unique_ptr<CMenuObject> Clone() override;
-  int IsGroup() override { return 1; }
+  int IsGroup() const override { return 1; }
   // The group's own mouse events, then every member with the same point.
   int OnLButtonDown(POINT* point) override;
   int OnLButtonUp(POINT* point) override;
   int OnMouseMove(POINT* point) override;
-  int PassesMouseThrough() override { return 1; }
+  int PassesMouseThrough() const override { return 1; }
   void DeclareStateProperties(CObjectStateBase& state) override {}
 };
 

@@ -12,7 +12,7 @@
 #include "model/prt_shape.h"
 #include "model/prt_text.h"
 #include "model/state_ids.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_player_base.h"
 #include "objects/object_event_type.h"
 #include "objects/variable_base.h"
@@ -279,20 +279,20 @@ int CMenuObjectRect::GetContentAlignment() {
   return 0;
 }
 
-int CMenuObjectRect::HasCaption() {
-  if (GetText() && GetFont()) return 1;
-  CPrtBackground* background = GetBackground();
+int CMenuObjectRect::HasCaption() const {
+  if (Self().GetText() && Self().GetFont()) return 1;
+  CPrtBackground* background = Self().GetBackground();
   return background && background->IsSet() ? 1 : 0;
 }
 
-int CMenuObjectRect::AutoSizesWidth() {
-  CPrtPosition* position = GetNormalPosition();
-  return position && (position->GetPositionFlags() & 1) && IsAttached() && HasCaption() ? 1 : 0;
+int CMenuObjectRect::AutoSizesWidth() const {
+  CPrtPosition* position = Self().GetNormalPosition();
+  return position && (position->GetPositionFlags() & 1) && Self().IsAttached() && HasCaption() ? 1 : 0;
 }
 
-int CMenuObjectRect::AutoSizesHeight() {
-  CPrtPosition* position = GetNormalPosition();
-  return position && (position->GetPositionFlags() & 2) && IsAttached() && HasCaption() ? 1 : 0;
+int CMenuObjectRect::AutoSizesHeight() const {
+  CPrtPosition* position = Self().GetNormalPosition();
+  return position && (position->GetPositionFlags() & 2) && Self().IsAttached() && HasCaption() ? 1 : 0;
 }
 
 int CMenuObjectRect::AutoSize(RECT* rect) {
@@ -328,35 +328,35 @@ int CMenuObjectRect::AutoSize(RECT* rect) {
   return 1;
 }
 
-int CMenuObjectRect::WrapsWords() {
-  CPrtText* text = GetText();
+int CMenuObjectRect::WrapsWords() const {
+  CPrtText* text = Self().GetText();
   return text && text->wordWrap ? 1 : 0;
 }
 
 // --- Visibility ------------------------------------------------------------------------------
 
-int CMenuObjectRect::IsHidden() {
+int CMenuObjectRect::IsHidden() const {
   if (IsDesignRunMode(GetRunMode())) return 0;
   if (TestStyleFlags(StyleHidden)) return 1;
-  CMenuObject* group = GroupParentOf(*this);
+  CMenuObject* group = GroupParentOf(Self());
   return group && group->IsHidden() ? 1 : 0;
 }
 
-int CMenuObjectRect::IsDisabled(int evenInDesignViews) {
+int CMenuObjectRect::IsDisabled(int evenInDesignViews) const {
   if (IsDesignRunMode(GetRunMode()) && !evenInDesignViews) return 0;
   if (TestStyleFlags(StyleDisabled)) return 1;
-  CMenuObject* group = GroupParentOf(*this);
+  CMenuObject* group = GroupParentOf(Self());
   return group && group->IsDisabled(0) ? 1 : 0;
 }
 
-int CMenuObjectRect::IsDesignFlagSet() {
+int CMenuObjectRect::IsDesignFlagSet() const {
   if (!IsDesignRunMode(GetRunMode())) return 0;
   if (TestStyleFlags(StyleDesignView)) return 1;
-  CMenuObject* group = GroupParentOf(*this);
+  CMenuObject* group = GroupParentOf(Self());
   return group && group->IsDesignFlagSet() ? 1 : 0;
 }
 
-int CMenuObjectRect::IsInactive() {
+int CMenuObjectRect::IsInactive() const {
   if (IsHidden()) return 1;
   return GetRunMode() == RunModeRunning && IsDisabled(0) ? 1 : 0;
 }

@@ -120,22 +120,22 @@ public:
   void Relayout() override;
   // The auto-size flags of the normal state's Position record; then Relayout.
   void SetPositionFlags(int flags) override;
-  int IsDesignFlagSet() override;
-  int IsHidden() override;
-  int IsDisabled(int evenInDesignViews) override;
-  int WrapsWords() override;
-  int AutoSizesWidth() override;
-  int AutoSizesHeight() override;
-  int HasCaption() override;
+  int IsDesignFlagSet() const override;
+  int IsHidden() const override;
+  int IsDisabled(int evenInDesignViews) const override;
+  int WrapsWords() const override;
+  int AutoSizesWidth() const override;
+  int AutoSizesHeight() const override;
+  int HasCaption() const override;
   void RecalcParentBounds() override;
-  int IsInactive() override;
+  int IsInactive() const override;
   int HitTest(POINT* point, int ignored) override;
   int OnLButtonDown(POINT* point) override;
   int OnLButtonUp(POINT* point) override;
   int OnMouseMove(POINT* point) override;
-  int PassesMouseThrough() override { return TestStyleFlags(StyleMousePassesThrough); }
+  int PassesMouseThrough() const override { return TestStyleFlags(StyleMousePassesThrough); }
   int GetCursorKind(POINT* point) override;
-  int GetDragKind() override { return dragKind_; }
+  int GetDragKind() const override { return dragKind_; }
   void RegisterTooltip() override;
   int ListEventTypes(CVectorEx<int>& out, int actionType) override;
   int ListActionTypes(CVectorEx<int>& out, int eventType) override;
@@ -174,6 +174,10 @@ protected:
 
 private:
   template <class Record> Record* LiveRecord(int typeId);
+  // The queries answer from the live records, and a container's record look-up merges its
+  // children's records into its live set as it goes: the const queries reach the records
+  // through this one non-const view.
+  CMenuObjectRect& Self() const { return const_cast<CMenuObjectRect&>(*this); }
   // -1 when the object lacks its state variables (the mouse-over one, and with button the
   // pressed one too), 0 when the point misses it, 1 when it hits (the point is then hidden
   // unless the mouse passes through).

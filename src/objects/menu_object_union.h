@@ -15,7 +15,7 @@ public:
 
   int ListEventTypes(CVectorEx<int>& out, int actionType) override;
   std::unique_ptr<CMenuObject> Clone() override;
-  int IsUnion() override { return 1; }
+  int IsUnion() const override { return 1; }
   // The union's own mouse events only; 1.
   int OnLButtonDown(POINT* point) override;
   int OnLButtonUp(POINT* point) override;

@@ -4,7 +4,7 @@
 #include "model/property_type_id.h"
 #include "model/prt_interaction.h"
 #include "model/state_ids.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_ivariable.h"
 #include "objects/menu_player_base.h"
 #include "objects/mirrored_field.h"
@@ -40,8 +40,6 @@ std::vector<int> TypeIdsOf(const CObjectStateBase& state) {
 } // namespace
 
 CMenuObjectVisual::CMenuObjectVisual() : currentStateId_(StateIdNormal) {
-  // States of the mouse-over and pressed kinds get their condition variables from the tree.
-  InstallObjectTreeLookup();
   live_.Attach(this);
 }
 
@@ -349,7 +347,7 @@ void CMenuObjectVisual::Refresh() {
   for (const auto& state : states_) state->NotifyStateVariable();
 }
 
-int CMenuObjectVisual::IsDragging() {
+int CMenuObjectVisual::IsDragging() const {
   const int kind = GetDragKind();
   return kind >= 2 && kind <= 11 ? 1 : 0;
 }

@@ -29,7 +29,7 @@ public:
   // --- Operations added to the table ------------------------------------------------------
   // Whether a state switch redraws even when no record changed (looks drawn by state alone).
   virtual int RedrawsOnStateChange() { return 0; }
-  virtual int GetDragKind() { return 0; }
+  virtual int GetDragKind() const { return 0; }
   // The record of the type that the state shows (the null id: the current state): its own when
   // it is off or set, else the normal state's (which may be null).
   virtual CPropertyBase* GetEffectiveProperty(int typeId, const GUID& stateId);
@@ -77,9 +77,9 @@ public:
   void Deactivate() override {}
   void Refresh() override;
   int Serialize(int flags, unfs::Settings& record, int save) override;
-  int IsDragging() override;
-  int IsVisual() override { return 1; }
-  int HasAuthoredStates() override { return states_.empty() ? 0 : 1; }
+  int IsDragging() const override;
+  int IsVisual() const override { return 1; }
+  int HasAuthoredStates() const override { return states_.empty() ? 0 : 1; }
   // The sound of the mouse-over (enter) or pressed (press) state plays for an event the object
   // accepts; then the object part runs.
   void FireEvent(int type, void* parameter) override;

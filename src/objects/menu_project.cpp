@@ -1,8 +1,8 @@
 #include "objects/menu_project.h"
 
 #include "model/fonts_install_helper.h"
+#include "model/inner_variable_id.h"
 #include "objects/builtin_variables.h"
-#include "objects/inner_variable_id.h"
 #include "objects/menu_ivariable.h"
 #include "objects/object_factory.h"
 #include "objects/object_kind_registry.h"
@@ -78,7 +78,6 @@ bool IsLink(const fs::path& path) {
 // --- Construction -------------------------------------------------------------------------------
 
 CMenuProject::CMenuProject() {
-  RegisterBuiltMenuObjectKinds();
   SetTypeId(ObjectTypeProject);
   CreateDefaultStorages();
   Bind();

@@ -9,11 +9,6 @@
 
 namespace {
 
-const MenuObjectKindRegistrar
-    kRegistryVariableKind(ObjectTypeRegistryVariable, [](int) -> std::unique_ptr<CMenuObject> {
-      return std::make_unique<CMenuRegistrylVariable>();
-    });
-
 std::u16string SignedDecimal(std::int32_t value) {
   char buffer[16];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -30,9 +30,9 @@ public:
   int GetValueType() override { return record_.GetValueType(); }
   CExpressionStorage* GetInitialValue() override { return &record_.GetInitialValue(); }
   void SetInitialValue(const char16_t* text) override;
-  int IsExternal() override { return 1; }
+  int IsExternal() const override { return 1; }
   // The write-back flag.
-  int IsPersistent() override { return record_.GetWriteBack() ? 1 : 0; }
+  int IsPersistent() const override { return record_.GetWriteBack() ? 1 : 0; }
   // While the project does not run the registry is read first; when it has the value, that is
   // the answer. Otherwise as every variable.
   CConstValue& GetValue(CConstValue& out) override;

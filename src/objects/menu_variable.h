@@ -4,27 +4,10 @@
 // property list and the name) that holds one value.
 
 #include "expression/lexeme.h"
+#include "model/variable_value_type.h"
 #include "objects/menu_object.h"
 
 class CExpressionStorage;
-
-// The value types of variables.
-enum VariableValueType : int {
-  VariableBoolean = 0,
-  VariableInteger = 1,
-  VariableNumber = 2,
-  VariableText = 3,
-  VariableFlagBit = 4,
-  VariableInvertedFlagBit = 5,
-  VariableWideText = 6,
-  VariableMirroredText = 7,
-};
-
-// Access flag bits.
-enum VariableAccessFlag : int {
-  VariableAccessWritable = 2,
-  VariableAccessListed = 4, // with the writable bit, the owner answers HasChildWithFlags(1)
-};
 
 class CMenuVariable : public virtual CMenuObject {
 public:
@@ -41,19 +24,19 @@ public:
   virtual void SetInitialValue(const char16_t* text) = 0;
   // 1 for variables the project defines or customised, whose records the object record
   // stores.
-  virtual int IsExternal() { return 0; }
+  virtual int IsExternal() const { return 0; }
   // Clears or sets what IsExternal answers; the object record clears it on every inner
   // variable before it restores the stored ones.
   virtual void SetExternal(int flag) {}
-  virtual int GetAccessFlags() { return 255; }
-  virtual int IsPersistent() { return 0; }
+  virtual int GetAccessFlags() const { return 255; }
+  virtual int IsPersistent() const { return 0; }
   // Coerces the value to the value type and takes it; 1 when the value changed.
   virtual int SetValue(CConstValue& value) = 0;
   // The current value into out; answers out.
   virtual CConstValue& GetValue(CConstValue& out) = 0;
 
   // 1; with writableOnly only when the access flags have the writable bit.
-  int IsVariable(int writableOnly) override {
+  int IsVariable(int writableOnly) const override {
     return !writableOnly || (GetAccessFlags() & VariableAccessWritable) ? 1 : 0;
   }
 };

@@ -55,13 +55,13 @@ public:
     this->PushBack(storage.release());
     return 1;
   }
-  int CanStore(CMenuObject* object) override {
+  int CanStore(CMenuObject* object) const override {
     for (int i = 0; i < this->GetCount(); ++i) {
       if (CMenuObject* sub = this->GetAt(i); sub && sub->CanStore(object)) return 1;
     }
     return 0;
   }
-  int CanStoreType(int code) override {
+  int CanStoreType(int code) const override {
     for (int i = 0; i < this->GetCount(); ++i) {
       if (CMenuObject* sub = this->GetAt(i); sub && sub->CanStoreType(code)) return 1;
     }

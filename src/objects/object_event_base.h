@@ -37,7 +37,7 @@ public:
   // bit 0 of the action's.
   virtual int Serialize(int flags, unfs::Settings& record, int save);
   // Whether the trigger accepts the event parameter; 1 in the base.
-  virtual int Matches(const void* parameter) { return 1; }
+  virtual int Matches(const void* parameter) const { return 1; }
 
   int GetEventType() const { return eventType_; }
   CPropertyBase* GetAction() const { return action_.get(); }
@@ -62,8 +62,8 @@ using ActionFactory = std::unique_ptr<CPropertyBase> (*)(int actionType);
 // Installs the factory of event records (null removes it).
 void SetObjectEventFactory(ObjectEventFactory factory);
 // A new event record for the type, or null when no factory makes one.
-std::unique_ptr<CObjectEventBase> CreateObjectEvent(int eventType);
+[[nodiscard]] std::unique_ptr<CObjectEventBase> CreateObjectEvent(int eventType);
 // Installs the factory of action records (null removes it).
 void SetActionFactory(ActionFactory factory);
 // A new action record of the type, or null.
-std::unique_ptr<CPropertyBase> CreateAction(int actionType);
+[[nodiscard]] std::unique_ptr<CPropertyBase> CreateAction(int actionType);

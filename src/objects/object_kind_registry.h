@@ -1,11 +1,8 @@
 #pragma once
 // The table from which stored children are re-created: object kind (the low 16 bits of a
-// stored type code) -> constructor. Each kind registers itself in its own file; a kind that is
-// not registered makes nothing, and its stored records are skipped.
-//
-// Registration by a static registrar runs only when the registering file is linked in: with
-// static libraries the program must reference that file, or register the kinds explicitly at
-// start-up.
+// stored type code) -> constructor. Each library enters its kinds through its registration
+// function, called at start-up (InstallObjectServices for this one); a kind that is not
+// registered makes nothing, and its stored records are skipped.
 
 #include "platform/base/types.h"
 
@@ -25,11 +22,4 @@ bool IsMenuObjectKindRegistered(int kind);
 // The object factory: the kind of typeCode & 0xFFFF, made by its constructor, given the
 // placement (SetPlacement) and an empty type text (InitFromText); null for a kind without a
 // constructor. The caller owns the new object.
-std::unique_ptr<CMenuObject> CreateMenuObject(int typeCode, const RECT& placement);
-
-// Registers a kind when the file that holds it is initialised.
-struct MenuObjectKindRegistrar {
-  MenuObjectKindRegistrar(int kind, MenuObjectConstructor constructor) {
-    RegisterMenuObjectKind(kind, constructor);
-  }
-};
+[[nodiscard]] std::unique_ptr<CMenuObject> CreateMenuObject(int typeCode, const RECT& placement);

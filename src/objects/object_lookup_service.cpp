@@ -1,7 +1,6 @@
 #include "objects/object_lookup_service.h"
 
 #include "model/object_lookup.h"
-#include "model/object_state.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_object.h"
 #include "objects/menu_object_path.h"
@@ -44,14 +43,7 @@ public:
 
 } // namespace
 
-void InstallObjectTreeLookup() {
+IObjectLookup& GetObjectTreeLookup() {
   static CObjectTreeLookup lookup;
-  if (!GetObjectLookup()) SetObjectLookup(&lookup);
-  if (!GetStateConditionMaker()) SetStateConditionMaker(&MakeStateCondition);
+  return lookup;
 }
-
-namespace {
-// This file is linked into every program that makes variables, so the services are in place
-// from the start, before the first visual state is made.
-const bool kInstalledAtStart = (InstallObjectTreeLookup(), true);
-} // namespace

@@ -11,39 +11,39 @@ std::unique_ptr<CMenuObject> CObjectStorageBase::CreateObject(int typeId) {
   return CreateMenuObject(typeId, RECT{});
 }
 
-int CObjectStorageBase::AddObject(CMenuObject* object, int index, unsigned mode) {
-  if (mode > AddObjectCloneAlternate || !object) return -1;
+int CObjectStorageBase::AddObject(std::unique_ptr<CMenuObject>& object, int index, unsigned mode) {
+  if (mode != AddObjectPlain && mode != AddObjectRunMode && mode != AddObjectUnattached) return -1;
+  if (!object) return -1;
   if (index == -1) index = GetCount();
   // Everything is checked before anything changes: a refused insertion leaves the object's
-  // parent and host as they were and keeps no copy.
+  // parent and host as they were.
   if (index < 0 || index > GetCount()) return -1;
-  std::unique_ptr<CMenuObject> copy;
-  CMenuObject* inserted = object;
-  if (mode == AddObjectClone || mode == AddObjectCloneAlternate) {
-    copy = object->Clone();
-    inserted = copy.get();
-  } else if (mode == AddObjectCopy) {
-    copy = object->CreateInsertCopy();
-    inserted = copy.get();
-  }
-  if (!inserted) return -1;
-
-  CMenuObject* self = GetObject();
-  inserted->SetParent(self);
-  if (self && self->GetHost()) inserted->SetHost(self->GetHost());
-  if (InsertAt(index, inserted) < 0) return -1;
-  copy.release(); // the storage owns it now
-  if (mode != AddObjectUnattached) inserted->SetAttached(1);
-  if (mode != AddObjectPlain) inserted->SetRunMode(self ? self->GetRunMode() : 0, 1);
+  CMenuObject& inserted = *object.release(); // the storage owns it now
+  Insert(inserted, index, mode);
   return index;
 }
 
-int CObjectStorageBase::AddObject(std::unique_ptr<CMenuObject>& object, int index, unsigned mode) {
-  const int result = AddObject(object.get(), index, mode);
-  const bool taken = result >= 0 && (mode == AddObjectPlain || mode == AddObjectRunMode ||
-                                     mode == AddObjectUnattached);
-  if (taken) object.release();
-  return result;
+int CObjectStorageBase::AddCopyOfObject(CMenuObject& object, int index, unsigned mode) {
+  if (mode != AddObjectClone && mode != AddObjectCopy && mode != AddObjectCloneAlternate) {
+    return -1;
+  }
+  if (index == -1) index = GetCount();
+  // Checked before a copy is made: a refused insertion makes none.
+  if (index < 0 || index > GetCount()) return -1;
+  std::unique_ptr<CMenuObject> copy =
+      mode == AddObjectCopy ? object.CreateInsertCopy() : object.Clone();
+  if (!copy) return -1;
+  Insert(*copy.release(), index, mode);
+  return index;
+}
+
+void CObjectStorageBase::Insert(CMenuObject& inserted, int index, unsigned mode) {
+  CMenuObject* self = GetObject();
+  inserted.SetParent(self);
+  if (self && self->GetHost()) inserted.SetHost(self->GetHost());
+  InsertAt(index, &inserted);
+  if (mode != AddObjectUnattached) inserted.SetAttached(1);
+  if (mode != AddObjectPlain) inserted.SetRunMode(self ? self->GetRunMode() : 0, 1);
 }
 
 int CObjectStorageBase::FindIndexByGuid(const GUID& id) const {

@@ -42,26 +42,28 @@ public:
   virtual int IsMultiStorage() const { return 0; }
 
   // A new object of a stored type through the kind table; null for a type no kind makes.
-  static std::unique_ptr<CMenuObject> CreateObject(int typeId);
+  [[nodiscard]] static std::unique_ptr<CMenuObject> CreateObject(int typeId);
   // Inserts before the element at index (index == count appends); -1 outside 0..count.
   int InsertAt(int index, CMenuObject* object) {
     return CVectorPtr<CMenuObject>::InsertAt(index, object);
   }
-  // Inserts the object (modes 0, 1, 4), its clone (2, 5) or its insert copy (3) at index
-  // (-1 appends): the inserted object gets the storage object as parent and its host, is
-  // attached unless the mode is 4, and receives the storage object's run mode unless the mode
-  // is 0. Answers the index, or -1 when the mode is above 5, the index lies outside 0..count or
-  // there is nothing to insert; then nothing changes and nothing is kept. With modes 0, 1 and 4
-  // the storage owns the object after a success; the caller keeps it after a failure and, with
-  // the copying modes, always.
-  int AddObject(CMenuObject* object, int index, unsigned mode);
-  // The same for an object the caller owns: it is released into the storage when it is itself
-  // inserted; otherwise it stays with the caller.
+  // Inserts the object itself at index (-1 appends) with mode 0, 1 or 4: it gets the storage
+  // object as parent and its host, is attached unless the mode is 4, and receives the storage
+  // object's run mode unless the mode is 0. Answers the index, and the storage owns the object
+  // (object is left null). -1 for another mode, a null object or an index outside 0..count;
+  // then nothing changes and the object stays the caller's.
   int AddObject(std::unique_ptr<CMenuObject>& object, int index, unsigned mode);
+  // The same for a clone (modes 2, 5) or the insert copy (3) of an object that stays the
+  // caller's; -1 also when there is nothing to insert.
+  int AddCopyOfObject(CMenuObject& object, int index, unsigned mode);
   // The index of the last child whose id equals id; -1 for none or for the null id.
   int FindIndexByGuid(const GUID& id) const;
   // The first child whose name equals name without regard to case; null when none.
   CMenuObject* FindByName(std::u16string_view name) const;
+
+private:
+  // Places the object at index, which the caller has checked.
+  void Insert(CMenuObject& inserted, int index, unsigned mode);
 };
 
 // Keeps the nesting of storage records that a load walks through within bounds: records nest
@@ -126,14 +128,14 @@ public:
       if (CMenuObject* child = GetAt(i)) child->SetScale(x, y);
     }
   }
-  int IsOwnerObject() override { return ownerFlag_; }
-  int IsNameOwner() override { return this->IsOwnerObject(); }
+  int IsOwnerObject() const override { return ownerFlag_; }
+  int IsNameOwner() const override { return this->IsOwnerObject(); }
   CObjectStorageBase* GetStorage() override { return this; }
   int GetChildCount() override {
     CObjectStorageBase* list = this->GetObjectList();
     return list ? list->GetCount() : 0;
   }
-  int CanStore(CMenuObject* object) override = 0;
+  int CanStore(CMenuObject* object) const override = 0;
   int HasGuid(const GUID& id) override {
     if (IsEqualGuid(id, this->GetGuid())) return 1;
     for (int i = 0; i < GetCount(); ++i) {
@@ -148,7 +150,7 @@ public:
     }
     return 0;
   }
-  int HasPersistentValue() override {
+  int HasPersistentValue() const override {
     for (int i = 0; i < GetCount(); ++i) {
       if (CMenuObject* child = GetAt(i); child && child->HasPersistentValue()) return 1;
     }

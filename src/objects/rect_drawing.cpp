@@ -119,7 +119,7 @@ std::unique_ptr<CLxDib> CMenuObjectRect::RenderAntiAliased(CMemDC& dc, int strok
   auto mask = std::make_unique<CLxDib>(LxCreateDib8Gray(dc, bounds.Width(), bounds.Height(),
                                                         nullptr));
   LxDibView view;
-  if (mask->IsNull() || !LxQueryDib(*mask, &view)) return nullptr;
+  if (mask->IsNull() || !LxQueryDib(mask->GetHandle(), &view)) return nullptr;
 
   agg::path_storage path;
   BuildPath(path, stroke);
@@ -182,7 +182,7 @@ std::unique_ptr<CLxDib> CMenuObjectRect::DrawCaption(CMemDC& dc, RECT* rect, REC
 
   CLxDib image(LxCreateDib24(dc, rect->Width(), rect->Height()));
   if (image.IsNull()) return nullptr;
-  const HGDIOBJ previous = platform::SelectObject(dc, image);
+  const HGDIOBJ previous = platform::SelectObject(dc, image.GetHandle());
   if (!previous) return nullptr;
   RECT at{placed.left - rect->left, placed.top - rect->top, 0, 0};
   at.right = at.left + placed.Width();
@@ -190,7 +190,7 @@ std::unique_ptr<CLxDib> CMenuObjectRect::DrawCaption(CMemDC& dc, RECT* rect, REC
   DrawCaptionTextEx(dc, text->GetCaption().GetStoredText(), &at, GetDrawTextFlags(*this, *text),
                     InitLogFont(font), RGB(255, 255, 255));
   platform::SelectObject(dc, previous);
-  auto mask = std::make_unique<CLxDib>(LxCopyToMask8(image));
+  auto mask = std::make_unique<CLxDib>(LxCopyToMask8(image.GetHandle()));
   if (mask->IsNull()) return nullptr;
   return mask;
 }

@@ -1,36 +1,36 @@
 #include "objects/sub_storages.h"
 
-int CObjectAndObjectRectStorage::CanStore(CMenuObject* object) {
+int CObjectAndObjectRectStorage::CanStore(CMenuObject* object) const {
   if (!object || !object->IsVisual() || object->IsPage()) return 0;
   if (object->IsWindow() && !object->IsContainer()) return 0; // a menu window, not a sub-window
   if (object->IsVariable(0) || object->IsTimer() || object->IsSound()) return 0;
   return 1;
 }
 
-int CObjectAndVariableStorage::CanStore(CMenuObject* object) {
+int CObjectAndVariableStorage::CanStore(CMenuObject* object) const {
   return object && object->IsVariable(0) ? 1 : 0;
 }
 
-int CObjectAndWindowStorage::CanStore(CMenuObject* object) {
+int CObjectAndWindowStorage::CanStore(CMenuObject* object) const {
   return object && object->GetTypeId() == ObjectTypeWindow ? 1 : 0;
 }
 
-int CObjectAndPageStorage::CanStore(CMenuObject* object) {
+int CObjectAndPageStorage::CanStore(CMenuObject* object) const {
   return object && (object->GetTypeId() == ObjectTypePage ||
                     object->GetTypeId() == ObjectTypePageAlternate)
              ? 1
              : 0;
 }
 
-int CObjectAndNamespaceStorage::CanStore(CMenuObject* object) {
+int CObjectAndNamespaceStorage::CanStore(CMenuObject* object) const {
   return object && object->GetTypeId() == ObjectTypeNamespace ? 1 : 0;
 }
 
-int CObjectAndTimersStorage::CanStore(CMenuObject* object) {
+int CObjectAndTimersStorage::CanStore(CMenuObject* object) const {
   return object && object->IsTimer() ? 1 : 0;
 }
 
-int CObjectAndSoundStorage::CanStore(CMenuObject* object) {
+int CObjectAndSoundStorage::CanStore(CMenuObject* object) const {
   return object && object->IsSound() ? 1 : 0;
 }
 

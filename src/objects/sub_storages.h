@@ -18,46 +18,46 @@ class CObjectAndObjectRectStorage : public CTypedSubStorage<SubStorageObjects> {
 public:
   // Objects with a look that a page, group or union holds: not pages, not top-level windows,
   // and no variables, timers or sounds (which have sub-storages of their own).
-  int CanStore(CMenuObject* object) override;
+  int CanStore(CMenuObject* object) const override;
 };
 
 // 101: variables.
 class CObjectAndVariableStorage : public CTypedSubStorage<SubStorageVariables> {
 public:
-  int CanStore(CMenuObject* object) override;
+  int CanStore(CMenuObject* object) const override;
 };
 
 // 102: windows.
 class CObjectAndWindowStorage : public CTypedSubStorage<SubStorageWindows> {
 public:
-  int CanStore(CMenuObject* object) override;
-  int IsNameOwner() override { return 0; }
+  int CanStore(CMenuObject* object) const override;
+  int IsNameOwner() const override { return 0; }
 };
 
 // 105: pages.
 class CObjectAndPageStorage : public CTypedSubStorage<SubStoragePages> {
 public:
-  int CanStore(CMenuObject* object) override;
-  int CanStoreType(int code) override { return code == SubStoragePages ? 1 : 0; }
+  int CanStore(CMenuObject* object) const override;
+  int CanStoreType(int code) const override { return code == SubStoragePages ? 1 : 0; }
 };
 
 // 106: variable namespaces.
 class CObjectAndNamespaceStorage : public CTypedSubStorage<SubStorageNamespaces> {
 public:
-  int CanStore(CMenuObject* object) override;
+  int CanStore(CMenuObject* object) const override;
 };
 
 // 109: timer objects.
 class CObjectAndTimersStorage : public CTypedSubStorage<SubStorageTimers> {
 public:
-  int CanStore(CMenuObject* object) override;
+  int CanStore(CMenuObject* object) const override;
 };
 
 // 110: sound objects.
 class CObjectAndSoundStorage : public CTypedSubStorage<SubStorageSounds> {
 public:
-  int CanStore(CMenuObject* object) override;
+  int CanStore(CMenuObject* object) const override;
 };
 
 // A new empty sub-storage of a code; null for a code that names none.
-std::unique_ptr<CMenuObject> CreateSubStorage(int code);
+[[nodiscard]] std::unique_ptr<CMenuObject> CreateSubStorage(int code);

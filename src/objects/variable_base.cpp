@@ -45,7 +45,6 @@ bool IsPlainNumber(std::u16string_view text) {
 
 CVariableBase::CVariableBase() {
   SetTypeId(ObjectTypeVariable);
-  InstallObjectTreeLookup();
 }
 
 CVariableBase::~CVariableBase() {

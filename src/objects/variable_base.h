@@ -48,7 +48,7 @@ public:
   int StoreValue(int save, unfs::Settings& record) override;
   // The variable record: key 1 the id, key 1000 the object record with the records only.
   int Serialize(int flags, unfs::Settings& record, int save) override;
-  int HasPersistentValue() override { return IsPersistent(); }
+  int HasPersistentValue() const override { return IsPersistent(); }
 
   // --- Evaluation -------------------------------------------------------------------------
   // 1 when the initial value was evaluated and given to SetValue; 0 (the value then the empty

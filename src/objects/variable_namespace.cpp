@@ -1,15 +1,9 @@
 #include "objects/variable_namespace.h"
 
 #include "model/object_type_id.h"
-#include "objects/object_kind_registry.h"
 #include "objects/sub_storages.h"
 
 namespace {
-
-const MenuObjectKindRegistrar kNamespaceKind(ObjectTypeNamespace,
-                                             [](int) -> std::unique_ptr<CMenuObject> {
-                                               return std::make_unique<CVariableNamespace>();
-                                             });
 
 bool IsStorableType(int typeId) {
   return typeId == ObjectTypeNamespace || typeId == ObjectTypeRegistryVariable ||
@@ -29,7 +23,7 @@ CVariableNamespace::CVariableNamespace() {
   Bind();
 }
 
-int CVariableNamespace::CanStore(CMenuObject* object) {
+int CVariableNamespace::CanStore(CMenuObject* object) const {
   if (!object || !IsStorableType(object->GetTypeId())) return 0;
   return CMultiStorage<CMenuObject>::CanStore(object);
 }
@@ -39,7 +33,7 @@ CObjectStorageBase* CVariableNamespace::GetStorageFor(CMenuObject* object) {
   return CMultiStorage<CMenuObject>::GetStorageFor(object);
 }
 
-int CVariableNamespace::CanStoreType(int typeId) {
+int CVariableNamespace::CanStoreType(int typeId) const {
   return IsStorableType(typeId) ? 1 : 0;
 }
 

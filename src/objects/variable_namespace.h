@@ -15,8 +15,8 @@ public:
   CVariableNamespace();
 
   // Only namespaces (19), registry variables (39) and project variables (40).
-  int CanStore(CMenuObject* object) override;
-  int CanStoreType(int typeId) override;
+  int CanStore(CMenuObject* object) const override;
+  int CanStoreType(int typeId) const override;
   // The sub-storage for an object of those types; none for any other.
   CObjectStorageBase* GetStorageFor(CMenuObject* object) override;
   std::unique_ptr<CMenuObject> Clone() override;

@@ -5,8 +5,10 @@
 // texts) held by their variables, which are their parents.
 
 #include "model/expression_storage.h"
+#include "model/field_record.h"
 #include "model/localize.h"
 #include "model/property_base.h"
+#include "model/variable_value_type.h"
 #include "platform/base/registry_store.h"
 
 #include <memory>
@@ -30,17 +32,18 @@ public:
 
 // Type 24: the record of a variable namespace. Its two numbers and its 8-bit name are stored,
 // loaded and copied unchanged; nothing in the player reads them.
-class CPrtVarNameSpace : public CPropertyBase {
+class CPrtVarNameSpace : public CFieldRecord<CPrtVarNameSpace, kPlainRecordTraits> {
 public:
   CPrtVarNameSpace();
   CPrtVarNameSpace(const CPrtVarNameSpace& other);
   CPrtVarNameSpace& operator=(const CPrtVarNameSpace& other);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys; 1 the second number, 2 the name, 3 the first number.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void CopyFrom(const CPrtVarNameSpace& other);
+  template <class V> static void Fields(V& v) {
+    using R = CPrtVarNameSpace;
+    v(1, &R::second_, FieldInt{});
+    v(2, &R::name_, FieldNarrowText{});
+    v(3, &R::first_, FieldInt{});
+  }
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -55,23 +58,23 @@ private:
 
 // Type 23: the record of a project variable (and of a state variable): value type, initial-value
 // expression, persistent flag.
-class CPrtVarGeneral : public CPropertyBase, public CPrtVarHelper {
+class CPrtVarGeneral : public CFieldRecord<CPrtVarGeneral, kMergedRecordTraits>,
+                       public CPrtVarHelper {
 public:
   CPrtVarGeneral();
   CPrtVarGeneral(const CPrtVarGeneral& other);
   CPrtVarGeneral& operator=(const CPrtVarGeneral& other);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys; 1 value type, 3 initial value (wide), 4 persistent.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  // Full copy, or with the mask flag set only the fields that hold real values.
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtVarGeneral;
+    v(1, &R::valueType_, FieldInt{});
+    v(3, &R::initialValue_, FieldStoredExpression{});
+    v(4, &R::persistent_, FieldInt{});
+  }
   // The initial value when its text is not empty.
   void CollectLocalizable(CLocalizeList& list) override;
   int SetValueType(int type) override;
 
-  void CopyFrom(const CPrtVarGeneral& other);
   // The initial value's ids mapped by the table.
   void RemapObjectIds(const ObjectIdTable& table) { initialValue_.RemapObjectIds(table); }
 
@@ -82,29 +85,32 @@ public:
   void SetPersistent(int persistent) { persistent_ = persistent; }
 
 private:
-  int valueType_ = 2;
+  int valueType_ = VariableNumber;
   CExpressionStorage initialValue_;
   int persistent_ = 0;
 };
 
 // Type 41: the record of a registry variable: value type, initial-value expression, write-back
 // flag (its persistent flag), root key and registry path.
-class CPrtRegistryVarGeneral : public CPropertyBase, public CPrtVarHelper {
+class CPrtRegistryVarGeneral : public CFieldRecord<CPrtRegistryVarGeneral, kMergedRecordTraits>,
+                               public CPrtVarHelper {
 public:
   CPrtRegistryVarGeneral();
   CPrtRegistryVarGeneral(const CPrtRegistryVarGeneral& other);
   CPrtRegistryVarGeneral& operator=(const CPrtRegistryVarGeneral& other);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys; 1 value type, 2 initial value, 3 write back, 4 root key, 5 registry path.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
-  void MergeMixed(CPropertyBase* other, int first) override;
+  template <class V> static void Fields(V& v) {
+    using R = CPrtRegistryVarGeneral;
+    v(1, &R::valueType_, FieldInt{});
+    v(2, &R::initialValue_, FieldStoredExpression{});
+    v(3, &R::writeBack_, FieldInt{});
+    v(4, &R::rootKey_, FieldDword{});
+    v(5, &R::path_, FieldLocalized{});
+  }
   // The initial value and the registry path, each when not empty.
   void CollectLocalizable(CLocalizeList& list) override;
   int SetValueType(int type) override;
 
-  void CopyFrom(const CPrtRegistryVarGeneral& other);
   void RemapObjectIds(const ObjectIdTable& table) { initialValue_.RemapObjectIds(table); }
 
   int GetValueType() const { return valueType_; }
@@ -117,7 +123,7 @@ public:
   const CLocalizeString& GetRegistryPath() const { return path_; }
 
 private:
-  int valueType_ = 6;
+  int valueType_ = VariableWideText;
   CExpressionStorage initialValue_;
   int writeBack_ = 0;
   platform::HKEY rootKey_ = platform::HKEY_CURRENT_USER;
@@ -127,20 +133,25 @@ private:
 // Type 10001: the record of an inner variable. Id, value type, mirrored record and access flags
 // come from the variable's creator and are not stored; the stored initial value and the
 // persistent flag are. Its state is 0 until the project customises the variable (1).
-class CPrtIVarGeneral : public CPropertyBase {
+class CPrtIVarGeneral : public CFieldRecord<CPrtIVarGeneral, kPlainRecordTraits> {
 public:
   CPrtIVarGeneral();
   CPrtIVarGeneral(const CPrtIVarGeneral& other);
   CPrtIVarGeneral& operator=(const CPrtIVarGeneral& other);
 
-  std::unique_ptr<CPropertyBase> Clone() const override;
-  // Base keys; 5 stored initial value, 11 persistent.
-  int Serialize(int flags, unfs::Settings& record, int save) override;
-  void AssignFrom(CPropertyBase& other) override;
+  // Id, value type, mirrored record and access flags are copied, never stored.
+  template <class V> static void Fields(V& v) {
+    using R = CPrtIVarGeneral;
+    v(kFieldNotStored, &R::id_, FieldInt{});
+    v(kFieldNotStored, &R::valueType_, FieldInt{});
+    v(kFieldNotStored, &R::propertyId_, FieldInt{});
+    v(kFieldNotStored, &R::accessFlags_, FieldInt{});
+    v(5, &R::storedValue_, FieldStoredExpression{});
+    v(11, &R::persistent_, FieldInt{});
+  }
   // The stored initial value, when the record is customised (state 1) and it is not empty.
   void CollectLocalizable(CLocalizeList& list) override;
 
-  void CopyFrom(const CPrtIVarGeneral& other);
   void RemapObjectIds(const ObjectIdTable& table) { storedValue_.RemapObjectIds(table); }
 
   int GetVariableId() const { return id_; }
@@ -157,7 +168,7 @@ public:
 
 private:
   int id_ = -1;
-  int valueType_ = 1;
+  int valueType_ = VariableInteger;
   int propertyId_ = -1;
   int accessFlags_ = 255;
   CExpressionStorage storedValue_;

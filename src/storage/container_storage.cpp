@@ -560,7 +560,7 @@ int BasicStorageOpenFile<Traits>::SetFileInfo(View name, const FileInfo& info) {
 // --- Queries -----------------------------------------------------------------------------------
 
 template <class Traits>
-typename BasicStorageOpenFile<Traits>::FilesEnum*
+typename BasicStorageOpenFile<Traits>::FilesEnumPtr
 BasicStorageOpenFile<Traits>::Enumerate(View pattern) {
   std::lock_guard guard(lock_);
   std::vector<FileInfo> items;
@@ -572,7 +572,7 @@ BasicStorageOpenFile<Traits>::Enumerate(View pattern) {
       items.push_back(info);
     }
   }
-  return new EnumImplByVal<FileInfo, FilesEnum>(std::move(items));
+  return FilesEnumPtr(new EnumImplByVal<FileInfo, FilesEnum>(std::move(items)));
 }
 
 template <class Traits> int BasicStorageOpenFile<Traits>::GetFileInfo(View name, FileInfo& info) {

@@ -66,6 +66,7 @@ public:
   using typename Base::Char;
   using typename Base::FileInfo;
   using typename Base::FilesEnum;
+  using typename Base::FilesEnumPtr;
   using typename Base::String;
   using typename Base::View;
   using Entry = BasicContainerEntry<Traits>;
@@ -78,7 +79,7 @@ public:
   const Char* GetPath() override { return path_.c_str(); }
   // Entries that are not free and whose names match (MatchWildcard, case-insensitive), in
   // directory order. Never null.
-  FilesEnum* Enumerate(View pattern) override;
+  [[nodiscard]] FilesEnumPtr Enumerate(View pattern) override;
   // The entry with exactly this name: 1; -1 absent or not open.
   int GetFileInfo(View name, FileInfo& info) override;
   // Times and attributes into the entry with exactly this name, written back with the next

@@ -92,7 +92,7 @@ typename BasicStorageFolder<Traits>::String BasicStorageFolder<Traits>::SafeItem
 }
 
 template <class Traits>
-typename BasicStorageFolder<Traits>::FilesEnum*
+typename BasicStorageFolder<Traits>::FilesEnumPtr
 BasicStorageFolder<Traits>::Enumerate(View pattern) {
   std::vector<FileInfo> items;
   if (this->open_ && IsContainedName<Traits>(pattern)) {
@@ -135,18 +135,17 @@ BasicStorageFolder<Traits>::Enumerate(View pattern) {
       items.push_back(info);
     }
   }
-  return new EnumImplByVal<FileInfo, FilesEnum>(std::move(items));
+  return FilesEnumPtr(new EnumImplByVal<FileInfo, FilesEnum>(std::move(items)));
 }
 
 template <class Traits> int BasicStorageFolder<Traits>::GetFileInfo(View name, FileInfo& info) {
   const String item = SafeItemPath(name);
   if (item.empty()) return kStorageNotFound;
   if (HasWildcards<Traits>(name)) {
-    FilesEnum* found = Enumerate(name);
+    const FilesEnumPtr found = Enumerate(name);
     FileInfo* first = found->Next();
     const int result = first ? kStorageOk : kStorageNotFound;
     if (first) info = *first;
-    found->Release();
     return result;
   }
   const fs::path where = Traits::ToFs(item);

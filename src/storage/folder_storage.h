@@ -18,6 +18,7 @@ public:
   using typename Base::Char;
   using typename Base::FileInfo;
   using typename Base::FilesEnum;
+  using typename Base::FilesEnumPtr;
   using typename Base::String;
   using typename Base::View;
   VANTOREL_STORAGE_USING_OVERLOADS(Base);
@@ -29,7 +30,7 @@ public:
   const Char* GetPath() override { return path_.c_str(); }
   // Items whose names match the pattern (the file-listing rules: "*" and "?" without regard to
   // case), the folder's entries for itself and its parent included; empty when closed.
-  FilesEnum* Enumerate(View pattern) override;
+  [[nodiscard]] FilesEnumPtr Enumerate(View pattern) override;
   // 1; -1 not found.
   int GetFileInfo(View name, FileInfo& info) override;
   // Sets the item's last-access and last-write times: 1; -5 not openable; -14 not set.

@@ -101,7 +101,7 @@ int CUnfsFolder::FindFirst(std::string_view pattern, UnfsFindData* data) {
   Search search;
   storage_detail::BasicStorageFolder<NarrowNames> folder;
   if (folder.Open(path_, 4) == 1) {
-    unfs::IStorageFilesEnum* found = folder.Enumerate(pattern);
+    const auto found = folder.Enumerate(pattern);
     while (unfs::FileInfo* info = found->Next()) {
       UnfsFindData item;
       item.dwFileAttributes = info->attributes;
@@ -113,7 +113,6 @@ int CUnfsFolder::FindFirst(std::string_view pattern, UnfsFindData* data) {
       SetFindName(&item, info->Name());
       search.items.push_back(item);
     }
-    found->Release();
   }
   if (search.items.empty()) return -1;
   *data = search.items[0];

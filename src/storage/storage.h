@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -115,6 +116,15 @@ public:
   virtual UINT Count() = 0;
 };
 
+// Deletes an enumerator through its Release.
+struct UnfsEnumRelease {
+  void operator()(IUnfsEnum* enumerator) const {
+    if (enumerator) enumerator->Release();
+  }
+};
+// An enumerator owned by its holder.
+template <class Enum> using UnfsEnumPtr = std::unique_ptr<Enum, UnfsEnumRelease>;
+
 template <class Info> class BasicStorageFilesEnum : public IUnfsEnum {
 public:
   // The item at the position, which then advances; null at the end.
@@ -167,14 +177,15 @@ public:
   using View = typename Traits::View;
   using FileInfo = BasicFileInfo<Char>;
   using FilesEnum = BasicStorageFilesEnum<FileInfo>;
+  using FilesEnumPtr = UnfsEnumPtr<FilesEnum>;
 
   virtual ~BasicIStorage() = default;
 
   virtual const Char* GetPath() = 0;
   virtual const Char* GetName() = 0;
   virtual int GetFlags() = 0;
-  // An enumerator owned by the caller (Release or delete it), or null.
-  virtual FilesEnum* Enumerate(View pattern) = 0;
+  // An enumerator owned by the caller, or null.
+  [[nodiscard]] virtual FilesEnumPtr Enumerate(View pattern) = 0;
   virtual int GetFileInfo(View name, FileInfo& info) = 0;
   virtual int SetFileInfo(View name, const FileInfo& info) = 0;
   virtual int AddFile(View diskPath, View name) = 0;
@@ -209,6 +220,7 @@ public:
   using typename BasicIStorage<Traits>::View;
   using typename BasicIStorage<Traits>::FileInfo;
   using typename BasicIStorage<Traits>::FilesEnum;
+  using typename BasicIStorage<Traits>::FilesEnumPtr;
 
   BasicStorage() = default;
   ~BasicStorage() override = default;
@@ -217,7 +229,7 @@ public:
 
   const Char* GetName() override { return empty_; }
   int GetFlags() override { return flags_; }
-  FilesEnum* Enumerate(View) override { return nullptr; }
+  FilesEnumPtr Enumerate(View) override { return nullptr; }
   int GetFileInfo(View, FileInfo&) override { return 0; }
   int AddFile(View, View) override { return 0; }
   int ExtractFile(View, View) override { return 0; }
@@ -253,7 +265,7 @@ public:
   int Open(AnsiView path, int mode) requires Traits::kWide {
     return Open(View(FromAnsi(path)), mode);
   }
-  FilesEnum* Enumerate(AnsiView pattern) requires Traits::kWide {
+  [[nodiscard]] FilesEnumPtr Enumerate(AnsiView pattern) requires Traits::kWide {
     return this->Enumerate(View(FromAnsi(pattern)));
   }
   int AddFile(AnsiView diskPath, AnsiView name) requires Traits::kWide {

@@ -46,7 +46,7 @@ template <class Traits> int BasicStorageFile<Traits>::IsStorage(View path) {
 }
 
 template <class Traits>
-typename BasicStorageFile<Traits>::FilesEnum* BasicStorageFile<Traits>::Enumerate(View pattern) {
+typename BasicStorageFile<Traits>::FilesEnumPtr BasicStorageFile<Traits>::Enumerate(View pattern) {
   return container_ ? container_->Enumerate(pattern) : nullptr;
 }
 

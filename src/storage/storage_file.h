@@ -19,6 +19,7 @@ public:
   using typename Base::Char;
   using typename Base::FileInfo;
   using typename Base::FilesEnum;
+  using typename Base::FilesEnumPtr;
   using typename Base::String;
   using typename Base::View;
   using Container = BasicStorageOpenFile<Traits>;
@@ -29,7 +30,7 @@ public:
 
   // The path passed to Open; empty while closed.
   const Char* GetPath() override { return path_.c_str(); }
-  FilesEnum* Enumerate(View pattern) override;
+  [[nodiscard]] FilesEnumPtr Enumerate(View pattern) override;
   int GetFileInfo(View name, FileInfo& info) override;
   int SetFileInfo(View name, const FileInfo& info) override;
   int AddFile(View diskPath, View name) override;

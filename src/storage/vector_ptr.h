@@ -23,18 +23,14 @@ public:
   explicit CVectorPtr(bool ownsItems = true) : owns_(ownsItems) {}
   ~CVectorPtr() { Clear(true); }
 
-  // A copy is a view: it lists the same elements and deletes none of them.
-  CVectorPtr(const CVectorPtr& other) : items_(other.items_), owns_(false) {}
-  // The vector first drops (an owning one deletes) what it holds, then becomes a view of the
-  // other's elements.
-  CVectorPtr& operator=(const CVectorPtr& other) {
-    if (this != &other) {
-      std::vector<T*> copy = other.items_;
-      Clear(true);
-      items_ = std::move(copy);
-      owns_ = false;
-    }
-    return *this;
+  // A vector is never copied (an owning one would then be deleted twice); a view that lists the
+  // same elements and deletes none of them is asked for by name.
+  CVectorPtr(const CVectorPtr&) = delete;
+  CVectorPtr& operator=(const CVectorPtr&) = delete;
+  CVectorPtr View() const {
+    CVectorPtr view(false);
+    view.items_ = items_;
+    return view;
   }
   CVectorPtr(CVectorPtr&& other) noexcept : items_(std::move(other.items_)), owns_(other.owns_) {
     other.items_.clear();

@@ -49,13 +49,13 @@ BLENDFUNCTION Blend(BYTE constant, BYTE format) {
 Bytes Compose(int dstBpp, Bytes dst, int srcBpp, Bytes src, BLENDFUNCTION blend) {
   CLxDib d(dstBpp == 32 ? LxCreateDib32(nullptr, 1, 1, 0) : LxCreateDib24(nullptr, 1, 1));
   CLxDib s(srcBpp == 32 ? LxCreateDib32(nullptr, 1, 1, 0) : LxCreateDib24(nullptr, 1, 1));
-  SetPx(d, 0, 0, dst);
-  SetPx(s, 0, 0, src);
+  SetPx(d.GetHandle(), 0, 0, dst);
+  SetPx(s.GetHandle(), 0, 0, src);
   {
-    Held hd(d), hs(s);
+    Held hd(d.GetHandle()), hs(s.GetHandle());
     EXPECT_TRUE(platform::AlphaBlend(hd, 0, 0, 1, 1, hs, 0, 0, 1, 1, blend));
   }
-  return Px(d, 0, 0);
+  return Px(d.GetHandle(), 0, 0);
 }
 
 TEST_F(AlphaBlendTest, SystemCompositionRoundsLikeTheSystemCall) {
@@ -92,12 +92,12 @@ TEST_F(AlphaBlendTest, SystemCompositionRoundsLikeTheSystemCall) {
 
 TEST_F(AlphaBlendTest, SystemCompositionStretchesByNearestPixel) {
   CLxDib src(LxCreateDib32(nullptr, 3, 1, 0));
-  SetPx(src, 0, 0, {255, 0, 0, 255});
-  SetPx(src, 1, 0, {0, 255, 0, 255});
-  SetPx(src, 2, 0, {0, 0, 255, 255});
+  SetPx(src.GetHandle(), 0, 0, {255, 0, 0, 255});
+  SetPx(src.GetHandle(), 1, 0, {0, 255, 0, 255});
+  SetPx(src.GetHandle(), 2, 0, {0, 0, 255, 255});
   CLxDib wide(LxCreateDib24(nullptr, 6, 2)), narrow(LxCreateDib24(nullptr, 2, 1));
   {
-    Held hw(wide), hn(narrow), hs(src);
+    Held hw(wide.GetHandle()), hn(narrow.GetHandle()), hs(src.GetHandle());
     platform::SetStretchBltMode(hw, HALFTONE); // ignored: the composition takes nearest pixels
     EXPECT_TRUE(platform::AlphaBlend(hw, 0, 0, 6, 2, hs, 0, 0, 3, 1, Blend(255, AC_SRC_ALPHA)));
     EXPECT_TRUE(platform::AlphaBlend(hn, 0, 0, 2, 1, hs, 0, 0, 3, 1, Blend(255, AC_SRC_ALPHA)));
@@ -105,18 +105,18 @@ TEST_F(AlphaBlendTest, SystemCompositionStretchesByNearestPixel) {
   const Bytes blue{255, 0, 0}, green{0, 255, 0}, red{0, 0, 255};
   const Bytes row[6] = {blue, blue, green, green, red, red};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(Px(wide, x, y), row[x]) << x << "," << y;
-  EXPECT_EQ(Px(narrow, 0, 0), blue);
-  EXPECT_EQ(Px(narrow, 1, 0), red);
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(Px(wide.GetHandle(), x, y), row[x]) << x << "," << y;
+  EXPECT_EQ(Px(narrow.GetHandle(), 0, 0), blue);
+  EXPECT_EQ(Px(narrow.GetHandle(), 1, 0), red);
 }
 
 TEST_F(AlphaBlendTest, SystemCompositionRefusesBadCallsAndClipsTheDestination) {
   CLxDib d(LxCreateDib24(nullptr, 2, 2)), s32(LxCreateDib32(nullptr, 2, 2, 255)),
       s24(LxCreateDib24(nullptr, 2, 2));
-  Fill(d, {9, 9, 9});
-  const raster_test::LxDibViewCopy before(d);
+  Fill(d.GetHandle(), {9, 9, 9});
+  const raster_test::LxDibViewCopy before(d.GetHandle());
   {
-    Held hd(d), h32(s32), h24(s24);
+    Held hd(d.GetHandle()), h32(s32.GetHandle()), h24(s24.GetHandle());
     const BLENDFUNCTION alpha = Blend(255, AC_SRC_ALPHA);
     EXPECT_FALSE(platform::AlphaBlend(hd, 0, 0, 2, 2, h32, 1, 0, 2, 2, alpha)); // past the source
     EXPECT_FALSE(platform::AlphaBlend(hd, 0, 0, 2, 2, h32, -1, 0, 2, 2, alpha));
@@ -127,23 +127,23 @@ TEST_F(AlphaBlendTest, SystemCompositionRefusesBadCallsAndClipsTheDestination) {
     odd.BlendOp = 1;
     EXPECT_FALSE(platform::AlphaBlend(hd, 0, 0, 2, 2, h32, 0, 0, 2, 2, odd));
   }
-  EXPECT_TRUE(before.Same(d));
+  EXPECT_TRUE(before.Same(d.GetHandle()));
   {
-    Held hd(d), h32(s32);
+    Held hd(d.GetHandle()), h32(s32.GetHandle());
     // Half the block lies left of the destination; only column 0 is written.
     EXPECT_TRUE(platform::AlphaBlend(hd, -1, 0, 2, 1, h32, 0, 0, 2, 1, Blend(255, AC_SRC_ALPHA)));
   }
-  EXPECT_EQ(Px(d, 0, 0), (Bytes{255, 255, 255}));
-  EXPECT_EQ(Px(d, 1, 0), (Bytes{9, 9, 9}));
-  EXPECT_EQ(Px(d, 0, 1), (Bytes{9, 9, 9}));
+  EXPECT_EQ(Px(d.GetHandle(), 0, 0), (Bytes{255, 255, 255}));
+  EXPECT_EQ(Px(d.GetHandle(), 1, 0), (Bytes{9, 9, 9}));
+  EXPECT_EQ(Px(d.GetHandle(), 0, 1), (Bytes{9, 9, 9}));
 }
 
 // The two paths of LxAlphaBlendBitmap tell apart by their rounding: 100 * 127 / 255 = 49.8 is
 // rounded (50) by the system composition and truncated (49) by the software blends.
 TEST_F(AlphaBlendTest, VersionAndDepthsChooseThePath) {
   CLxDib picture(LxCreateDib32(nullptr, 1, 1, 0));
-  SetPx(picture, 0, 0, {0, 0, 0, 128});
-  const raster_test::LxDibViewCopy original(picture);
+  SetPx(picture.GetHandle(), 0, 0, {0, 0, 0, 128});
+  const raster_test::LxDibViewCopy original(picture.GetHandle());
   struct Case {
     int platformId, major, minor;
     int pageBpp;
@@ -161,67 +161,67 @@ TEST_F(AlphaBlendTest, VersionAndDepthsChooseThePath) {
   for (const Case& c : cases) {
     ScopedWindowsVersion version(c.platformId, c.major, c.minor);
     CLxDib page(c.pageBpp == 32 ? LxCreateDib32(nullptr, 1, 1, 255) : LxCreateDib24(nullptr, 1, 1));
-    Fill(page, c.pageBpp == 32 ? Bytes{100, 100, 100, 255} : Bytes{100, 100, 100});
-    EXPECT_EQ(LxAlphaBlendBitmap(page, 0, 0, 1, 1, picture, 0, 0, 1, 1, HALFTONE, 255), c.result)
+    Fill(page.GetHandle(), c.pageBpp == 32 ? Bytes{100, 100, 100, 255} : Bytes{100, 100, 100});
+    EXPECT_EQ(LxAlphaBlendBitmap(page.GetHandle(), 0, 0, 1, 1, picture.GetHandle(), 0, 0, 1, 1, HALFTONE, 255), c.result)
         << GetWindowsVersionCode();
-    EXPECT_EQ(Px(page, 0, 0)[0], c.value) << GetWindowsVersionCode() << " " << c.pageBpp;
+    EXPECT_EQ(Px(page.GetHandle(), 0, 0)[0], c.value) << GetWindowsVersionCode() << " " << c.pageBpp;
   }
-  EXPECT_TRUE(original.Same(picture)); // premultiplied on a copy only
+  EXPECT_TRUE(original.Same(picture.GetHandle())); // premultiplied on a copy only
 }
 
 TEST_F(AlphaBlendTest, SoftwarePathTouchesOnlyTheClippedSourceArea) {
   CLxDib picture(LxCreateDib32(nullptr, 4, 4, 0));
-  Fill(picture, {200, 200, 200, 255});
+  Fill(picture.GetHandle(), {200, 200, 200, 255});
   CLxDib page(LxCreateDib32(nullptr, 4, 4, 0));
-  Fill(page, {1, 2, 3, 255});
-  EXPECT_EQ(LxAlphaBlendBitmap(page, 1, 1, 2, 2, picture, 1, 1, 2, 2, HALFTONE, 255), 0);
+  Fill(page.GetHandle(), {1, 2, 3, 255});
+  EXPECT_EQ(LxAlphaBlendBitmap(page.GetHandle(), 1, 1, 2, 2, picture.GetHandle(), 1, 1, 2, 2, HALFTONE, 255), 0);
   // The area at (3, 3) reaches past the source: one pixel is left of it.
-  EXPECT_EQ(LxAlphaBlendBitmap(page, 0, 0, 2, 2, picture, 3, 3, 2, 2, HALFTONE, 255), 0);
+  EXPECT_EQ(LxAlphaBlendBitmap(page.GetHandle(), 0, 0, 2, 2, picture.GetHandle(), 3, 3, 2, 2, HALFTONE, 255), 0);
   int changed = 0;
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) changed += Px(page, x, y) != Bytes{1, 2, 3, 255};
+    for (int x = 0; x < 4; ++x) changed += Px(page.GetHandle(), x, y) != Bytes{1, 2, 3, 255};
   EXPECT_EQ(changed, 5);
-  EXPECT_EQ(Px(page, 0, 0), (Bytes{200, 200, 200, 255}));
-  EXPECT_EQ(Px(page, 2, 2), (Bytes{200, 200, 200, 255}));
-  EXPECT_EQ(Px(page, 1, 0), (Bytes{1, 2, 3, 255}));
+  EXPECT_EQ(Px(page.GetHandle(), 0, 0), (Bytes{200, 200, 200, 255}));
+  EXPECT_EQ(Px(page.GetHandle(), 2, 2), (Bytes{200, 200, 200, 255}));
+  EXPECT_EQ(Px(page.GetHandle(), 1, 0), (Bytes{1, 2, 3, 255}));
 }
 
 TEST_F(AlphaBlendTest, StretchedBlendsOnBothPaths) {
   // A 2 x 1 picture, opaque red and transparent green, stretched to 4 x 1: whole pixels each.
   CLxDib picture(LxCreateDib32(nullptr, 2, 1, 0));
-  SetPx(picture, 0, 0, {0, 0, 255, 255});
-  SetPx(picture, 1, 0, {0, 255, 0, 0});
+  SetPx(picture.GetHandle(), 0, 0, {0, 0, 255, 255});
+  SetPx(picture.GetHandle(), 1, 0, {0, 255, 0, 0});
   CLxDib page32(LxCreateDib32(nullptr, 4, 1, 0)), page24(LxCreateDib24(nullptr, 4, 1));
-  Fill(page32, {10, 10, 10, 255});
-  Fill(page24, {10, 10, 10});
-  EXPECT_EQ(LxAlphaBlendBitmap(page32, 0, 0, 4, 1, picture, 0, 0, 2, 1, HALFTONE, 255), 0);
-  EXPECT_EQ(LxAlphaBlendBitmap(page24, 0, 0, 4, 1, picture, 0, 0, 2, 1, HALFTONE, 255), 1);
+  Fill(page32.GetHandle(), {10, 10, 10, 255});
+  Fill(page24.GetHandle(), {10, 10, 10});
+  EXPECT_EQ(LxAlphaBlendBitmap(page32.GetHandle(), 0, 0, 4, 1, picture.GetHandle(), 0, 0, 2, 1, HALFTONE, 255), 0);
+  EXPECT_EQ(LxAlphaBlendBitmap(page24.GetHandle(), 0, 0, 4, 1, picture.GetHandle(), 0, 0, 2, 1, HALFTONE, 255), 1);
   for (int x = 0; x < 4; ++x) {
-    EXPECT_EQ(Px(page32, x, 0), (x < 2 ? Bytes{0, 0, 255, 255} : Bytes{10, 10, 10, 255})) << x;
-    EXPECT_EQ(Px(page24, x, 0), (x < 2 ? Bytes{0, 0, 255} : Bytes{10, 10, 10})) << x;
+    EXPECT_EQ(Px(page32.GetHandle(), x, 0), (x < 2 ? Bytes{0, 0, 255, 255} : Bytes{10, 10, 10, 255})) << x;
+    EXPECT_EQ(Px(page24.GetHandle(), x, 0), (x < 2 ? Bytes{0, 0, 255} : Bytes{10, 10, 10})) << x;
   }
   // At half opacity the software path blends the stretched colour through the stretched alpha.
-  Fill(page32, {0, 0, 0, 255});
-  LxAlphaBlendBitmap(page32, 0, 0, 4, 1, picture, 0, 0, 2, 1, HALFTONE, 128);
-  EXPECT_EQ(Px(page32, 0, 0), (Bytes{0, 0, 128, 255}));
-  EXPECT_EQ(Px(page32, 3, 0), (Bytes{0, 0, 0, 255}));
+  Fill(page32.GetHandle(), {0, 0, 0, 255});
+  LxAlphaBlendBitmap(page32.GetHandle(), 0, 0, 4, 1, picture.GetHandle(), 0, 0, 2, 1, HALFTONE, 128);
+  EXPECT_EQ(Px(page32.GetHandle(), 0, 0), (Bytes{0, 0, 128, 255}));
+  EXPECT_EQ(Px(page32.GetHandle(), 3, 0), (Bytes{0, 0, 0, 255}));
 }
 
 TEST_F(AlphaBlendTest, PicturesWithoutAlphaStretchOrBlend) {
   CLxDib picture(LxCreateDib24(nullptr, 1, 1));
-  SetPx(picture, 0, 0, {200, 100, 50});
+  SetPx(picture.GetHandle(), 0, 0, {200, 100, 50});
   CLxDib page(LxCreateDib24(nullptr, 2, 2));
   // Opacity 255 onto 24 bpp: a plain stretch.
-  EXPECT_EQ(LxAlphaBlendBitmap(page, 0, 0, 2, 2, picture, 0, 0, 1, 1, HALFTONE, 255), 1);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Px(page, i % 2, i / 2), (Bytes{200, 100, 50}));
+  EXPECT_EQ(LxAlphaBlendBitmap(page.GetHandle(), 0, 0, 2, 2, picture.GetHandle(), 0, 0, 1, 1, HALFTONE, 255), 1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Px(page.GetHandle(), i % 2, i / 2), (Bytes{200, 100, 50}));
   // Opacity 254: stretched into a copy and blended, (c * 254) / 255 onto black.
-  Fill(page, {0, 0, 0});
-  EXPECT_EQ(LxAlphaBlendBitmap(page, 0, 0, 2, 2, picture, 0, 0, 1, 1, HALFTONE, 254), 1);
-  EXPECT_EQ(Px(page, 1, 1), (Bytes{199, 99, 49}));
+  Fill(page.GetHandle(), {0, 0, 0});
+  EXPECT_EQ(LxAlphaBlendBitmap(page.GetHandle(), 0, 0, 2, 2, picture.GetHandle(), 0, 0, 1, 1, HALFTONE, 254), 1);
+  EXPECT_EQ(Px(page.GetHandle(), 1, 1), (Bytes{199, 99, 49}));
   // Onto 32 bpp: blended at full opacity.
   CLxDib page32(LxCreateDib32(nullptr, 1, 1, 0));
-  EXPECT_EQ(LxAlphaBlendBitmap(page32, 0, 0, 1, 1, picture, 0, 0, 1, 1, HALFTONE, 255), 1);
-  EXPECT_EQ(Px(page32, 0, 0), (Bytes{200, 100, 50, 255}));
+  EXPECT_EQ(LxAlphaBlendBitmap(page32.GetHandle(), 0, 0, 1, 1, picture.GetHandle(), 0, 0, 1, 1, HALFTONE, 255), 1);
+  EXPECT_EQ(Px(page32.GetHandle(), 0, 0), (Bytes{200, 100, 50, 255}));
 }
 
 TEST_F(AlphaBlendTest, StretchBitmapKeepsAPaletteAndIgnoresTheModeForIt) {
@@ -235,57 +235,57 @@ TEST_F(AlphaBlendTest, StretchBitmapKeepsAPaletteAndIgnoresTheModeForIt) {
   void* bits = nullptr;
   CLxDib source(platform::CreateDIBSection(nullptr, &header, table, &bits));
   static_cast<BYTE*>(bits)[1] = 1;
-  CLxDib same(LxStretchBitmap(source, 3, 1, HALFTONE, true));
+  CLxDib same(LxStretchBitmap(source.GetHandle(), 3, 1, HALFTONE, true));
   ASSERT_FALSE(same.IsNull());
   EXPECT_EQ(same.GetBitsPerPixel(), 8);
   RGBQUAD out[3];
-  EXPECT_EQ(platform::GetBitmapColorTable(same, 0, 3, out), 3u);
+  EXPECT_EQ(platform::GetBitmapColorTable(same.GetHandle(), 0, 3, out), 3u);
   EXPECT_EQ(out[2], table[2]);
-  EXPECT_EQ(Px(same, 0, 0), Bytes{0});
-  EXPECT_EQ(Px(same, 1, 0), Bytes{1});
-  EXPECT_EQ(Px(same, 2, 0), Bytes{1});
-  CLxDib plain(LxStretchBitmap(source, 3, 1, HALFTONE, false));
+  EXPECT_EQ(Px(same.GetHandle(), 0, 0), Bytes{0});
+  EXPECT_EQ(Px(same.GetHandle(), 1, 0), Bytes{1});
+  EXPECT_EQ(Px(same.GetHandle(), 2, 0), Bytes{1});
+  CLxDib plain(LxStretchBitmap(source.GetHandle(), 3, 1, HALFTONE, false));
   EXPECT_EQ(plain.GetBitsPerPixel(), 24);
-  EXPECT_EQ(Px(plain, 0, 0), (Bytes{0, 0, 0}));
-  EXPECT_EQ(Px(plain, 2, 0), (Bytes{255, 255, 255}));
+  EXPECT_EQ(Px(plain.GetHandle(), 0, 0), (Bytes{0, 0, 0}));
+  EXPECT_EQ(Px(plain.GetHandle(), 2, 0), (Bytes{255, 255, 255}));
 }
 
 TEST_F(AlphaBlendTest, CompatibleBitmapsAndTableCopies) {
   CLxDib grey(LxCreateDib8Gray(nullptr, 2, 2, nullptr)), c24(LxCreateDib24(nullptr, 2, 2)),
       c32(LxCreateDib32(nullptr, 2, 2, 7));
-  CLxDib g(LxCreateCompatibleDib(nullptr, grey, 3, 1)),
-      a(LxCreateCompatibleDib(nullptr, c24, 3, 1)), b(LxCreateCompatibleDib(nullptr, c32, 3, 1));
+  CLxDib g(LxCreateCompatibleDib(nullptr, grey.GetHandle(), 3, 1)),
+      a(LxCreateCompatibleDib(nullptr, c24.GetHandle(), 3, 1)), b(LxCreateCompatibleDib(nullptr, c32.GetHandle(), 3, 1));
   EXPECT_EQ(g.GetBitsPerPixel(), 8);
   EXPECT_EQ(a.GetBitsPerPixel(), 24);
   EXPECT_EQ(b.GetBitsPerPixel(), 32);
-  EXPECT_EQ(Px(b, 2, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(Px(b.GetHandle(), 2, 0), (Bytes{0, 0, 0, 0}));
   EXPECT_EQ(LxCreateCompatibleDib(nullptr, nullptr, 3, 1), nullptr);
   EXPECT_EQ(LxCreateCompatibleDib(nullptr, platform::GetStockBitmap(), 3, 1), nullptr);
   // A template whose header leaves the count at 0 has a full table, and the copy gets all of it.
   RGBQUAD entry;
-  ASSERT_EQ(platform::GetBitmapColorTable(g, 200, 1, &entry), 1u);
+  ASSERT_EQ(platform::GetBitmapColorTable(g.GetHandle(), 200, 1, &entry), 1u);
   EXPECT_EQ(entry, (RGBQUAD{200, 200, 200, 0}));
   const BYTE bytes[8] = {1, 2, 3, 0, 4, 5, 6, 0};
-  CLxDib withBits(LxCreateDib8WithTable(nullptr, 3, 2, grey, bytes));
-  EXPECT_EQ(Px(withBits, 2, 1), Bytes{6});
-  EXPECT_EQ(LxCreateDib8WithTable(nullptr, 3, 2, c24, nullptr), nullptr);
+  CLxDib withBits(LxCreateDib8WithTable(nullptr, 3, 2, grey.GetHandle(), bytes));
+  EXPECT_EQ(Px(withBits.GetHandle(), 2, 1), Bytes{6});
+  EXPECT_EQ(LxCreateDib8WithTable(nullptr, 3, 2, c24.GetHandle(), nullptr), nullptr);
 }
 
 TEST_F(AlphaBlendTest, SameSizeCopiesAndRectangleBlits) {
   CLxDib picture(LxCreateDib32(nullptr, 2, 3, 0));
-  SetPx(picture, 1, 2, {1, 2, 3, 4});
-  CLxDib copy(LxResizeColorOnColor(picture));
+  SetPx(picture.GetHandle(), 1, 2, {1, 2, 3, 4});
+  CLxDib copy(LxResizeColorOnColor(picture.GetHandle()));
   ASSERT_FALSE(copy.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(copy).cx, 2);
-  EXPECT_EQ(LxGetBitmapSize(copy).cy, 3);
-  EXPECT_EQ(Px(copy, 1, 2), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(LxGetBitmapSize(copy.GetHandle()).cx, 2);
+  EXPECT_EQ(LxGetBitmapSize(copy.GetHandle()).cy, 3);
+  EXPECT_EQ(Px(copy.GetHandle(), 1, 2), (Bytes{1, 2, 3, 4}));
   EXPECT_EQ(LxResizeColorOnColor(nullptr), nullptr);
 
   CLxDib target(LxCreateDib32(nullptr, 3, 3, 0));
   const RECT area{1, 2, 1, 2};
-  EXPECT_EQ(LxBitBltRect(target, POINT{0, 0}, picture, &area), 1);
-  EXPECT_EQ(Px(target, 0, 0), (Bytes{1, 2, 3, 4}));
-  EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(LxBitBltRect(target.GetHandle(), POINT{0, 0}, picture.GetHandle(), &area), 1);
+  EXPECT_EQ(Px(target.GetHandle(), 0, 0), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(Px(target.GetHandle(), 1, 0), (Bytes{0, 0, 0, 0}));
 }
 
 } // namespace

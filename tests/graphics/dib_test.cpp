@@ -1,11 +1,14 @@
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
+#include "graphics/lx_region.h"
 #include "graphics/mem_dc.h"
 #include "platform/gdi/dc.h"
 
 #include "raster_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using raster_test::Px;
 using raster_test::View;
@@ -18,7 +21,7 @@ TEST_F(DibTest, CreatesTheThreeFormatsTopDownWithPaddedRows) {
   CLxDib dib24(LxCreateDib24(nullptr, 3, 2));
   ASSERT_FALSE(dib24.IsNull());
   BITMAP bm;
-  ASSERT_NE(platform::GetBitmapObject(dib24, &bm), 0);
+  ASSERT_NE(platform::GetBitmapObject(dib24.GetHandle(), &bm), 0);
   EXPECT_EQ(bm.bmWidth, 3);
   EXPECT_EQ(bm.bmHeight, 2);
   EXPECT_EQ(bm.bmWidthBytes, 12);
@@ -28,14 +31,14 @@ TEST_F(DibTest, CreatesTheThreeFormatsTopDownWithPaddedRows) {
   const BYTE* bits = static_cast<const BYTE*>(bm.bmBits);
   for (int i = 0; i < 24; ++i) EXPECT_EQ(bits[i], 0) << i;
   DIBSECTION ds;
-  ASSERT_EQ(platform::GetDibSection(dib24, &ds), static_cast<int>(sizeof(DIBSECTION)));
+  ASSERT_EQ(platform::GetDibSection(dib24.GetHandle(), &ds), static_cast<int>(sizeof(DIBSECTION)));
   EXPECT_EQ(ds.dsBmih.biHeight, -2); // top-down
   EXPECT_EQ(ds.dsBmih.biBitCount, 24);
 
   CLxDib white(LxCreateDib32(nullptr, 2, 2, 255));
-  EXPECT_EQ(LxGetPixel(white, 1, 1), 0xFFFFFFFFu);
+  EXPECT_EQ(LxGetPixel(white.GetHandle(), 1, 1), 0xFFFFFFFFu);
   CLxDib blue(LxCreateDib32Filled(nullptr, 2, 2, 0xFF0000FFu));
-  EXPECT_EQ(Px(blue, 1, 0), (std::vector<BYTE>{255, 0, 0, 255}));
+  EXPECT_EQ(Px(blue.GetHandle(), 1, 0), (std::vector<BYTE>{255, 0, 0, 255}));
 
   EXPECT_EQ(LxCreateDib24(nullptr, 0, 5), nullptr);
   EXPECT_EQ(LxCreateDib24(nullptr, -1, 5), nullptr);
@@ -46,34 +49,34 @@ TEST_F(DibTest, Grey8CopiesTheSourceWithRowFillerAndHasAGreyTable) {
   // 3 x 2: rows of 4 bytes, the fourth is filler and is copied too.
   const BYTE source[8] = {1, 2, 3, 99, 4, 5, 6, 98};
   CLxDib grey(LxCreateDib8Gray(nullptr, 3, 2, source));
-  const LxDibView v = View(grey);
+  const LxDibView v = View(grey.GetHandle());
   EXPECT_EQ(v.stride, 4);
   EXPECT_EQ(std::vector<BYTE>(v.bits, v.bits + 8), std::vector<BYTE>(source, source + 8));
   RGBQUAD table[256];
-  ASSERT_EQ(platform::GetBitmapColorTable(grey, 0, 256, table), 256u);
+  ASSERT_EQ(platform::GetBitmapColorTable(grey.GetHandle(), 0, 256, table), 256u);
   EXPECT_EQ(table[0], (RGBQUAD{0, 0, 0, 0}));
   EXPECT_EQ(table[200], (RGBQUAD{200, 200, 200, 0}));
 
   CLxDib black(LxCreateDib8Gray(nullptr, 3, 2, nullptr));
-  const LxDibView b = View(black);
+  const LxDibView b = View(black.GetHandle());
   EXPECT_EQ(std::vector<BYTE>(b.bits, b.bits + 8), std::vector<BYTE>(8, 0));
 }
 
 TEST_F(DibTest, GeometryQueries) {
   CLxDib one(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxGetBitmapRect(one), (RECT{0, 0, 0, 0}));
+  EXPECT_EQ(LxGetBitmapRect(one.GetHandle()), (RECT{0, 0, 0, 0}));
   EXPECT_EQ(LxGetBitmapRect(nullptr), (RECT{0, 0, 0, 0}));
   RECT r;
   EXPECT_EQ(*one.GetRect(&r), (RECT{0, 0, 0, 0}));
   EXPECT_EQ(*one.GetBounds(&r), (RECT{0, 0, 1, 1}));
 
   CLxDib dib(LxCreateDib32(nullptr, 3, 5, 0));
-  EXPECT_EQ(LxGetBitmapSize(dib), (SIZE{3, 5}));
+  EXPECT_EQ(LxGetBitmapSize(dib.GetHandle()), (SIZE{3, 5}));
   EXPECT_EQ(LxGetBitmapSize(nullptr), (SIZE{0, 0}));
-  LxQueryBitmapRect(dib, &r);
+  LxQueryBitmapRect(dib.GetHandle(), &r);
   EXPECT_EQ(r, (RECT{0, 0, 2, 4}));
-  EXPECT_EQ(*LxGetBitmapBounds(&r, dib), (RECT{0, 0, 3, 5}));
-  EXPECT_EQ(LxScaledBitmapSize(dib, 1.5f), (SIZE{5, 8}));
+  EXPECT_EQ(*LxGetBitmapBounds(&r, dib.GetHandle()), (RECT{0, 0, 3, 5}));
+  EXPECT_EQ(LxScaledBitmapSize(dib.GetHandle(), 1.5f), (SIZE{5, 8}));
   EXPECT_EQ(dib.GetScaledSize(1.0f), (SIZE{3, 5}));
   EXPECT_EQ(dib.GetBitsPerPixel(), 32);
   EXPECT_EQ(LxGetBitsPerPixel(nullptr), 0);
@@ -90,16 +93,16 @@ TEST_F(DibTest, GeometryQueries) {
 
 TEST_F(DibTest, PixelsAndColours) {
   CLxDib dib(LxCreateDib24(nullptr, 2, 2));
-  raster_test::SetPx(dib, 1, 1, {1, 2, 3});
-  EXPECT_EQ(LxGetPixel(dib, 1, 1), 0xFF030201u);
-  EXPECT_EQ(LxGetPixel(dib, 2, 1), 0u); // x equal to the width
-  EXPECT_EQ(LxGetPixel(dib, -1, 0), 0u);
+  raster_test::SetPx(dib.GetHandle(), 1, 1, {1, 2, 3});
+  EXPECT_EQ(LxGetPixel(dib.GetHandle(), 1, 1), 0xFF030201u);
+  EXPECT_EQ(LxGetPixel(dib.GetHandle(), 2, 1), 0u); // x equal to the width
+  EXPECT_EQ(LxGetPixel(dib.GetHandle(), -1, 0), 0u);
   CLxDib grey(LxCreateDib8Gray(nullptr, 2, 2, nullptr));
-  EXPECT_EQ(LxGetPixel(grey, 0, 0), 0u);
+  EXPECT_EQ(LxGetPixel(grey.GetHandle(), 0, 0), 0u);
   EXPECT_EQ(LxGetPixel(platform::GetStockBitmap(), 0, 0), 0u); // no memory of ours
 
-  LxClearBits(dib);
-  EXPECT_EQ(LxGetPixel(dib, 1, 1), 0xFF000000u);
+  LxClearBits(dib.GetHandle());
+  EXPECT_EQ(LxGetPixel(dib.GetHandle(), 1, 1), 0xFF000000u);
 
   const COLORREF c = 0x80112233u; // blue 0x11, green 0x22, red 0x33, top byte 0x80
   EXPECT_EQ(LxColorToBgra(c, true), 0x80332211u);
@@ -130,6 +133,35 @@ TEST_F(DibTest, LxDibOwnsOneHandle) {
     EXPECT_EQ(static_cast<HBITMAP>(dib), b);
   }
   EXPECT_EQ(platform::GetObjectType(b), 0);
+}
+
+// Owners move: the handle goes with the move, the moved-from owner is null, and the handle is
+// deleted once, by its last owner; an owner taking a new handle deletes its old one.
+TEST_F(DibTest, OwnersOfBitmapsAndRegionsMoveAndDeleteOnce) {
+  HBITMAP a = LxCreateDib24(nullptr, 1, 1);
+  HBITMAP b = LxCreateDib24(nullptr, 1, 1);
+  HRGN r = platform::CreateRectRgn(0, 0, 2, 2);
+  HRGN s = platform::CreateRectRgn(0, 0, 3, 3);
+  {
+    CLxDib first(a);
+    CLxDib second(std::move(first));
+    EXPECT_TRUE(first.IsNull());
+    EXPECT_EQ(second.GetHandle(), a);
+    CLxDib third(b);
+    third = std::move(second);
+    EXPECT_EQ(platform::GetObjectType(b), 0);
+    EXPECT_EQ(third.GetHandle(), a);
+
+    CLxRegion region(r);
+    CLxRegion other(std::move(region));
+    EXPECT_TRUE(region.IsNull());
+    CLxRegion last(s);
+    last = std::move(other);
+    EXPECT_EQ(platform::GetObjectType(s), 0);
+    EXPECT_EQ(last.Get(), r);
+  }
+  EXPECT_EQ(platform::GetObjectType(a), 0);
+  EXPECT_EQ(platform::GetObjectType(r), 0);
 }
 
 // A variant that only forgets its handle: Attach and Reset go through Release.
@@ -170,16 +202,16 @@ TEST_F(DibTest, MemDcRestoreKeepsTheCallersBitmap) {
   CLxDib b(LxCreateDib24(nullptr, 1, 1));
   {
     CMemDC dc(platform::CreateCompatibleDC(nullptr));
-    dc.SelectBitmap(a);
+    dc.SelectBitmap(a.GetHandle());
     // A bitmap held by a context cannot be deleted meanwhile.
-    EXPECT_FALSE(platform::DeleteObject(a));
+    EXPECT_FALSE(platform::DeleteObject(a.GetHandle()));
     dc.RestoreBitmap();
     EXPECT_EQ(platform::GetCurrentBitmap(dc), platform::GetStockBitmap());
-    dc.SelectBitmap(b);
+    dc.SelectBitmap(b.GetHandle());
     dc.RestoreBitmap();
   }
-  EXPECT_EQ(platform::GetObjectType(a), platform::OBJ_BITMAP);
-  EXPECT_EQ(platform::GetObjectType(b), platform::OBJ_BITMAP);
+  EXPECT_EQ(platform::GetObjectType(a.GetHandle()), platform::OBJ_BITMAP);
+  EXPECT_EQ(platform::GetObjectType(b.GetHandle()), platform::OBJ_BITMAP);
 }
 
 } // namespace

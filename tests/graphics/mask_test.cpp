@@ -50,43 +50,43 @@ TEST_F(MaskTest, PaintColorAtMaskZeroHalfAndFull) {
     CLxDib target(c.targetBpp == 24 ? LxCreateDib24(nullptr, 1, 1)
                                     : LxCreateDib32(nullptr, 1, 1, 0));
     CLxDib mask(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
-    SetPx(target, 0, 0, c.target);
-    SetPx(mask, 0, 0, {c.mask});
-    EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, paint, mask, c.opacity), 1);
-    EXPECT_EQ(Px(target, 0, 0), c.expected) << c.targetBpp << " mask " << int(c.mask);
+    SetPx(target.GetHandle(), 0, 0, c.target);
+    SetPx(mask.GetHandle(), 0, 0, {c.mask});
+    EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 0, 0, paint, mask.GetHandle(), c.opacity), 1);
+    EXPECT_EQ(Px(target.GetHandle(), 0, 0), c.expected) << c.targetBpp << " mask " << int(c.mask);
   }
 }
 
 TEST_F(MaskTest, PaintColorMaskDepths) {
   CLxDib target(LxCreateDib24(nullptr, 2, 1));
   CLxDib mask24(LxCreateDib24(nullptr, 2, 1));
-  SetPx(mask24, 0, 0, {255, 0, 0}); // only the blue byte counts
-  SetPx(mask24, 1, 0, {0, 255, 255});
-  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(9, 9, 9), mask24, 255), 1);
-  EXPECT_EQ(Px(target, 0, 0), (Bytes{9, 9, 9}));
-  EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0}));
+  SetPx(mask24.GetHandle(), 0, 0, {255, 0, 0}); // only the blue byte counts
+  SetPx(mask24.GetHandle(), 1, 0, {0, 255, 255});
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 0, 0, RGB(9, 9, 9), mask24.GetHandle(), 255), 1);
+  EXPECT_EQ(Px(target.GetHandle(), 0, 0), (Bytes{9, 9, 9}));
+  EXPECT_EQ(Px(target.GetHandle(), 1, 0), (Bytes{0, 0, 0}));
 
   CLxDib mono(Depth(1, 2, 1)), hi(Depth(16, 2, 1)), mask32(LxCreateDib32(nullptr, 2, 1, 255));
   CLxDib grey(LxCreateDib8Gray(nullptr, 2, 1, nullptr));
-  const raster_test::LxDibViewCopy before(target);
-  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), mono, 255), 1);
-  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), hi, 255), 1);
-  EXPECT_EQ(LxPaintColorThroughMask(target, 0, 0, RGB(1, 1, 1), mask32, 255), 0);
-  EXPECT_EQ(LxPaintColorThroughMask(grey, 0, 0, RGB(1, 1, 1), grey, 255), 0);
-  EXPECT_TRUE(before.Same(target));
+  const raster_test::LxDibViewCopy before(target.GetHandle());
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 0, 0, RGB(1, 1, 1), mono.GetHandle(), 255), 1);
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 0, 0, RGB(1, 1, 1), hi.GetHandle(), 255), 1);
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 0, 0, RGB(1, 1, 1), mask32.GetHandle(), 255), 0);
+  EXPECT_EQ(LxPaintColorThroughMask(grey.GetHandle(), 0, 0, RGB(1, 1, 1), grey.GetHandle(), 255), 0);
+  EXPECT_TRUE(before.Same(target.GetHandle()));
 }
 
 TEST_F(MaskTest, MaskPlacedPartlyOutsideTheTarget) {
   CLxDib target(LxCreateDib24(nullptr, 4, 4));
   CLxDib mask(LxCreateDib8Gray(nullptr, 8, 8, nullptr));
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) SetPx(mask, x, y, {static_cast<BYTE>(x == 5 && y == 5 ? 255 : 0)});
-  EXPECT_EQ(LxPaintColorThroughMask(target, -5, -5, RGB(255, 255, 255), mask, 255), 1);
-  EXPECT_EQ(Px(target, 0, 0), (Bytes{255, 255, 255}));
-  EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0}));
+    for (int x = 0; x < 8; ++x) SetPx(mask.GetHandle(), x, y, {static_cast<BYTE>(x == 5 && y == 5 ? 255 : 0)});
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), -5, -5, RGB(255, 255, 255), mask.GetHandle(), 255), 1);
+  EXPECT_EQ(Px(target.GetHandle(), 0, 0), (Bytes{255, 255, 255}));
+  EXPECT_EQ(Px(target.GetHandle(), 1, 0), (Bytes{0, 0, 0}));
   // Wholly outside: nothing to paint, still done.
-  EXPECT_EQ(LxPaintColorThroughMask(target, 4, 0, RGB(255, 255, 255), mask, 255), 1);
-  EXPECT_EQ(LxPaintTextColorThroughMask(target, -8, 0, RGB(255, 255, 255), mask, 255), 1);
+  EXPECT_EQ(LxPaintColorThroughMask(target.GetHandle(), 4, 0, RGB(255, 255, 255), mask.GetHandle(), 255), 1);
+  EXPECT_EQ(LxPaintTextColorThroughMask(target.GetHandle(), -8, 0, RGB(255, 255, 255), mask.GetHandle(), 255), 1);
 }
 
 TEST_F(MaskTest, TextCoverageThinsDarkEdges) {
@@ -109,26 +109,26 @@ TEST_F(MaskTest, TextCoverageThinsDarkEdges) {
     const bool alpha = c.target.size() == 4;
     CLxDib target(alpha ? LxCreateDib32(nullptr, 1, 1, 0) : LxCreateDib24(nullptr, 1, 1));
     CLxDib mask(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
-    SetPx(target, 0, 0, c.target);
-    SetPx(mask, 0, 0, {c.mask});
-    EXPECT_EQ(LxPaintTextColorThroughMask(target, 0, 0, c.colour, mask, 255), 1);
-    EXPECT_EQ(Px(target, 0, 0), c.expected) << std::hex << c.colour << " mask " << int(c.mask);
+    SetPx(target.GetHandle(), 0, 0, c.target);
+    SetPx(mask.GetHandle(), 0, 0, {c.mask});
+    EXPECT_EQ(LxPaintTextColorThroughMask(target.GetHandle(), 0, 0, c.colour, mask.GetHandle(), 255), 1);
+    EXPECT_EQ(Px(target.GetHandle(), 0, 0), c.expected) << std::hex << c.colour << " mask " << int(c.mask);
   }
   CLxDib target(LxCreateDib24(nullptr, 1, 1)), mask24(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxPaintTextColorThroughMask(target, 0, 0, 0, mask24, 255), 0);
+  EXPECT_EQ(LxPaintTextColorThroughMask(target.GetHandle(), 0, 0, 0, mask24.GetHandle(), 255), 0);
 }
 
 TEST_F(MaskTest, ImageThroughMaskReadsOnlyWhatThePictureHas) {
   CLxDib target(LxCreateDib24(nullptr, 6, 6));
   CLxDib mask(LxCreateDib8Gray(nullptr, 5, 5, nullptr));
   CLxDib picture(LxCreateDib24(nullptr, 2, 3)); // smaller than the mask
-  Fill(mask, {255});
-  Fill(picture, {50, 60, 70});
-  EXPECT_EQ(LxPaintImageThroughMask(target, 1, 1, picture, mask, 255), 1);
+  Fill(mask.GetHandle(), {255});
+  Fill(picture.GetHandle(), {50, 60, 70});
+  EXPECT_EQ(LxPaintImageThroughMask(target.GetHandle(), 1, 1, picture.GetHandle(), mask.GetHandle(), 255), 1);
   int painted = 0;
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 6; ++x)
-      if (Px(target, x, y) == Bytes{50, 60, 70}) {
+      if (Px(target.GetHandle(), x, y) == Bytes{50, 60, 70}) {
         ++painted;
         EXPECT_TRUE(x >= 1 && x <= 2 && y >= 1 && y <= 3) << x << "," << y;
       }
@@ -137,54 +137,54 @@ TEST_F(MaskTest, ImageThroughMaskReadsOnlyWhatThePictureHas) {
   // A 32-bpp picture's alpha scales the coverage: alpha 128 under mask 255 is coverage 128.
   CLxDib page(LxCreateDib24(nullptr, 1, 1)), one(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
   CLxDib glass(LxCreateDib32(nullptr, 1, 1, 0));
-  SetPx(one, 0, 0, {255});
-  SetPx(glass, 0, 0, {255, 255, 255, 128});
-  EXPECT_EQ(LxPaintImageThroughMask(page, 0, 0, glass, one, 255), 1);
-  EXPECT_EQ(Px(page, 0, 0), (Bytes{128, 128, 128}));
+  SetPx(one.GetHandle(), 0, 0, {255});
+  SetPx(glass.GetHandle(), 0, 0, {255, 255, 255, 128});
+  EXPECT_EQ(LxPaintImageThroughMask(page.GetHandle(), 0, 0, glass.GetHandle(), one.GetHandle(), 255), 1);
+  EXPECT_EQ(Px(page.GetHandle(), 0, 0), (Bytes{128, 128, 128}));
   CLxDib grey(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
-  EXPECT_EQ(LxPaintImageThroughMask(page, 0, 0, grey, one, 255), 0);
+  EXPECT_EQ(LxPaintImageThroughMask(page.GetHandle(), 0, 0, grey.GetHandle(), one.GetHandle(), 255), 0);
 }
 
 TEST_F(MaskTest, PremultiplyAndBack) {
   CLxDib dib(LxCreateDib32(nullptr, 4, 1, 0));
-  SetPx(dib, 0, 0, {200, 100, 50, 128});
-  SetPx(dib, 1, 0, {200, 100, 50, 255});
-  SetPx(dib, 2, 0, {200, 100, 50, 0});
-  SetPx(dib, 3, 0, {255, 255, 255, 1});
-  EXPECT_EQ(LxPremultiplyAlpha(dib), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{100, 50, 25, 128}));
-  EXPECT_EQ(Px(dib, 1, 0), (Bytes{200, 100, 50, 255}));
-  EXPECT_EQ(Px(dib, 2, 0), (Bytes{0, 0, 0, 0}));
-  EXPECT_EQ(Px(dib, 3, 0), (Bytes{1, 1, 1, 1}));
+  SetPx(dib.GetHandle(), 0, 0, {200, 100, 50, 128});
+  SetPx(dib.GetHandle(), 1, 0, {200, 100, 50, 255});
+  SetPx(dib.GetHandle(), 2, 0, {200, 100, 50, 0});
+  SetPx(dib.GetHandle(), 3, 0, {255, 255, 255, 1});
+  EXPECT_EQ(LxPremultiplyAlpha(dib.GetHandle()), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{100, 50, 25, 128}));
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0), (Bytes{200, 100, 50, 255}));
+  EXPECT_EQ(Px(dib.GetHandle(), 2, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(Px(dib.GetHandle(), 3, 0), (Bytes{1, 1, 1, 1}));
   // Undoing it (c * 255 / a) gives the colour back within the truncation of the division.
-  const Bytes p = Px(dib, 0, 0);
+  const Bytes p = Px(dib.GetHandle(), 0, 0);
   EXPECT_EQ(p[0] * 255 / p[3], 199);
   EXPECT_EQ(p[1] * 255 / p[3], 99);
 
   CLxDib colour(LxCreateDib24(nullptr, 1, 1));
-  SetPx(colour, 0, 0, {200, 100, 50});
-  EXPECT_EQ(LxPremultiplyAlpha(colour), 0);
-  EXPECT_EQ(Px(colour, 0, 0), (Bytes{200, 100, 50}));
+  SetPx(colour.GetHandle(), 0, 0, {200, 100, 50});
+  EXPECT_EQ(LxPremultiplyAlpha(colour.GetHandle()), 0);
+  EXPECT_EQ(Px(colour.GetHandle(), 0, 0), (Bytes{200, 100, 50}));
 }
 
 TEST_F(MaskTest, MultiplyAlphaByMask) {
   CLxDib dib(LxCreateDib32(nullptr, 3, 1, 200));
   CLxDib mask(LxCreateDib8Gray(nullptr, 3, 1, nullptr));
-  SetPx(mask, 0, 0, {0});
-  SetPx(mask, 1, 0, {128});
-  SetPx(mask, 2, 0, {255});
-  EXPECT_EQ(LxMultiplyAlphaByMask(dib, mask), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{200, 200, 200, 0}));
-  EXPECT_EQ(Px(dib, 1, 0), (Bytes{200, 200, 200, 100}));
-  EXPECT_EQ(Px(dib, 2, 0), (Bytes{200, 200, 200, 200}));
+  SetPx(mask.GetHandle(), 0, 0, {0});
+  SetPx(mask.GetHandle(), 1, 0, {128});
+  SetPx(mask.GetHandle(), 2, 0, {255});
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib.GetHandle(), mask.GetHandle()), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{200, 200, 200, 0}));
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0), (Bytes{200, 200, 200, 100}));
+  EXPECT_EQ(Px(dib.GetHandle(), 2, 0), (Bytes{200, 200, 200, 200}));
 
   CLxDib narrow(LxCreateDib8Gray(nullptr, 2, 1, nullptr));
-  const raster_test::LxDibViewCopy before(dib);
-  EXPECT_EQ(LxMultiplyAlphaByMask(dib, narrow), 0);
-  EXPECT_EQ(LxMultiplyAlphaByMask(dib, nullptr), 0);
-  EXPECT_EQ(LxMultiplyAlphaByMask(nullptr, mask), 0);
-  EXPECT_EQ(LxMultiplyAlphaByMask(mask, mask), 0);
-  EXPECT_TRUE(before.Same(dib));
+  const raster_test::LxDibViewCopy before(dib.GetHandle());
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib.GetHandle(), narrow.GetHandle()), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(dib.GetHandle(), nullptr), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(nullptr, mask.GetHandle()), 0);
+  EXPECT_EQ(LxMultiplyAlphaByMask(mask.GetHandle(), mask.GetHandle()), 0);
+  EXPECT_TRUE(before.Same(dib.GetHandle()));
 }
 
 } // namespace
@@ -206,12 +206,12 @@ TEST(MaskBoundsTest, RandomPlacementsStayInsideEveryBitmap) {
     CLxDib mask24(LxCreateDib24(nullptr, next(1, 7), next(1, 7)));
     CLxDib picture(alphaPicture ? LxCreateDib32(nullptr, next(1, 7), next(1, 7), 200)
                                 : LxCreateDib24(nullptr, next(1, 7), next(1, 7)));
-    Fill(mask, {static_cast<BYTE>(next(0, 255))});
+    Fill(mask.GetHandle(), {static_cast<BYTE>(next(0, 255))});
     const int x = next(-9, 9), y = next(-9, 9), opacity = next(0, 255);
-    LxPaintColorThroughMask(target, x, y, RGB(1, 2, 3),
+    LxPaintColorThroughMask(target.GetHandle(), x, y, RGB(1, 2, 3),
                             next(0, 1) ? mask.GetHandle() : mask24.GetHandle(), opacity);
-    LxPaintTextColorThroughMask(target, x, y, RGB(250, 2, 3), mask, opacity);
-    LxPaintImageThroughMask(target, x, y, picture, mask, opacity);
+    LxPaintTextColorThroughMask(target.GetHandle(), x, y, RGB(250, 2, 3), mask.GetHandle(), opacity);
+    LxPaintImageThroughMask(target.GetHandle(), x, y, picture.GetHandle(), mask.GetHandle(), opacity);
   }
 }
 

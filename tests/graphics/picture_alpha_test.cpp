@@ -35,14 +35,14 @@ TEST_F(PictureAlphaTest, CombineImageAndMaskByDepth) {
   };
   for (const CombineCase& c : cases) {
     CLxDib picture(Depth(c.pictureBpp, 2, 1)), mask(Depth(c.maskBpp, 2, 1));
-    Fill(picture, c.pictureBpp == 32 ? Bytes{10, 20, 30, 128} : Bytes{10, 20, 30});
-    Fill(mask, c.mask);
-    const raster_test::LxDibViewCopy keep(picture);
-    CLxDib out(LxCombineImageAndMask(picture, mask));
+    Fill(picture.GetHandle(), c.pictureBpp == 32 ? Bytes{10, 20, 30, 128} : Bytes{10, 20, 30});
+    Fill(mask.GetHandle(), c.mask);
+    const raster_test::LxDibViewCopy keep(picture.GetHandle());
+    CLxDib out(LxCombineImageAndMask(picture.GetHandle(), mask.GetHandle()));
     ASSERT_FALSE(out.IsNull());
     EXPECT_EQ(out.GetBitsPerPixel(), 32);
-    EXPECT_EQ(Px(out, 1, 0), (Bytes{10, 20, 30, c.alpha})) << c.pictureBpp << "/" << c.maskBpp;
-    EXPECT_TRUE(keep.Same(picture));
+    EXPECT_EQ(Px(out.GetHandle(), 1, 0), (Bytes{10, 20, 30, c.alpha})) << c.pictureBpp << "/" << c.maskBpp;
+    EXPECT_TRUE(keep.Same(picture.GetHandle()));
   }
 }
 
@@ -50,70 +50,70 @@ TEST_F(PictureAlphaTest, CombineRefusesMasksItCannotRead) {
   CLxDib picture(Depth(24, 3, 2));
   for (int bpp : {1, 4, 16, 32}) {
     CLxDib mask(Depth(bpp, 3, 2));
-    EXPECT_EQ(LxCombineImageAndMask(picture, mask), nullptr) << bpp;
+    EXPECT_EQ(LxCombineImageAndMask(picture.GetHandle(), mask.GetHandle()), nullptr) << bpp;
   }
   CLxDib narrow(Depth(8, 2, 2)), grey(Depth(8, 3, 2));
-  EXPECT_EQ(LxCombineImageAndMask(picture, narrow), nullptr);
-  EXPECT_EQ(LxCombineImageAndMask(grey, grey), nullptr);
-  EXPECT_EQ(LxCombineImageAndMask(nullptr, grey), nullptr);
-  EXPECT_EQ(LxCombineImageAndMask(picture, platform::GetStockBitmap()), nullptr);
+  EXPECT_EQ(LxCombineImageAndMask(picture.GetHandle(), narrow.GetHandle()), nullptr);
+  EXPECT_EQ(LxCombineImageAndMask(grey.GetHandle(), grey.GetHandle()), nullptr);
+  EXPECT_EQ(LxCombineImageAndMask(nullptr, grey.GetHandle()), nullptr);
+  EXPECT_EQ(LxCombineImageAndMask(picture.GetHandle(), platform::GetStockBitmap()), nullptr);
 }
 
 TEST_F(PictureAlphaTest, AlphaPlane) {
   CLxDib colour(Depth(24, 3, 2)), picture(Depth(32, 3, 2));
-  Fill(colour, {1, 2, 3});
-  Fill(picture, {1, 2, 3, 128});
+  Fill(colour.GetHandle(), {1, 2, 3});
+  Fill(picture.GetHandle(), {1, 2, 3, 128});
   const BYTE layer[6] = {0, 128, 255, 10, 20, 30};
-  CLxDib a(LxAddAlphaPlane(colour, layer, sizeof(layer)));
+  CLxDib a(LxAddAlphaPlane(colour.GetHandle(), layer, sizeof(layer)));
   ASSERT_FALSE(a.IsNull());
-  EXPECT_EQ(Px(a, 1, 0), (Bytes{1, 2, 3, 128}));
-  EXPECT_EQ(Px(a, 2, 1), (Bytes{1, 2, 3, 30}));
-  CLxDib b(LxAddAlphaPlane(picture, layer, sizeof(layer)));
-  EXPECT_EQ(Px(b, 2, 0), (Bytes{1, 2, 3, 128}));
-  EXPECT_EQ(Px(b, 1, 0), (Bytes{1, 2, 3, 64})); // 128 * 128 / 255
+  EXPECT_EQ(Px(a.GetHandle(), 1, 0), (Bytes{1, 2, 3, 128}));
+  EXPECT_EQ(Px(a.GetHandle(), 2, 1), (Bytes{1, 2, 3, 30}));
+  CLxDib b(LxAddAlphaPlane(picture.GetHandle(), layer, sizeof(layer)));
+  EXPECT_EQ(Px(b.GetHandle(), 2, 0), (Bytes{1, 2, 3, 128}));
+  EXPECT_EQ(Px(b.GetHandle(), 1, 0), (Bytes{1, 2, 3, 64})); // 128 * 128 / 255
   // A layer shorter than width * height is not read.
-  EXPECT_EQ(LxAddAlphaPlane(colour, layer, 5), nullptr);
-  EXPECT_EQ(LxAddAlphaPlane(colour, nullptr, 6), nullptr);
+  EXPECT_EQ(LxAddAlphaPlane(colour.GetHandle(), layer, 5), nullptr);
+  EXPECT_EQ(LxAddAlphaPlane(colour.GetHandle(), nullptr, 6), nullptr);
   CLxDib grey(Depth(8, 3, 2));
-  EXPECT_EQ(LxAddAlphaPlane(grey, layer, 6), nullptr);
+  EXPECT_EQ(LxAddAlphaPlane(grey.GetHandle(), layer, 6), nullptr);
 }
 
 TEST_F(PictureAlphaTest, ColourKeys) {
   CLxDib picture(Depth(24, 2, 1));
-  SetPx(picture, 0, 0, {30, 20, 10}); // RGB(10, 20, 30)
-  SetPx(picture, 1, 0, {30, 20, 11});
-  CLxDib keyed(LxColorKeyToAlpha(picture, RGB(10, 20, 30)));
-  EXPECT_EQ(Px(keyed, 0, 0), (Bytes{30, 20, 10, 0}));
-  EXPECT_EQ(Px(keyed, 1, 0), (Bytes{30, 20, 11, 255}));
-  CLxDib none(LxColorKeyToAlpha(picture, RGB(1, 1, 1)));
-  EXPECT_EQ(Px(none, 0, 0)[3], 255);
-  EXPECT_EQ(Px(none, 1, 0)[3], 255);
+  SetPx(picture.GetHandle(), 0, 0, {30, 20, 10}); // RGB(10, 20, 30)
+  SetPx(picture.GetHandle(), 1, 0, {30, 20, 11});
+  CLxDib keyed(LxColorKeyToAlpha(picture.GetHandle(), RGB(10, 20, 30)));
+  EXPECT_EQ(Px(keyed.GetHandle(), 0, 0), (Bytes{30, 20, 10, 0}));
+  EXPECT_EQ(Px(keyed.GetHandle(), 1, 0), (Bytes{30, 20, 11, 255}));
+  CLxDib none(LxColorKeyToAlpha(picture.GetHandle(), RGB(1, 1, 1)));
+  EXPECT_EQ(Px(none.GetHandle(), 0, 0)[3], 255);
+  EXPECT_EQ(Px(none.GetHandle(), 1, 0)[3], 255);
   CLxDib alpha(Depth(32, 2, 1));
-  EXPECT_EQ(LxColorKeyToAlpha(alpha, 0), nullptr);
+  EXPECT_EQ(LxColorKeyToAlpha(alpha.GetHandle(), 0), nullptr);
 }
 
 TEST_F(PictureAlphaTest, MaskFromColour) {
   // The shadow mask: 255 where a 32-bpp pixel has any alpha, whatever its colour.
   CLxDib alpha(Depth(32, 3, 1));
-  SetPx(alpha, 0, 0, {0, 0, 0, 0});
-  SetPx(alpha, 1, 0, {255, 255, 255, 0});
-  SetPx(alpha, 2, 0, {0, 0, 0, 1});
-  CLxDib mask(LxMaskFromColor(alpha, 255, 0, 0));
+  SetPx(alpha.GetHandle(), 0, 0, {0, 0, 0, 0});
+  SetPx(alpha.GetHandle(), 1, 0, {255, 255, 255, 0});
+  SetPx(alpha.GetHandle(), 2, 0, {0, 0, 0, 1});
+  CLxDib mask(LxMaskFromColor(alpha.GetHandle(), 255, 0, 0));
   ASSERT_FALSE(mask.IsNull());
   EXPECT_EQ(mask.GetBitsPerPixel(), 8);
-  EXPECT_EQ(Px(mask, 0, 0), Bytes{0});
-  EXPECT_EQ(Px(mask, 1, 0), Bytes{0});
-  EXPECT_EQ(Px(mask, 2, 0), Bytes{255});
-  CLxDib byAlpha(LxMaskFromColor(alpha, 7, 9, 0x01000000u));
-  EXPECT_EQ(Px(byAlpha, 2, 0), Bytes{9});
+  EXPECT_EQ(Px(mask.GetHandle(), 0, 0), Bytes{0});
+  EXPECT_EQ(Px(mask.GetHandle(), 1, 0), Bytes{0});
+  EXPECT_EQ(Px(mask.GetHandle(), 2, 0), Bytes{255});
+  CLxDib byAlpha(LxMaskFromColor(alpha.GetHandle(), 7, 9, 0x01000000u));
+  EXPECT_EQ(Px(byAlpha.GetHandle(), 2, 0), Bytes{9});
 
   CLxDib colour(Depth(24, 2, 1));
-  SetPx(colour, 1, 0, {0, 0, 1});
-  CLxDib black(LxMaskFromColor(colour, 255, 0, 0));
-  EXPECT_EQ(Px(black, 0, 0), Bytes{0});
-  EXPECT_EQ(Px(black, 1, 0), Bytes{255});
+  SetPx(colour.GetHandle(), 1, 0, {0, 0, 1});
+  CLxDib black(LxMaskFromColor(colour.GetHandle(), 255, 0, 0));
+  EXPECT_EQ(Px(black.GetHandle(), 0, 0), Bytes{0});
+  EXPECT_EQ(Px(black.GetHandle(), 1, 0), Bytes{255});
   CLxDib grey(Depth(8, 2, 1));
-  EXPECT_EQ(LxMaskFromColor(grey, 255, 0, 0), nullptr);
+  EXPECT_EQ(LxMaskFromColor(grey.GetHandle(), 255, 0, 0), nullptr);
 }
 
 // A picture as the imaging kit hands it over: 2 x 2, top row red and green, bottom row blue and
@@ -134,23 +134,23 @@ TEST_F(PictureAlphaTest, BitmapsFromDecodedPictures) {
   CLxDib opaque(LxBitmapFromPicture(plain));
   ASSERT_FALSE(opaque.IsNull());
   EXPECT_EQ(opaque.GetBitsPerPixel(), 24);
-  EXPECT_EQ(Px(opaque, 0, 0), (Bytes{0, 0, 255})); // top row first
-  EXPECT_EQ(Px(opaque, 1, 1), (Bytes{255, 255, 255}));
+  EXPECT_EQ(Px(opaque.GetHandle(), 0, 0), (Bytes{0, 0, 255})); // top row first
+  EXPECT_EQ(Px(opaque.GetHandle(), 1, 1), (Bytes{255, 255, 255}));
 
   platform::Picture layered = MakePicture();
   layered.alpha = {255, 128, 0, 64};
   CLxDib withAlpha(LxBitmapFromPicture(layered));
   EXPECT_EQ(withAlpha.GetBitsPerPixel(), 32);
-  EXPECT_EQ(Px(withAlpha, 1, 0), (Bytes{0, 255, 0, 128}));
-  EXPECT_EQ(Px(withAlpha, 1, 1), (Bytes{255, 255, 255, 64}));
+  EXPECT_EQ(Px(withAlpha.GetHandle(), 1, 0), (Bytes{0, 255, 0, 128}));
+  EXPECT_EQ(Px(withAlpha.GetHandle(), 1, 1), (Bytes{255, 255, 255, 64}));
 
   platform::Picture keyed = MakePicture();
   keyed.transparentIndex = 3;
   keyed.transparentColor = RGB(0, 255, 0);
   CLxDib withKey(LxBitmapFromPicture(keyed));
   EXPECT_EQ(withKey.GetBitsPerPixel(), 32);
-  EXPECT_EQ(Px(withKey, 1, 0), (Bytes{0, 255, 0, 0}));
-  EXPECT_EQ(Px(withKey, 0, 0), (Bytes{0, 0, 255, 255}));
+  EXPECT_EQ(Px(withKey.GetHandle(), 1, 0), (Bytes{0, 255, 0, 0}));
+  EXPECT_EQ(Px(withKey.GetHandle(), 0, 0), (Bytes{0, 0, 255, 255}));
 
   platform::Picture broken = MakePicture();
   broken.pixels.resize(10); // fewer bytes than its rows need

@@ -117,139 +117,139 @@ TEST_F(PixelOpsTest, Average4x4) {
 
 TEST_F(PixelOpsTest, XorAndInvertRects) {
   CLxDib c(LxCreateDib24(nullptr, 3, 1)), a(LxCreateDib32(nullptr, 2, 1, 0));
-  Fill(c, {0x0F, 0xF0, 0x55});
+  Fill(c.GetHandle(), {0x0F, 0xF0, 0x55});
   const RECT first{0, 0, 0, 0};
-  EXPECT_EQ(LxXorRect(c, &first, RGB(0xFF, 0xFF, 0xFF)), 1);
-  EXPECT_EQ(Px(c, 0, 0), (Bytes{0xF0, 0x0F, 0xAA}));
-  EXPECT_EQ(Px(c, 1, 0), (Bytes{0x0F, 0xF0, 0x55}));
-  EXPECT_EQ(LxXorRect(a, nullptr, RGB(1, 2, 3)), 1);
-  EXPECT_EQ(Px(a, 1, 0), (Bytes{3, 2, 1, 255}));
-  EXPECT_EQ(LxInvertRect(c, nullptr), 1);
-  EXPECT_EQ(Px(c, 2, 0), (Bytes{0xF0, 0x0F, 0xAA}));
-  EXPECT_EQ(LxInvertRect(a, nullptr), 1); // 32 bpp is left as it is
-  EXPECT_EQ(Px(a, 1, 0), (Bytes{3, 2, 1, 255}));
+  EXPECT_EQ(LxXorRect(c.GetHandle(), &first, RGB(0xFF, 0xFF, 0xFF)), 1);
+  EXPECT_EQ(Px(c.GetHandle(), 0, 0), (Bytes{0xF0, 0x0F, 0xAA}));
+  EXPECT_EQ(Px(c.GetHandle(), 1, 0), (Bytes{0x0F, 0xF0, 0x55}));
+  EXPECT_EQ(LxXorRect(a.GetHandle(), nullptr, RGB(1, 2, 3)), 1);
+  EXPECT_EQ(Px(a.GetHandle(), 1, 0), (Bytes{3, 2, 1, 255}));
+  EXPECT_EQ(LxInvertRect(c.GetHandle(), nullptr), 1);
+  EXPECT_EQ(Px(c.GetHandle(), 2, 0), (Bytes{0xF0, 0x0F, 0xAA}));
+  EXPECT_EQ(LxInvertRect(a.GetHandle(), nullptr), 1); // 32 bpp is left as it is
+  EXPECT_EQ(Px(a.GetHandle(), 1, 0), (Bytes{3, 2, 1, 255}));
   CLxDib g(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
-  EXPECT_EQ(LxInvertRect(g, nullptr), 0);
+  EXPECT_EQ(LxInvertRect(g.GetHandle(), nullptr), 0);
   EXPECT_EQ(LxXorRect(nullptr, nullptr, 0), 0);
 }
 
 TEST_F(PixelOpsTest, GradientsAndTheirOnePixelCases) {
   CLxDib h(LxCreateDib32(nullptr, 6, 2, 0));
   const RECT row{0, 0, 4, 0};
-  EXPECT_EQ(LxGradientRectH(h, &row, RGB(0, 0, 0), RGB(200, 100, 10)), 1);
+  EXPECT_EQ(LxGradientRectH(h.GetHandle(), &row, RGB(0, 0, 0), RGB(200, 100, 10)), 1);
   // Steps per column: red 50, green 25, blue 2.5 (written truncated).
   const BYTE blues[] = {0, 2, 5, 7, 10};
   for (int x = 0; x < 5; ++x)
-    EXPECT_EQ(Px(h, x, 0),
+    EXPECT_EQ(Px(h.GetHandle(), x, 0),
               (Bytes{blues[x], static_cast<BYTE>(25 * x), static_cast<BYTE>(50 * x), 255}))
         << x;
-  EXPECT_EQ(Px(h, 5, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(Px(h.GetHandle(), 5, 0), (Bytes{0, 0, 0, 0}));
 
   // One column wide or one row high: colour 1, no division by zero.
   const RECT column{2, 0, 2, 1};
-  EXPECT_EQ(LxGradientRectH(h, &column, RGB(7, 8, 9), RGB(200, 200, 200)), 1);
-  EXPECT_EQ(Px(h, 2, 1), (Bytes{9, 8, 7, 255}));
+  EXPECT_EQ(LxGradientRectH(h.GetHandle(), &column, RGB(7, 8, 9), RGB(200, 200, 200)), 1);
+  EXPECT_EQ(Px(h.GetHandle(), 2, 1), (Bytes{9, 8, 7, 255}));
   const RECT line{0, 1, 5, 1};
-  EXPECT_EQ(LxGradientRectV(h, &line, RGB(1, 2, 3), RGB(200, 200, 200)), 1);
-  EXPECT_EQ(Px(h, 5, 1), (Bytes{3, 2, 1, 255}));
-  EXPECT_EQ(LxBlendGradientRectH(h, &column, RGB(7, 8, 9), RGB(0, 0, 0), 255), 1);
+  EXPECT_EQ(LxGradientRectV(h.GetHandle(), &line, RGB(1, 2, 3), RGB(200, 200, 200)), 1);
+  EXPECT_EQ(Px(h.GetHandle(), 5, 1), (Bytes{3, 2, 1, 255}));
+  EXPECT_EQ(LxBlendGradientRectH(h.GetHandle(), &column, RGB(7, 8, 9), RGB(0, 0, 0), 255), 1);
   CLxDib single(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxGradientRectH(single, nullptr, RGB(5, 5, 5), RGB(9, 9, 9)), 1);
-  EXPECT_EQ(LxGradientRectV(single, nullptr, RGB(6, 6, 6), RGB(9, 9, 9)), 1);
-  EXPECT_EQ(Px(single, 0, 0), (Bytes{6, 6, 6}));
+  EXPECT_EQ(LxGradientRectH(single.GetHandle(), nullptr, RGB(5, 5, 5), RGB(9, 9, 9)), 1);
+  EXPECT_EQ(LxGradientRectV(single.GetHandle(), nullptr, RGB(6, 6, 6), RGB(9, 9, 9)), 1);
+  EXPECT_EQ(Px(single.GetHandle(), 0, 0), (Bytes{6, 6, 6}));
 
   CLxDib v(LxCreateDib24(nullptr, 1, 3));
-  EXPECT_EQ(LxGradientRectV(v, nullptr, RGB(0, 0, 0), RGB(100, 0, 0)), 1);
-  EXPECT_EQ(Px(v, 0, 1), (Bytes{0, 0, 50}));
-  EXPECT_EQ(Px(v, 0, 2), (Bytes{0, 0, 100}));
+  EXPECT_EQ(LxGradientRectV(v.GetHandle(), nullptr, RGB(0, 0, 0), RGB(100, 0, 0)), 1);
+  EXPECT_EQ(Px(v.GetHandle(), 0, 1), (Bytes{0, 0, 50}));
+  EXPECT_EQ(Px(v.GetHandle(), 0, 2), (Bytes{0, 0, 100}));
 
   // Blended gradient at opacity 0, 128 and 255 over a grey of 100.
   const std::pair<int, BYTE> blends[] = {{0, 100}, {128, 150}, {255, 200}};
   for (auto [opacity, expected] : blends) {
     CLxDib b(LxCreateDib24(nullptr, 2, 1));
-    Fill(b, {100, 100, 100});
-    EXPECT_EQ(LxBlendGradientRectH(b, nullptr, RGB(200, 200, 200), RGB(200, 200, 200), opacity), 1);
-    EXPECT_EQ(Px(b, 1, 0), (Bytes{expected, expected, expected})) << opacity;
+    Fill(b.GetHandle(), {100, 100, 100});
+    EXPECT_EQ(LxBlendGradientRectH(b.GetHandle(), nullptr, RGB(200, 200, 200), RGB(200, 200, 200), opacity), 1);
+    EXPECT_EQ(Px(b.GetHandle(), 1, 0), (Bytes{expected, expected, expected})) << opacity;
   }
 }
 
 TEST_F(PixelOpsTest, AlphaFadesAndScales) {
   CLxDib dib(LxCreateDib32(nullptr, 3, 2, 200));
   const RECT top{0, 0, 2, 0};
-  EXPECT_EQ(LxFadeAlphaRectH(dib, &top, 255, 0), 1);
-  EXPECT_EQ(Px(dib, 0, 0)[3], 200);
-  EXPECT_EQ(Px(dib, 1, 0)[3], 100);
-  EXPECT_EQ(Px(dib, 2, 0)[3], 0);
-  EXPECT_EQ(Px(dib, 0, 1)[3], 200);
+  EXPECT_EQ(LxFadeAlphaRectH(dib.GetHandle(), &top, 255, 0), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0)[3], 200);
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0)[3], 100);
+  EXPECT_EQ(Px(dib.GetHandle(), 2, 0)[3], 0);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 1)[3], 200);
   const RECT one{1, 1, 1, 1}; // one column: the start value alone
-  EXPECT_EQ(LxFadeAlphaRectH(dib, &one, 128, 0), 1);
-  EXPECT_EQ(Px(dib, 1, 1)[3], 100);
-  EXPECT_EQ(LxFadeAlphaRectH(dib, nullptr, 0, 0), 0); // the rectangle is required
+  EXPECT_EQ(LxFadeAlphaRectH(dib.GetHandle(), &one, 128, 0), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 1)[3], 100);
+  EXPECT_EQ(LxFadeAlphaRectH(dib.GetHandle(), nullptr, 0, 0), 0); // the rectangle is required
 
   const RECT bottom{0, 1, 2, 1};
-  EXPECT_EQ(LxScaleAlphaRect(dib, &bottom, 128), 1);
-  EXPECT_EQ(Px(dib, 0, 1)[3], 100);
-  EXPECT_EQ(LxScaleAlphaRect(dib, nullptr, 128), 0);
+  EXPECT_EQ(LxScaleAlphaRect(dib.GetHandle(), &bottom, 128), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 1)[3], 100);
+  EXPECT_EQ(LxScaleAlphaRect(dib.GetHandle(), nullptr, 128), 0);
   CLxDib colour(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxScaleAlphaRect(colour, &one, 1), 0);
-  EXPECT_EQ(LxFadeAlphaRectH(colour, &one, 1, 1), 0);
+  EXPECT_EQ(LxScaleAlphaRect(colour.GetHandle(), &one, 1), 0);
+  EXPECT_EQ(LxFadeAlphaRectH(colour.GetHandle(), &one, 1, 1), 0);
 }
 
 TEST_F(PixelOpsTest, ColourRewrites) {
   CLxDib dib(LxCreateDib32(nullptr, 2, 1, 0));
-  SetPx(dib, 0, 0, {100, 5, 50, 7});
-  SetPx(dib, 1, 0, {10, 10, 10, 7});
-  EXPECT_EQ(LxSubtractColorRect(dib, nullptr, RGB(20, 10, 20)), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{80, 0, 30, 7}));
-  EXPECT_EQ(Px(dib, 1, 0), (Bytes{0, 0, 0, 7})); // k equal to c gives 0
+  SetPx(dib.GetHandle(), 0, 0, {100, 5, 50, 7});
+  SetPx(dib.GetHandle(), 1, 0, {10, 10, 10, 7});
+  EXPECT_EQ(LxSubtractColorRect(dib.GetHandle(), nullptr, RGB(20, 10, 20)), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{80, 0, 30, 7}));
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0), (Bytes{0, 0, 0, 7})); // k equal to c gives 0
 
   // Luma sums: white 65025, black 0, pure green 149 * 255 = 37995.
-  SetPx(dib, 0, 0, {255, 255, 255, 7});
-  SetPx(dib, 1, 0, {0, 255, 0, 7});
-  EXPECT_EQ(LxThreshold(dib, RGB(1, 1, 1), RGB(2, 2, 2), 40000), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{2, 2, 2, 255}));
-  EXPECT_EQ(Px(dib, 1, 0), (Bytes{1, 1, 1, 255}));
+  SetPx(dib.GetHandle(), 0, 0, {255, 255, 255, 7});
+  SetPx(dib.GetHandle(), 1, 0, {0, 255, 0, 7});
+  EXPECT_EQ(LxThreshold(dib.GetHandle(), RGB(1, 1, 1), RGB(2, 2, 2), 40000), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{2, 2, 2, 255}));
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0), (Bytes{1, 1, 1, 255}));
 
-  SetPx(dib, 0, 0, {255, 255, 255, 7});
-  SetPx(dib, 1, 0, {0, 255, 0, 7});
-  EXPECT_EQ(LxThresholdBand(dib, RGB(1, 1, 1), RGB(2, 2, 2), 30000, 40000), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{1, 1, 1, 7})); // above the band
-  EXPECT_EQ(Px(dib, 1, 0), (Bytes{2, 2, 2, 7})); // inside it
+  SetPx(dib.GetHandle(), 0, 0, {255, 255, 255, 7});
+  SetPx(dib.GetHandle(), 1, 0, {0, 255, 0, 7});
+  EXPECT_EQ(LxThresholdBand(dib.GetHandle(), RGB(1, 1, 1), RGB(2, 2, 2), 30000, 40000), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{1, 1, 1, 7})); // above the band
+  EXPECT_EQ(Px(dib.GetHandle(), 1, 0), (Bytes{2, 2, 2, 7})); // inside it
 
   CLxDib c(LxCreateDib24(nullptr, 3, 1));
-  SetPx(c, 0, 0, {30, 20, 10}); // RGB(10, 20, 30): the old colour
-  SetPx(c, 1, 0, {100, 100, 100});
-  SetPx(c, 2, 0, {250, 5, 100});
-  EXPECT_EQ(LxReplaceColor(c, 0, RGB(10, 20, 30), RGB(40, 20, 0)), 1);
-  EXPECT_EQ(Px(c, 0, 0), (Bytes{0, 20, 40}));
-  EXPECT_EQ(Px(c, 1, 0), (Bytes{100, 100, 100}));
-  SetPx(c, 0, 0, {30, 20, 10});
-  EXPECT_EQ(LxReplaceColor(c, 255, RGB(10, 20, 30), RGB(40, 20, 0)), 1);
-  EXPECT_EQ(Px(c, 1, 0), (Bytes{70, 100, 130})); // moved by (-30, 0, +30)
-  EXPECT_EQ(Px(c, 2, 0), (Bytes{220, 5, 130}));
-  EXPECT_EQ(LxReplaceColor(c, 128, RGB(0, 0, 0), RGB(255, 255, 255)), 1);
-  EXPECT_EQ(Px(c, 2, 0), (Bytes{255, 133, 255})); // clamped
+  SetPx(c.GetHandle(), 0, 0, {30, 20, 10}); // RGB(10, 20, 30): the old colour
+  SetPx(c.GetHandle(), 1, 0, {100, 100, 100});
+  SetPx(c.GetHandle(), 2, 0, {250, 5, 100});
+  EXPECT_EQ(LxReplaceColor(c.GetHandle(), 0, RGB(10, 20, 30), RGB(40, 20, 0)), 1);
+  EXPECT_EQ(Px(c.GetHandle(), 0, 0), (Bytes{0, 20, 40}));
+  EXPECT_EQ(Px(c.GetHandle(), 1, 0), (Bytes{100, 100, 100}));
+  SetPx(c.GetHandle(), 0, 0, {30, 20, 10});
+  EXPECT_EQ(LxReplaceColor(c.GetHandle(), 255, RGB(10, 20, 30), RGB(40, 20, 0)), 1);
+  EXPECT_EQ(Px(c.GetHandle(), 1, 0), (Bytes{70, 100, 130})); // moved by (-30, 0, +30)
+  EXPECT_EQ(Px(c.GetHandle(), 2, 0), (Bytes{220, 5, 130}));
+  EXPECT_EQ(LxReplaceColor(c.GetHandle(), 128, RGB(0, 0, 0), RGB(255, 255, 255)), 1);
+  EXPECT_EQ(Px(c.GetHandle(), 2, 0), (Bytes{255, 133, 255})); // clamped
 
-  EXPECT_EQ(LxSetFirstPixel(dib, RGB(9, 8, 7)), 1);
-  EXPECT_EQ(Px(dib, 0, 0), (Bytes{7, 8, 9, 255}));
+  EXPECT_EQ(LxSetFirstPixel(dib.GetHandle(), RGB(9, 8, 7)), 1);
+  EXPECT_EQ(Px(dib.GetHandle(), 0, 0), (Bytes{7, 8, 9, 255}));
   CLxDib g(LxCreateDib8Gray(nullptr, 1, 1, nullptr));
-  EXPECT_EQ(LxSetFirstPixel(g, 0), 0);
-  EXPECT_EQ(LxThreshold(g, 0, 0, 0), 0);
+  EXPECT_EQ(LxSetFirstPixel(g.GetHandle(), 0), 0);
+  EXPECT_EQ(LxThreshold(g.GetHandle(), 0, 0, 0), 0);
 }
 
 TEST_F(PixelOpsTest, FullyTransparent) {
   CLxDib g(LxCreateDib8Gray(nullptr, 3, 3, nullptr)), a(LxCreateDib32(nullptr, 3, 3, 0));
   CLxDib c(LxCreateDib24(nullptr, 3, 3));
-  EXPECT_TRUE(LxIsFullyTransparent(g));
-  EXPECT_TRUE(LxIsFullyTransparent(a));
-  EXPECT_FALSE(LxIsFullyTransparent(c));
+  EXPECT_TRUE(LxIsFullyTransparent(g.GetHandle()));
+  EXPECT_TRUE(LxIsFullyTransparent(a.GetHandle()));
+  EXPECT_FALSE(LxIsFullyTransparent(c.GetHandle()));
   EXPECT_FALSE(LxIsFullyTransparent(nullptr));
-  SetPx(g, 2, 2, {1});
-  SetPx(a, 2, 2, {255, 255, 255, 0}); // colour without alpha is still transparent
-  EXPECT_FALSE(LxIsFullyTransparent(g));
-  EXPECT_TRUE(LxIsFullyTransparent(a));
-  SetPx(a, 1, 1, {0, 0, 0, 1});
-  EXPECT_FALSE(LxIsFullyTransparent(a));
+  SetPx(g.GetHandle(), 2, 2, {1});
+  SetPx(a.GetHandle(), 2, 2, {255, 255, 255, 0}); // colour without alpha is still transparent
+  EXPECT_FALSE(LxIsFullyTransparent(g.GetHandle()));
+  EXPECT_TRUE(LxIsFullyTransparent(a.GetHandle()));
+  SetPx(a.GetHandle(), 1, 1, {0, 0, 0, 1});
+  EXPECT_FALSE(LxIsFullyTransparent(a.GetHandle()));
 }
 
 TEST_F(PixelOpsTest, BlendByMaskRampModes) {
@@ -259,15 +259,15 @@ TEST_F(PixelOpsTest, BlendByMaskRampModes) {
     CLxDib target(LxCreateDib24(nullptr, 5, 2)), picture(LxCreateDib24(nullptr, 5, 2));
     CLxDib mask(maskBpp == 8 ? LxCreateDib8Gray(nullptr, 4, 1, nullptr)
                              : LxCreateDib24(nullptr, 4, 1)); // narrower and lower than both
-    Fill(picture, {200, 200, 200});
+    Fill(picture.GetHandle(), {200, 200, 200});
     for (int x = 0; x < 4; ++x) {
       const BYTE m = static_cast<BYTE>(10 * (x + 1));
-      SetPx(mask, x, 0, maskBpp == 8 ? Bytes{m} : Bytes{0, 0, m}); // a 24-bpp mask gives red
+      SetPx(mask.GetHandle(), x, 0, maskBpp == 8 ? Bytes{m} : Bytes{0, 0, m}); // a 24-bpp mask gives red
     }
-    EXPECT_EQ(LxBlendByMaskRamp(target, picture, mask, 20, 16, flags), 1);
+    EXPECT_EQ(LxBlendByMaskRamp(target.GetHandle(), picture.GetHandle(), mask.GetHandle(), 20, 16, flags), 1);
     std::vector<int> out;
-    for (int x = 0; x < 5; ++x) out.push_back(Px(target, x, 0)[0]);
-    EXPECT_EQ(Px(target, 0, 1)[0], 0); // outside the mask: untouched
+    for (int x = 0; x < 5; ++x) out.push_back(Px(target.GetHandle(), x, 0)[0]);
+    EXPECT_EQ(Px(target.GetHandle(), 0, 1)[0], 0); // outside the mask: untouched
     return out;
   };
   // v = t * 256 / 16: t = 10 gives v = 160: (200 * 96 + 0 + 128) >> 8 = 75.
@@ -279,9 +279,9 @@ TEST_F(PixelOpsTest, BlendByMaskRampModes) {
   EXPECT_EQ(run(4 | 1, 8), (std::vector<int>{0, 0, 75, 0, 0})); // other bits do not count
 
   CLxDib a(LxCreateDib32(nullptr, 1, 1, 0)), c(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxBlendByMaskRamp(a, c, c, 0, 1, 1), 0);
-  EXPECT_EQ(LxBlendByMaskRamp(c, c, a, 0, 1, 1), 0);
-  EXPECT_EQ(LxBlendByMaskRamp(c, c, c, 0, 0, 3), 1); // width 0: no mixing, no division
+  EXPECT_EQ(LxBlendByMaskRamp(a.GetHandle(), c.GetHandle(), c.GetHandle(), 0, 1, 1), 0);
+  EXPECT_EQ(LxBlendByMaskRamp(c.GetHandle(), c.GetHandle(), a.GetHandle(), 0, 1, 1), 0);
+  EXPECT_EQ(LxBlendByMaskRamp(c.GetHandle(), c.GetHandle(), c.GetHandle(), 0, 0, 3), 1); // width 0: no mixing, no division
 }
 
 TEST_F(PixelOpsTest, ForEachPixelVisitsTheClippedArea) {
@@ -289,7 +289,7 @@ TEST_F(PixelOpsTest, ForEachPixelVisitsTheClippedArea) {
   std::vector<std::array<int, 4>> calls;
   BYTE* firstTarget = nullptr;
   POINT at{2, 3};
-  EXPECT_EQ(LxForEachPixel(target, &at, source, nullptr,
+  EXPECT_EQ(LxForEachPixel(target.GetHandle(), &at, source.GetHandle(), nullptr,
                            [&](BYTE*, BYTE* t, int x, int y, int w, int h) {
                              if (!firstTarget) firstTarget = t;
                              calls.push_back({x, y, w, h});
@@ -297,12 +297,12 @@ TEST_F(PixelOpsTest, ForEachPixelVisitsTheClippedArea) {
             1);
   // Only source columns 0..1 of row 0 fit onto the 4 x 4 target at (2, 3).
   EXPECT_EQ(calls, (std::vector<std::array<int, 4>>{{0, 0, 3, 2}, {1, 0, 3, 2}}));
-  EXPECT_EQ(firstTarget, raster_test::View(target).Row(3) + 2 * 3);
+  EXPECT_EQ(firstTarget, raster_test::View(target.GetHandle()).Row(3) + 2 * 3);
   POINT off{4, 0};
-  EXPECT_EQ(LxForEachPixel(target, &off, source, nullptr, [](BYTE*, BYTE*, int, int, int, int) {}),
+  EXPECT_EQ(LxForEachPixel(target.GetHandle(), &off, source.GetHandle(), nullptr, [](BYTE*, BYTE*, int, int, int, int) {}),
             0);
   CLxDib a(LxCreateDib32(nullptr, 1, 1, 0));
-  EXPECT_EQ(LxForEachPixel(a, nullptr, source, nullptr, nullptr), 0);
+  EXPECT_EQ(LxForEachPixel(a.GetHandle(), nullptr, source.GetHandle(), nullptr, nullptr), 0);
 }
 
 } // namespace

@@ -66,13 +66,13 @@ TEST_F(RasterPlatformTest, SelectionRules) {
   HDC one = platform::CreateCompatibleDC(platform::GetScreenDC());
   HDC two = platform::CreateCompatibleDC(one);
   EXPECT_EQ(platform::GetObjectType(one), platform::OBJ_MEMDC);
-  EXPECT_EQ(platform::SelectObject(one, a), platform::GetStockBitmap());
-  EXPECT_EQ(platform::SelectObject(two, a), nullptr); // held by another context
-  EXPECT_FALSE(platform::DeleteObject(a));            // held: not deleted
+  EXPECT_EQ(platform::SelectObject(one, a.GetHandle()), platform::GetStockBitmap());
+  EXPECT_EQ(platform::SelectObject(two, a.GetHandle()), nullptr); // held by another context
+  EXPECT_FALSE(platform::DeleteObject(a.GetHandle()));            // held: not deleted
   EXPECT_FALSE(platform::DeleteObject(one));          // contexts go through DeleteDC
   EXPECT_TRUE(platform::DeleteDC(one));               // lets the bitmap go
   EXPECT_FALSE(platform::DeleteDC(one));
-  EXPECT_EQ(platform::SelectObject(two, a), platform::GetStockBitmap());
+  EXPECT_EQ(platform::SelectObject(two, a.GetHandle()), platform::GetStockBitmap());
   EXPECT_EQ(platform::SelectObject(two, nullptr), nullptr);
   EXPECT_EQ(platform::GetCurrentBitmap(two), a.GetHandle());
   platform::SelectObject(two, platform::GetStockBitmap());
@@ -83,45 +83,45 @@ TEST_F(RasterPlatformTest, SelectionRules) {
 
 TEST_F(RasterPlatformTest, BitBltConvertsDepthsAndClips) {
   CLxDib c(LxCreateDib24(nullptr, 3, 2)), a(LxCreateDib32(nullptr, 3, 2, 77));
-  Fill(c, {1, 2, 3});
+  Fill(c.GetHandle(), {1, 2, 3});
   {
-    Holder dst(a), src(c);
+    Holder dst(a.GetHandle()), src(c.GetHandle());
     EXPECT_TRUE(platform::BitBlt(dst.dc, 1, 0, 5, 5, src.dc, 0, 0, SRCCOPY));
     EXPECT_FALSE(platform::BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, 0x00EE0086));
   }
-  EXPECT_EQ(Px(a, 0, 0), (Bytes{77, 77, 77, 77}));
-  EXPECT_EQ(Px(a, 1, 0), (Bytes{1, 2, 3, 0})); // alpha 0 from a source that has none
-  EXPECT_EQ(Px(a, 2, 1), (Bytes{1, 2, 3, 0}));
+  EXPECT_EQ(Px(a.GetHandle(), 0, 0), (Bytes{77, 77, 77, 77}));
+  EXPECT_EQ(Px(a.GetHandle(), 1, 0), (Bytes{1, 2, 3, 0})); // alpha 0 from a source that has none
+  EXPECT_EQ(Px(a.GetHandle(), 2, 1), (Bytes{1, 2, 3, 0}));
 
   // 1 bpp through its colour table, 16 bpp as 5-5-5, both onto 24 bpp.
   const RGBQUAD two[2] = {{0, 0, 0, 0}, {10, 20, 30, 0}};
   CLxDib mono(Depth(1, 9, 1, two, 2)), hi(Depth(16, 1, 1));
-  raster_test::View(mono).bits[1] = 0x80; // pixel 8
+  raster_test::View(mono.GetHandle()).bits[1] = 0x80; // pixel 8
   const BYTE word[2] = {0x1F, 0x7C};      // blue 31, red 31
-  std::memcpy(raster_test::View(hi).bits, word, 2);
+  std::memcpy(raster_test::View(hi.GetHandle()).bits, word, 2);
   CLxDib out(LxCreateDib24(nullptr, 9, 2));
   {
-    Holder dst(out), m(mono), h(hi);
+    Holder dst(out.GetHandle()), m(mono.GetHandle()), h(hi.GetHandle());
     platform::BitBlt(dst.dc, 0, 0, 9, 1, m.dc, 0, 0, SRCCOPY);
     platform::BitBlt(dst.dc, 0, 1, 1, 1, h.dc, 0, 0, SRCCOPY);
   }
-  EXPECT_EQ(Px(out, 8, 0), (Bytes{10, 20, 30}));
-  EXPECT_EQ(Px(out, 7, 0), (Bytes{0, 0, 0}));
-  EXPECT_EQ(Px(out, 0, 1), (Bytes{255, 0, 255}));
+  EXPECT_EQ(Px(out.GetHandle(), 8, 0), (Bytes{10, 20, 30}));
+  EXPECT_EQ(Px(out.GetHandle(), 7, 0), (Bytes{0, 0, 0}));
+  EXPECT_EQ(Px(out.GetHandle(), 0, 1), (Bytes{255, 0, 255}));
 
   // Onto 8-bpp grey: the nearest grey.
   CLxDib grey(LxCreateDib8Gray(nullptr, 1, 1, nullptr)), colour(LxCreateDib24(nullptr, 1, 1));
-  SetPx(colour, 0, 0, {10, 20, 31});
+  SetPx(colour.GetHandle(), 0, 0, {10, 20, 31});
   {
-    Holder dst(grey), src(colour);
+    Holder dst(grey.GetHandle()), src(colour.GetHandle());
     platform::BitBlt(dst.dc, 0, 0, 1, 1, src.dc, 0, 0, SRCCOPY);
   }
-  EXPECT_EQ(Px(grey, 0, 0), Bytes{20});
+  EXPECT_EQ(Px(grey.GetHandle(), 0, 0), Bytes{20});
 
   // A context holding only the stock bitmap has nothing to blit.
   HDC empty = platform::CreateCompatibleDC(nullptr);
   {
-    Holder dst(a);
+    Holder dst(a.GetHandle());
     EXPECT_FALSE(platform::BitBlt(dst.dc, 0, 0, 1, 1, empty, 0, 0, SRCCOPY));
   }
   platform::DeleteDC(empty);
@@ -130,25 +130,25 @@ TEST_F(RasterPlatformTest, BitBltConvertsDepthsAndClips) {
 TEST_F(RasterPlatformTest, StretchBltModes) {
   CLxDib src(LxCreateDib24(nullptr, 4, 2)), half(LxCreateDib24(nullptr, 2, 1));
   for (int x = 0; x < 4; ++x)
-    for (int y = 0; y < 2; ++y) SetPx(src, x, y, {static_cast<BYTE>(40 * x + 10 * y), 0, 0});
+    for (int y = 0; y < 2; ++y) SetPx(src.GetHandle(), x, y, {static_cast<BYTE>(40 * x + 10 * y), 0, 0});
   {
-    Holder dst(half), s(src);
+    Holder dst(half.GetHandle()), s(src.GetHandle());
     platform::SetStretchBltMode(dst.dc, HALFTONE);
     EXPECT_TRUE(platform::StretchBlt(dst.dc, 0, 0, 2, 1, s.dc, 0, 0, 4, 2, SRCCOPY));
   }
-  EXPECT_EQ(Px(half, 0, 0)[0], 25); // (0 + 40 + 10 + 50) / 4
-  EXPECT_EQ(Px(half, 1, 0)[0], 105);
+  EXPECT_EQ(Px(half.GetHandle(), 0, 0)[0], 25); // (0 + 40 + 10 + 50) / 4
+  EXPECT_EQ(Px(half.GetHandle(), 1, 0)[0], 105);
   {
-    Holder dst(half), s(src);
+    Holder dst(half.GetHandle()), s(src.GetHandle());
     platform::SetStretchBltMode(dst.dc, COLORONCOLOR);
     EXPECT_TRUE(platform::StretchBlt(dst.dc, 0, 0, 2, 1, s.dc, 0, 0, 4, 2, SRCCOPY));
     // A source block hanging past the source: what lies outside stays.
-    Fill(half, {7, 7, 7});
+    Fill(half.GetHandle(), {7, 7, 7});
     EXPECT_TRUE(platform::StretchBlt(dst.dc, 0, 0, 2, 1, s.dc, 3, 0, 2, 1, SRCCOPY));
     EXPECT_FALSE(platform::StretchBlt(dst.dc, 0, 0, 0, 1, s.dc, 0, 0, 1, 1, SRCCOPY));
   }
-  EXPECT_EQ(Px(half, 0, 0)[0], 120);
-  EXPECT_EQ(Px(half, 1, 0)[0], 7);
+  EXPECT_EQ(Px(half.GetHandle(), 0, 0)[0], 120);
+  EXPECT_EQ(Px(half.GetHandle(), 1, 0)[0], 7);
 }
 
 TEST_F(RasterPlatformTest, RegionsFromData) {
@@ -195,23 +195,23 @@ TEST_F(RasterPlatformTest, RegionsFromData) {
 TEST_F(RasterPlatformTest, QtDrawsIntoOurMemory) {
   CLxDib a(LxCreateDib32(nullptr, 4, 3, 0)), c(LxCreateDib24(nullptr, 4, 3));
   {
-    QImage image = platform::WrapDibAsQImage(a);
+    QImage image = platform::WrapDibAsQImage(a.GetHandle());
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.constBits(), raster_test::View(a).bits); // no copy
+    EXPECT_EQ(image.constBits(), raster_test::View(a.GetHandle()).bits); // no copy
     QPainter painter(&image);
     painter.fillRect(QRect(1, 1, 2, 1), QColor(10, 20, 30, 255));
   }
-  EXPECT_EQ(Px(a, 1, 1), (Bytes{30, 20, 10, 255}));
-  EXPECT_EQ(Px(a, 0, 0), (Bytes{0, 0, 0, 0}));
+  EXPECT_EQ(Px(a.GetHandle(), 1, 1), (Bytes{30, 20, 10, 255}));
+  EXPECT_EQ(Px(a.GetHandle(), 0, 0), (Bytes{0, 0, 0, 0}));
   {
-    QImage image = platform::WrapDibAsQImage(c);
+    QImage image = platform::WrapDibAsQImage(c.GetHandle());
     QPainter painter(&image);
     painter.fillRect(QRect(3, 2, 1, 1), QColor(10, 20, 30));
   }
-  EXPECT_EQ(Px(c, 3, 2), (Bytes{30, 20, 10}));
+  EXPECT_EQ(Px(c.GetHandle(), 3, 2), (Bytes{30, 20, 10}));
   CLxDib grey(LxCreateDib8Gray(nullptr, 2, 2, nullptr)), four(Depth(4, 2, 2));
-  EXPECT_EQ(platform::WrapDibAsQImage(grey).format(), QImage::Format_Grayscale8);
-  EXPECT_TRUE(platform::WrapDibAsQImage(four).isNull());
+  EXPECT_EQ(platform::WrapDibAsQImage(grey.GetHandle()).format(), QImage::Format_Grayscale8);
+  EXPECT_TRUE(platform::WrapDibAsQImage(four.GetHandle()).isNull());
   EXPECT_TRUE(platform::WrapDibAsQImage(platform::GetStockBitmap()).isNull());
 }
 

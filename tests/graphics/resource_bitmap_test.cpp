@@ -134,21 +134,21 @@ TEST_F(ResourceBitmapTest, EightBitResourceAt24BitsTopDown) {
   ASSERT_FALSE(bitmap.IsNull());
   EXPECT_EQ(bitmap.GetBitsPerPixel(), 24);
   const Bytes red{0, 0, 255}, grey{192, 192, 192}, green{0, 255, 0};
-  EXPECT_EQ(Px(bitmap, 0, 0), green);
-  EXPECT_EQ(Px(bitmap, 1, 0), grey);
-  EXPECT_EQ(Px(bitmap, 2, 0), red);
-  EXPECT_EQ(Px(bitmap, 0, 1), red);
-  EXPECT_EQ(Px(bitmap, 2, 1), green);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 0, 0), green);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 1, 0), grey);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 2, 0), red);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 0, 1), red);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 2, 1), green);
   // Depth 0 keeps 8 bpp with the resource's table.
   CLxDib own(LxLoadBitmapResource(&module_, 402, 0, 0));
   EXPECT_EQ(own.GetBitsPerPixel(), 8);
-  EXPECT_EQ(Px(own, 0, 1), Bytes{0});
+  EXPECT_EQ(Px(own.GetHandle(), 0, 1), Bytes{0});
   RGBQUAD entry;
-  ASSERT_EQ(platform::GetBitmapColorTable(own, 1, 1, &entry), 1u);
+  ASSERT_EQ(platform::GetBitmapColorTable(own.GetHandle(), 1, 1, &entry), 1u);
   EXPECT_EQ(entry, (RGBQUAD{192, 192, 192, 0}));
   // And 32 bpp gives alpha 0, as a blit from a depth without alpha does.
   CLxDib deep(LxLoadBitmapResource(&module_, 402, 32, 0));
-  EXPECT_EQ(Px(deep, 0, 0), (Bytes{0, 255, 0, 0}));
+  EXPECT_EQ(Px(deep.GetHandle(), 0, 0), (Bytes{0, 255, 0, 0}));
 }
 
 TEST_F(ResourceBitmapTest, RemapReplacesTableColours) {
@@ -157,19 +157,19 @@ TEST_F(ResourceBitmapTest, RemapReplacesTableColours) {
   MakeModule({{402, Pack(EightBit())}, {403, Pack(twentyFour)}});
   platform::SetSysColorForTesting(platform::COLOR_BTNFACE, RGB(10, 20, 30));
   CLxDib face(LxLoadBitmapResource(&module_, 402, 24, 1));
-  EXPECT_EQ(Px(face, 1, 0), (Bytes{30, 20, 10})); // the light grey entry: the button face
-  EXPECT_EQ(Px(face, 2, 0), (Bytes{0, 0, 255}));  // red is not in the table
+  EXPECT_EQ(Px(face.GetHandle(), 1, 0), (Bytes{30, 20, 10})); // the light grey entry: the button face
+  EXPECT_EQ(Px(face.GetHandle(), 2, 0), (Bytes{0, 0, 255}));  // red is not in the table
   CLxDib plain(LxLoadBitmapResource(&module_, 403, 24, 1));
-  EXPECT_EQ(Px(plain, 0, 0), (Bytes{192, 192, 192})); // no colour table, nothing to remap
+  EXPECT_EQ(Px(plain.GetHandle(), 0, 0), (Bytes{192, 192, 192})); // no colour table, nothing to remap
   // Mode 2: greys take the highlight's hue and saturation with their own lightness.
   platform::SetSysColorForTesting(platform::COLOR_BTNHIGHLIGHT, RGB(255, 128, 128));
   WORD h, l, s;
   LxRgbToHls(RGB(255, 128, 128), &h, &l, &s);
   const COLORREF tinted = LxHlsToRgb(h, 192 * 257, s);
   CLxDib tint(LxLoadBitmapResource(&module_, 402, 24, 2));
-  EXPECT_EQ(Px(tint, 1, 0), (Bytes{GetBValue(tinted), GetGValue(tinted), GetRValue(tinted)}));
+  EXPECT_EQ(Px(tint.GetHandle(), 1, 0), (Bytes{GetBValue(tinted), GetGValue(tinted), GetRValue(tinted)}));
   EXPECT_NE(tinted, RGB(192, 192, 192));
-  EXPECT_EQ(Px(tint, 2, 0), (Bytes{0, 0, 255}));
+  EXPECT_EQ(Px(tint.GetHandle(), 2, 0), (Bytes{0, 0, 255}));
 }
 
 TEST_F(ResourceBitmapTest, MissingResourcesGiveNull) {
@@ -258,21 +258,21 @@ TEST_F(ResourceBitmapTest, PixelsStartAfterHeaderMasksAndTable) {
   MakeModule({{1, Pack(v4)}, {2, Pack(v5)}, {3, Pack(rgb565)}, {4, Pack(argb)}});
   CLxDib a(LxLoadBitmapResource(&module_, 1, 24, 0));
   ASSERT_FALSE(a.IsNull());
-  EXPECT_EQ(Px(a, 0, 0), (Bytes{0, 255, 0}));
-  EXPECT_EQ(Px(a, 1, 0), (Bytes{192, 192, 192}));
+  EXPECT_EQ(Px(a.GetHandle(), 0, 0), (Bytes{0, 255, 0}));
+  EXPECT_EQ(Px(a.GetHandle(), 1, 0), (Bytes{192, 192, 192}));
   CLxDib b(LxLoadBitmapResource(&module_, 2, 24, 0));
   ASSERT_FALSE(b.IsNull());
-  EXPECT_EQ(Px(b, 0, 0), (Bytes{0, 0, 255}));
-  EXPECT_EQ(Px(b, 0, 1), (Bytes{0, 255, 0}));
+  EXPECT_EQ(Px(b.GetHandle(), 0, 0), (Bytes{0, 0, 255}));
+  EXPECT_EQ(Px(b.GetHandle(), 0, 1), (Bytes{0, 255, 0}));
   CLxDib c(LxLoadBitmapResource(&module_, 3, 24, 0));
   ASSERT_FALSE(c.IsNull());
-  EXPECT_EQ(Px(c, 0, 0), (Bytes{0, 0, 255}));
-  EXPECT_EQ(Px(c, 1, 0), (Bytes{0, 255, 0}));
-  EXPECT_EQ(Px(c, 2, 0), (Bytes{255, 0, 0}));
-  EXPECT_EQ(Px(c, 3, 0), (Bytes{132, 130, 132}));
+  EXPECT_EQ(Px(c.GetHandle(), 0, 0), (Bytes{0, 0, 255}));
+  EXPECT_EQ(Px(c.GetHandle(), 1, 0), (Bytes{0, 255, 0}));
+  EXPECT_EQ(Px(c.GetHandle(), 2, 0), (Bytes{255, 0, 0}));
+  EXPECT_EQ(Px(c.GetHandle(), 3, 0), (Bytes{132, 130, 132}));
   CLxDib d(LxLoadBitmapResource(&module_, 4, 0, 0));
   ASSERT_FALSE(d.IsNull());
-  EXPECT_EQ(Px(d, 0, 0), (Bytes{30, 20, 10, 40}));
+  EXPECT_EQ(Px(d.GetHandle(), 0, 0), (Bytes{30, 20, 10, 40}));
 }
 
 TEST_F(ResourceBitmapTest, PictureAndMaskStrips) {
@@ -286,50 +286,50 @@ TEST_F(ResourceBitmapTest, PictureAndMaskStrips) {
   MakeModule({{10, Pack(strip)}, {11, Pack(tall)}});
   CLxDib h(LxLoadBitmapSplitH(&module_, 10, 0));
   ASSERT_FALSE(h.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(h).cx, 2);
-  EXPECT_EQ(Px(h, 0, 0), (Bytes{1, 2, 3, 255})); // alpha: the luma of white
-  EXPECT_EQ(Px(h, 1, 0), (Bytes{4, 5, 6, 76}));  // and of pure red
+  EXPECT_EQ(LxGetBitmapSize(h.GetHandle()).cx, 2);
+  EXPECT_EQ(Px(h.GetHandle(), 0, 0), (Bytes{1, 2, 3, 255})); // alpha: the luma of white
+  EXPECT_EQ(Px(h.GetHandle(), 1, 0), (Bytes{4, 5, 6, 76}));  // and of pure red
   CLxDib v(LxLoadBitmapSplitV(&module_, 11, 0));
   ASSERT_FALSE(v.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(v).cy, 2);
-  EXPECT_EQ(Px(v, 0, 0), (Bytes{1, 2, 3, 200})); // alpha: the blue byte of the bottom half
-  EXPECT_EQ(Px(v, 0, 1), (Bytes{4, 5, 6, 50}));
+  EXPECT_EQ(LxGetBitmapSize(v.GetHandle()).cy, 2);
+  EXPECT_EQ(Px(v.GetHandle(), 0, 0), (Bytes{1, 2, 3, 200})); // alpha: the blue byte of the bottom half
+  EXPECT_EQ(Px(v.GetHandle(), 0, 1), (Bytes{4, 5, 6, 50}));
   CLxDib pair(LxLoadBitmapPair(&module_, 10, 10, 0));
-  EXPECT_EQ(Px(pair, 2, 0), (Bytes{255, 255, 255, 255}));
+  EXPECT_EQ(Px(pair.GetHandle(), 2, 0), (Bytes{255, 255, 255, 255}));
   // Button faces: the split picture composed onto the button face colour.
   platform::SetSysColorForTesting(platform::COLOR_BTNFACE, RGB(0, 0, 0));
   CLxDib face(LxLoadButtonFaceBitmap(&module_, 10, false));
-  EXPECT_EQ(Px(face, 0, 0), (Bytes{1, 2, 3}));
-  EXPECT_EQ(Px(face, 1, 0), (Bytes{1, 1, 1})); // 4, 5, 6 at alpha 76 over black
+  EXPECT_EQ(Px(face.GetHandle(), 0, 0), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Px(face.GetHandle(), 1, 0), (Bytes{1, 1, 1})); // 4, 5, 6 at alpha 76 over black
   CLxDib greyFace(LxLoadButtonFaceBitmap(&module_, 10, true));
-  EXPECT_EQ(Px(greyFace, 0, 0), (Bytes{2, 2, 2}));
+  EXPECT_EQ(Px(greyFace.GetHandle(), 0, 0), (Bytes{2, 2, 2}));
   // Too narrow or too low to split.
   CLxDib one(LxCreateDib24(nullptr, 1, 1));
-  EXPECT_EQ(LxSplitBitmapV(one), nullptr);
+  EXPECT_EQ(LxSplitBitmapV(one.GetHandle()), nullptr);
 }
 
 TEST_F(ResourceBitmapTest, BitmapFiles) {
   CLxDib picture(LxCreateDib24(nullptr, 3, 6));
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 3; ++x)
-      SetPx(picture, x, y, {static_cast<BYTE>(x), static_cast<BYTE>(y), static_cast<BYTE>(x + y)});
+      SetPx(picture.GetHandle(), x, y, {static_cast<BYTE>(x), static_cast<BYTE>(y), static_cast<BYTE>(x + y)});
   const std::u16string path = Wide(folder_ / "picture.bmp");
-  ASSERT_EQ(LxSaveBitmapFile(picture, path), 1);
+  ASSERT_EQ(LxSaveBitmapFile(picture.GetHandle(), path), 1);
   EXPECT_EQ(fs::file_size(folder_ / "picture.bmp"), 54u + 12u * 6u);
   CLxDib loaded(LxLoadBitmapFile(path, 0, 0));
   ASSERT_FALSE(loaded.IsNull());
-  EXPECT_TRUE(raster_test::LxDibViewCopy(picture).Same(loaded));
+  EXPECT_TRUE(raster_test::LxDibViewCopy(picture.GetHandle()).Same(loaded.GetHandle()));
   CLxDib second, third;
   HBITMAP s = nullptr, t = nullptr;
   CLxDib top(LxLoadBitmapFileThirds(path, &s, &t, 0));
   second.Attach(s);
   third.Attach(t);
   ASSERT_FALSE(third.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(top).cy, 2);
-  EXPECT_EQ(Px(second, 1, 0), (Bytes{1, 2, 3}));
-  EXPECT_EQ(Px(third, 2, 1), (Bytes{2, 5, 7}));
+  EXPECT_EQ(LxGetBitmapSize(top.GetHandle()).cy, 2);
+  EXPECT_EQ(Px(second.GetHandle(), 1, 0), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Px(third.GetHandle(), 2, 1), (Bytes{2, 5, 7}));
   CLxDib masked(LxLoadBitmapFilesWithMask(path, path, 0));
-  EXPECT_EQ(Px(masked, 2, 5), (Bytes{2, 5, 7, 2}));
+  EXPECT_EQ(Px(masked.GetHandle(), 2, 5), (Bytes{2, 5, 7, 2}));
   // A file that does not start with "BM", one cut short and one that is missing.
   std::ifstream in(folder_ / "picture.bmp", std::ios::binary);
   Bytes bytes((std::istreambuf_iterator<char>(in)), {});
@@ -342,34 +342,34 @@ TEST_F(ResourceBitmapTest, BitmapFiles) {
   EXPECT_EQ(LxLoadBitmapFile(Wide(folder_ / "cut.bmp"), 0, 24), nullptr);
   EXPECT_EQ(LxLoadBitmapFile(Wide(folder_ / "missing.bmp"), 0, 24), nullptr);
   CLxDib eight(LxCreateDib8Gray(nullptr, 2, 2, nullptr));
-  EXPECT_EQ(LxSaveBitmapFile(eight, Wide(folder_ / "eight.bmp")), 0);
+  EXPECT_EQ(LxSaveBitmapFile(eight.GetHandle(), Wide(folder_ / "eight.bmp")), 0);
   // A packed DIB in memory: 24 or 32 bpp only.
   const Bytes packed(bytes.begin() + 14, bytes.end());
   CLxDib fromMemory(LxDibFromPackedDib(packed.data(), packed.size(), 32));
-  EXPECT_EQ(Px(fromMemory, 2, 5), (Bytes{2, 5, 7, 0}));
+  EXPECT_EQ(Px(fromMemory.GetHandle(), 2, 5), (Bytes{2, 5, 7, 0}));
   const Bytes eightBit = Pack(EightBit());
   EXPECT_EQ(LxDibFromPackedDib(eightBit.data(), eightBit.size(), 24), nullptr);
 }
 
 TEST_F(ResourceBitmapTest, GreyCopiesAndBottomUpRectangles) {
   CLxDib picture(LxCreateDib32(nullptr, 3, 1, 0));
-  SetPx(picture, 0, 0, {0, 0, 255, 77});  // red: grey 76
-  SetPx(picture, 1, 0, {10, 20, 30, 88}); // the key
-  SetPx(picture, 2, 0, {255, 255, 255, 99});
-  CLxDib grey(LxGreyBitmap(picture, 0, RGB(30, 20, 10)));
-  EXPECT_EQ(Px(grey, 0, 0), (Bytes{76, 76, 76, 77}));
-  EXPECT_EQ(Px(grey, 1, 0), (Bytes{10, 20, 30, 88}));
-  CLxDib lighter(LxGreyBitmap(picture, 50, kLxNoKey));
-  EXPECT_EQ(Px(lighter, 0, 0), (Bytes{165, 165, 165, 77})); // 76 + 50 * 179 / 100
-  CLxDib darker(LxGreyBitmap(picture, -50, kLxNoKey));
-  EXPECT_EQ(Px(darker, 0, 0), (Bytes{38, 38, 38, 77}));
-  EXPECT_EQ(Px(darker, 2, 0), (Bytes{128, 128, 128, 99}));
+  SetPx(picture.GetHandle(), 0, 0, {0, 0, 255, 77});  // red: grey 76
+  SetPx(picture.GetHandle(), 1, 0, {10, 20, 30, 88}); // the key
+  SetPx(picture.GetHandle(), 2, 0, {255, 255, 255, 99});
+  CLxDib grey(LxGreyBitmap(picture.GetHandle(), 0, RGB(30, 20, 10)));
+  EXPECT_EQ(Px(grey.GetHandle(), 0, 0), (Bytes{76, 76, 76, 77}));
+  EXPECT_EQ(Px(grey.GetHandle(), 1, 0), (Bytes{10, 20, 30, 88}));
+  CLxDib lighter(LxGreyBitmap(picture.GetHandle(), 50, kLxNoKey));
+  EXPECT_EQ(Px(lighter.GetHandle(), 0, 0), (Bytes{165, 165, 165, 77})); // 76 + 50 * 179 / 100
+  CLxDib darker(LxGreyBitmap(picture.GetHandle(), -50, kLxNoKey));
+  EXPECT_EQ(Px(darker.GetHandle(), 0, 0), (Bytes{38, 38, 38, 77}));
+  EXPECT_EQ(Px(darker.GetHandle(), 2, 0), (Bytes{128, 128, 128, 99}));
   CLxDib eight(LxCreateDib8Gray(nullptr, 2, 2, nullptr));
-  EXPECT_EQ(LxGreyBitmap(eight, 0, kLxNoKey), nullptr);
+  EXPECT_EQ(LxGreyBitmap(eight.GetHandle(), 0, kLxNoKey), nullptr);
 
   CLxDib tall(LxCreateDib24(nullptr, 4, 10));
   RECT r;
-  LxRectFromBottomUp(&r, tall, 1, 2, 3, 7);
+  LxRectFromBottomUp(&r, tall.GetHandle(), 1, 2, 3, 7);
   EXPECT_EQ(r.left, 1);
   EXPECT_EQ(r.top, 3);
   EXPECT_EQ(r.right, 3);

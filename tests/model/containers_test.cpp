@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -57,11 +58,12 @@ TEST(VectorPtrTest, ViewsAndCopiesNeverDelete) {
   CVectorPtr<Counted> owning;
   owning.PushBack(new Counted(&deaths));
   {
-    CVectorPtr<Counted> copy(owning);
-    EXPECT_FALSE(copy.OwnsItems());
-    EXPECT_EQ(copy.GetAt(0), owning.GetAt(0));
+    const CVectorPtr<Counted> view = owning.View();
+    EXPECT_FALSE(view.OwnsItems());
+    EXPECT_EQ(view.GetAt(0), owning.GetAt(0));
   }
-  EXPECT_EQ(deaths, 0) << "a copy of an owning vector is a view";
+  EXPECT_EQ(deaths, 0) << "the view of an owning vector deletes nothing";
+  static_assert(!std::is_copy_constructible_v<CVectorPtr<Counted>>);
   CVectorPtr<Counted> moved(std::move(owning));
   EXPECT_TRUE(moved.OwnsItems());
   EXPECT_EQ(owning.GetCount(), 0);

@@ -297,14 +297,14 @@ TEST(LocalizeFilesTest, WritersNamesAndBitmaps) {
   ASSERT_FALSE(bitmap.IsNull());
   static_cast<std::uint8_t*>(bits)[3] = 128; // the first pixel half transparent
   const std::u16string png = platform::FromFsPath(folder / "p.png");
-  ASSERT_TRUE(SaveBitmapToFile(bitmap, png, static_cast<int>(platform::ImageFormat::Png)));
+  ASSERT_TRUE(SaveBitmapToFile(bitmap.GetHandle(), png, static_cast<int>(platform::ImageFormat::Png)));
   std::ifstream in(folder / "p.png", std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   platform::Image image;
   ASSERT_TRUE(image.Decode(bytes.data(), bytes.size()));
   EXPECT_EQ(image.Width(), 3);
   EXPECT_TRUE(image.HasAlpha());
-  EXPECT_FALSE(SaveBitmapToFile(bitmap, png, static_cast<int>(platform::ImageFormat::Wmf)));
+  EXPECT_FALSE(SaveBitmapToFile(bitmap.GetHandle(), png, static_cast<int>(platform::ImageFormat::Wmf)));
   fs::remove_all(folder);
 }
 

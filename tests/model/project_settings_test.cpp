@@ -258,7 +258,7 @@ TEST(ProjectSettingsTest, SplashPictureTable) {
     EXPECT_EQ(dib.IsNull() ? 0 : dib.GetBitsPerPixel(), c.bitsPerPixel) << c.file;
     if (c.bitsPerPixel != 32) continue;
     platform::BITMAP info{};
-    ASSERT_TRUE(platform::GetBitmapObject(dib, &info));
+    ASSERT_TRUE(platform::GetBitmapObject(dib.GetHandle(), &info));
     EXPECT_EQ(info.bmWidth, 16);
     EXPECT_EQ(info.bmHeight, 12);
     int clear = 0;

@@ -1,3 +1,4 @@
+#include "model/field_record.h"
 #include "model/property_base.h"
 #include "model/prt_head.h"
 
@@ -8,42 +9,17 @@
 namespace {
 
 // A small line-like record: a width that is unset below 0.1, a colour with the int marker, a
-// path text and a line-end byte.
-class TestLineRecord : public CPropertyBase {
+// path text and a line-end byte that is copied and merged but not stored.
+class TestLineRecord : public CFieldRecord<TestLineRecord, kMergedRecordTraits> {
 public:
-  TestLineRecord() : CPropertyBase(2) {}
-  TestLineRecord(double w, int c) : CPropertyBase(2), width(w), colour(c) {}
+  TestLineRecord() : CFieldRecord(2) {}
+  TestLineRecord(double w, int c) : CFieldRecord(2), width(w), colour(c) {}
 
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      record.SelectKey(1).WriteDouble(width);
-      record.SelectKey(2).WriteInt32(colour);
-      record.SelectKey(3).WriteWString(path);
-    } else {
-      record.SelectKey(1).ReadDouble(width);
-      record.SelectKey(2).ReadInt32(colour);
-      record.SelectKey(3).ReadWString(path);
-    }
-    return 1;
-  }
-  void CopyFrom(const TestLineRecord& other) {
-    CPropertyBase::CopyFrom(other);
-    if (GetMaskFlag() == 0 || other.width >= PropertyUnsetMarker::kLineWidthLimit) {
-      width = other.width;
-    }
-    CopyField(colour, other.colour, PropertyUnsetMarker::kInt);
-    CopyTextField(path, other.path);
-    CopyField(cap, other.cap, PropertyUnsetMarker::kByte);
-  }
-  void AssignFrom(CPropertyBase& other) override { CopyFrom(static_cast<TestLineRecord&>(other)); }
-  void MergeMixed(CPropertyBase* other, int first) override {
-    if (!MergeCommon(other, first)) return;
-    const auto& line = static_cast<const TestLineRecord&>(*other);
-    if (width != line.width) width = 0.0;
-    MergeField(colour, line.colour, PropertyUnsetMarker::kInt);
-    MergeField(path, line.path, PropertyUnsetMarker::Text());
-    MergeField(cap, line.cap, PropertyUnsetMarker::kByte);
+  template <class V> static void Fields(V& v) {
+    v(1, &TestLineRecord::width, FieldLineWidth{});
+    v(2, &TestLineRecord::colour, FieldInt{});
+    v(3, &TestLineRecord::path, FieldWideText{});
+    v(kFieldNotStored, &TestLineRecord::cap, FieldByte{});
   }
 
   double width = 1.0;

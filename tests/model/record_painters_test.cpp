@@ -457,32 +457,32 @@ TEST_F(ShadowTest, ShadowOnlyAtTheOffsetWithoutBlur) {
   shadow.opacity = 100;
   shadow.color = RGB(0, 0, 255);
   CLxDib picture(LxCreateDib32(nullptr, 10, 10, 0));
-  Fill(picture, Pixel{255, 255, 255, 255});
+  Fill(picture.GetHandle(), Pixel{255, 255, 255, 255});
   // Q = (0, 0, 10, 10), S = (4, -1, 16, 11), U = (0, -1, 16, 11): the mask's corner at (5, 1).
-  CLxDib out(shadow.Render(picture, 0));
+  CLxDib out(shadow.Render(picture.GetHandle(), 0));
   ASSERT_FALSE(out.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(out), (SIZE{16, 12}));
-  EXPECT_EQ(Px(out, 4, 5)[3], 0);
-  EXPECT_GT(Px(out, 5, 1)[3], 200);
-  EXPECT_GT(Px(out, 14, 10)[3], 200);
-  EXPECT_EQ(Px(out, 15, 10)[3], 0);
-  EXPECT_EQ(Px(out, 10, 5)[0], 255);                         // blue shadow
-  EXPECT_EQ(Px(picture, 0, 0), (Pixel{255, 255, 255, 255})); // not consumed without combine
+  EXPECT_EQ(LxGetBitmapSize(out.GetHandle()), (SIZE{16, 12}));
+  EXPECT_EQ(Px(out.GetHandle(), 4, 5)[3], 0);
+  EXPECT_GT(Px(out.GetHandle(), 5, 1)[3], 200);
+  EXPECT_GT(Px(out.GetHandle(), 14, 10)[3], 200);
+  EXPECT_EQ(Px(out.GetHandle(), 15, 10)[3], 0);
+  EXPECT_EQ(Px(out.GetHandle(), 10, 5)[0], 255);                         // blue shadow
+  EXPECT_EQ(Px(picture.GetHandle(), 0, 0), (Pixel{255, 255, 255, 255})); // not consumed without combine
 
   // The shadow of the bitmap alone, grown by the radius (1) on every side.
-  CLxDib alone(shadow.MakeShadowDib(picture));
+  CLxDib alone(shadow.MakeShadowDib(picture.GetHandle()));
   ASSERT_FALSE(alone.IsNull());
-  EXPECT_EQ(LxGetBitmapSize(alone), (SIZE{12, 12}));
-  EXPECT_GT(Px(alone, 1, 1)[3], 200);
-  EXPECT_EQ(Px(alone, 0, 0)[3], 0);
+  EXPECT_EQ(LxGetBitmapSize(alone.GetHandle()), (SIZE{12, 12}));
+  EXPECT_GT(Px(alone.GetHandle(), 1, 1)[3], 200);
+  EXPECT_EQ(Px(alone.GetHandle(), 0, 0)[3], 0);
 }
 
 TEST_F(ShadowTest, OffOrNullAndBitmapsThatCannotBeMade) {
   CPrtShadow shadow(3, 1); // state 0
   CLxDib picture(LxCreateDib32(nullptr, 10, 10, 255));
-  EXPECT_EQ(shadow.Render(picture, 1), picture.GetHandle());
-  EXPECT_EQ(shadow.Render(picture, 0), nullptr);
-  EXPECT_EQ(shadow.MakeShadowDib(picture), nullptr);
+  EXPECT_EQ(shadow.Render(picture.GetHandle(), 1), picture.GetHandle());
+  EXPECT_EQ(shadow.Render(picture.GetHandle(), 0), nullptr);
+  EXPECT_EQ(shadow.MakeShadowDib(picture.GetHandle()), nullptr);
   shadow.SetState(1);
   EXPECT_EQ(shadow.Render(nullptr, 1), nullptr);
   EXPECT_EQ(shadow.MakeShadowDib(nullptr), nullptr);
@@ -490,10 +490,10 @@ TEST_F(ShadowTest, OffOrNullAndBitmapsThatCannotBeMade) {
   // A distance so large that the shadow's bitmap cannot be made: the caller keeps its bitmap.
   shadow.distance = INT_MAX;
   shadow.angle = 0;
-  const raster_test::LxDibViewCopy before(picture);
-  EXPECT_EQ(shadow.Render(picture, 1), picture.GetHandle());
-  EXPECT_TRUE(before.Same(picture));
-  EXPECT_EQ(shadow.Render(picture, 0), nullptr);
+  const raster_test::LxDibViewCopy before(picture.GetHandle());
+  EXPECT_EQ(shadow.Render(picture.GetHandle(), 1), picture.GetHandle());
+  EXPECT_TRUE(before.Same(picture.GetHandle()));
+  EXPECT_EQ(shadow.Render(picture.GetHandle(), 0), nullptr);
 }
 
 TEST_F(ShadowTest, TheTextShadowIsAShadowOfItsOwnType) {
@@ -511,55 +511,55 @@ class EffectsTest : public raster_test::NoLeakTest {};
 
 TEST_F(EffectsTest, HueAndLightnessShifts) {
   CLxDib bitmap(LxCreateDib32(nullptr, 2, 1, 0));
-  raster_test::SetPx(bitmap, 0, 0, Pixel{0, 0, 255, 255});     // red
-  raster_test::SetPx(bitmap, 1, 0, Pixel{128, 128, 128, 200}); // grey
+  raster_test::SetPx(bitmap.GetHandle(), 0, 0, Pixel{0, 0, 255, 255});     // red
+  raster_test::SetPx(bitmap.GetHandle(), 1, 0, Pixel{128, 128, 128, 200}); // grey
   CPrtEffects effects(15, 1);
   effects.hueShift = 100; // half a turn
-  effects.Apply(bitmap);
-  EXPECT_EQ(Px(bitmap, 0, 0), (Pixel{0, 0, 255, 255})); // state 0: nothing
+  effects.Apply(bitmap.GetHandle());
+  EXPECT_EQ(Px(bitmap.GetHandle(), 0, 0), (Pixel{0, 0, 255, 255})); // state 0: nothing
   effects.SetState(1);
-  effects.Apply(bitmap);
-  const Pixel cyan = Px(bitmap, 0, 0);
+  effects.Apply(bitmap.GetHandle());
+  const Pixel cyan = Px(bitmap.GetHandle(), 0, 0);
   EXPECT_GT(cyan[0], 250);
   EXPECT_GT(cyan[1], 250);
   EXPECT_LT(cyan[2], 5);
   EXPECT_EQ(cyan[3], 255);
-  EXPECT_EQ(Px(bitmap, 1, 0), (Pixel{128, 128, 128, 200})); // grey has no hue to turn
+  EXPECT_EQ(Px(bitmap.GetHandle(), 1, 0), (Pixel{128, 128, 128, 200})); // grey has no hue to turn
 
   effects.hueShift = 0;
   effects.lightnessShift = 25;
-  effects.Apply(bitmap);
-  const Pixel lighter = Px(bitmap, 1, 0);
+  effects.Apply(bitmap.GetHandle());
+  const Pixel lighter = Px(bitmap.GetHandle(), 1, 0);
   EXPECT_NEAR(lighter[0], 128 + 64, 2);
   EXPECT_EQ(lighter[3], 200);
   effects.lightnessShift = -100;
-  effects.Apply(bitmap);
-  EXPECT_EQ(Px(bitmap, 1, 0), (Pixel{0, 0, 0, 200}));
+  effects.Apply(bitmap.GetHandle());
+  EXPECT_EQ(Px(bitmap.GetHandle(), 1, 0), (Pixel{0, 0, 0, 200}));
 }
 
 TEST_F(EffectsTest, TheColourKeyRunsAfterTheShift) {
   CLxDib bitmap(LxCreateDib32(nullptr, 3, 1, 0));
-  raster_test::SetPx(bitmap, 0, 0, Pixel{255, 255, 255, 255});
-  raster_test::SetPx(bitmap, 1, 0, Pixel{252, 255, 255, 255});
-  raster_test::SetPx(bitmap, 2, 0, Pixel{0, 0, 0, 255});
+  raster_test::SetPx(bitmap.GetHandle(), 0, 0, Pixel{255, 255, 255, 255});
+  raster_test::SetPx(bitmap.GetHandle(), 1, 0, Pixel{252, 255, 255, 255});
+  raster_test::SetPx(bitmap.GetHandle(), 2, 0, Pixel{0, 0, 0, 255});
   CPrtEffects effects(15, 1);
   effects.SetState(1);
   effects.colorKeyOn = 1;
   effects.tolerance = 256; // the low byte 0 matches nothing
-  effects.Apply(bitmap);
-  EXPECT_EQ(Px(bitmap, 0, 0)[3], 255);
+  effects.Apply(bitmap.GetHandle());
+  EXPECT_EQ(Px(bitmap.GetHandle(), 0, 0)[3], 255);
   effects.tolerance = 4; // within 4 of white
-  effects.Apply(bitmap);
-  EXPECT_EQ(Px(bitmap, 0, 0)[3], 0);
-  EXPECT_EQ(Px(bitmap, 1, 0)[3], 0);
-  EXPECT_EQ(Px(bitmap, 2, 0)[3], 255);
+  effects.Apply(bitmap.GetHandle());
+  EXPECT_EQ(Px(bitmap.GetHandle(), 0, 0)[3], 0);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 1, 0)[3], 0);
+  EXPECT_EQ(Px(bitmap.GetHandle(), 2, 0)[3], 255);
 
   // The key is compared with the shifted colours: black made white by the lightness shift.
-  raster_test::SetPx(bitmap, 2, 0, Pixel{0, 0, 0, 255});
+  raster_test::SetPx(bitmap.GetHandle(), 2, 0, Pixel{0, 0, 0, 255});
   effects.tolerance = 0;
   effects.lightnessShift = 100;
-  effects.Apply(bitmap);
-  EXPECT_EQ(Px(bitmap, 2, 0), (Pixel{255, 255, 255, 0}));
+  effects.Apply(bitmap.GetHandle());
+  EXPECT_EQ(Px(bitmap.GetHandle(), 2, 0), (Pixel{255, 255, 255, 0}));
 }
 
 // --- Shape masks -----------------------------------------------------------------------------
@@ -591,22 +591,22 @@ TEST_F(ShapeTest, TheMaskIsThePicturesLumaAndCutsTheAlpha) {
 
     // Cut: every alpha times the mask / 255.
     CLxDib bitmap(LxCreateDib32(nullptr, 4, 1, 255));
-    EXPECT_EQ(shape.CutToShape(bitmap), 1);
-    EXPECT_EQ(Px(bitmap, 0, 0)[3], 255);
-    EXPECT_EQ(Px(bitmap, 1, 0)[3], 0);
-    EXPECT_EQ(Px(bitmap, 2, 0)[3], 76);
-    EXPECT_EQ(Px(bitmap, 3, 0)[3], 128);
+    EXPECT_EQ(shape.CutToShape(bitmap.GetHandle()), 1);
+    EXPECT_EQ(Px(bitmap.GetHandle(), 0, 0)[3], 255);
+    EXPECT_EQ(Px(bitmap.GetHandle(), 1, 0)[3], 0);
+    EXPECT_EQ(Px(bitmap.GetHandle(), 2, 0)[3], 76);
+    EXPECT_EQ(Px(bitmap.GetHandle(), 3, 0)[3], 128);
 
     // A larger bitmap gets the mask stretched: each mask pixel covers two columns.
     CLxDib wide(LxCreateDib32(nullptr, 8, 2, 255));
-    EXPECT_EQ(shape.CutToShape(wide), 1);
-    EXPECT_EQ(Px(wide, 2, 1)[3], 0);
-    EXPECT_EQ(Px(wide, 3, 0)[3], 0);
-    EXPECT_EQ(Px(wide, 7, 1)[3], 128);
+    EXPECT_EQ(shape.CutToShape(wide.GetHandle()), 1);
+    EXPECT_EQ(Px(wide.GetHandle(), 2, 1)[3], 0);
+    EXPECT_EQ(Px(wide.GetHandle(), 3, 0)[3], 0);
+    EXPECT_EQ(Px(wide.GetHandle(), 7, 1)[3], 128);
 
     // Switched off, the record keeps its mask but cuts nothing and ignores run modes.
     shape.SetState(0);
-    EXPECT_EQ(shape.CutToShape(wide), 0);
+    EXPECT_EQ(shape.CutToShape(wide.GetHandle()), 0);
     shape.ApplyRunMode(4);
     EXPECT_NE(shape.GetId(), -1);
     shape.SetState(1);
@@ -617,7 +617,7 @@ TEST_F(ShapeTest, TheMaskIsThePicturesLumaAndCutsTheAlpha) {
     shape.GetPath().AssignText(u"");
     shape.ApplyRunMode(2);
     EXPECT_EQ(shape.GetId(), -1);
-    EXPECT_EQ(shape.CutToShape(wide), 0);
+    EXPECT_EQ(shape.CutToShape(wide.GetHandle()), 0);
   }
   EXPECT_EQ(CImageManager::CachedCount(), before);
 }

@@ -5,11 +5,13 @@
 #include "model/property_base.h"
 #include "storage/settings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +81,78 @@ inline std::vector<std::pair<std::uint32_t, std::size_t>> OwnLayout(const Bytes&
     if (e.key < 1000) out.emplace_back(e.key, e.data.size());
   }
   return out;
+}
+
+// A record class whose field list has one line more than Plain's: the field added (an int under
+// addedKey, -1 its marker) is saved behind the others without changing their entries, loaded,
+// cloned, assigned, skipped by a masked copy at its marker, compared (with compares), merged into
+// a mixed record and, with applies, taken over by ApplyChanges. A merge changes no other entry
+// but those in mergedAway (an item list that is no longer common).
+template <class Plain, class Extended>
+void ExpectAddedFieldFlows(int Extended::*added, std::uint32_t addedKey, bool compares,
+                           bool applies, const std::vector<std::uint32_t>& mergedAway = {}) {
+  Plain plain;
+  Extended extended;
+  const std::vector<Entry> plainEntries = Entries(Save(plain));
+  const std::vector<Entry> extendedEntries = Entries(Save(extended));
+  ASSERT_EQ(extendedEntries.size(), plainEntries.size() + 1);
+  for (std::size_t i = 0; i < plainEntries.size(); ++i) {
+    EXPECT_EQ(extendedEntries[i].key, plainEntries[i].key);
+    EXPECT_EQ(extendedEntries[i].data, plainEntries[i].data) << "key " << plainEntries[i].key;
+  }
+  EXPECT_EQ(extendedEntries.back().key, addedKey);
+
+  Extended source;
+  source.*added = 42;
+  Extended loaded;
+  Load(loaded, Save(source));
+  EXPECT_EQ(loaded.*added, 42) << "loaded";
+  const std::unique_ptr<CPropertyBase> clone = source.Clone();
+  ASSERT_NE(dynamic_cast<Extended*>(clone.get()), nullptr);
+  EXPECT_EQ(static_cast<Extended&>(*clone).*added, 42) << "cloned";
+  Extended assigned;
+  assigned.AssignFrom(source);
+  EXPECT_EQ(assigned.*added, 42) << "assigned";
+
+  Extended marked;
+  marked.*added = -1;
+  Extended masked;
+  masked.*added = 7;
+  masked.SetMaskFlag(1);
+  masked.CopyFrom(marked);
+  EXPECT_EQ(masked.*added, 7) << "a masked copy skips the marker";
+  masked.CopyFrom(source);
+  EXPECT_EQ(masked.*added, 42) << "and takes a value";
+
+  Extended same;
+  same.*added = 42;
+  if (compares) {
+    EXPECT_EQ(source.IsEqual(&same), 1);
+    EXPECT_EQ(source.IsEqual(&extended), 0) << "compared";
+  }
+
+  Extended mixed;
+  mixed.MergeMixed(&source, 1);
+  mixed.MergeMixed(&same, 0);
+  EXPECT_EQ(mixed.*added, 42) << "an equal value stays";
+  mixed.MergeMixed(&extended, 0);
+  EXPECT_EQ(mixed.*added, -1) << "a differing value becomes the marker";
+  const std::vector<Entry> mixedEntries = Entries(Save(mixed));
+  const std::vector<Entry> sourceEntries = Entries(Save(source));
+  ASSERT_EQ(mixedEntries.size(), sourceEntries.size());
+  for (std::size_t i = 0; i < mixedEntries.size(); ++i) {
+    const std::uint32_t key = mixedEntries[i].key;
+    if (key != addedKey &&
+        std::find(mergedAway.begin(), mergedAway.end(), key) == mergedAway.end()) {
+      EXPECT_EQ(mixedEntries[i].data, sourceEntries[i].data) << "key " << mixedEntries[i].key;
+    }
+  }
+
+  if (applies) {
+    Extended target;
+    EXPECT_EQ(target.ApplyChanges(&extended, &source), 1);
+    EXPECT_EQ(target.*added, 42) << "applied";
+  }
 }
 
 // A folder of its own for one test, removed with the object.

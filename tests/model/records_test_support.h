@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,9 @@ private:
 };
 
 // Every own 4-byte entry (keys below 1000, other than those in keep) changed to a value of its
-// own; loading that into a fresh record and saving it again must give the same entries.
+// own; loading that into a fresh record and saving it again must give the same entries. A clone
+// of the loaded record, and a clone of the source that took it over through AssignFrom, save
+// what it saves, so that a field a copy forgets is caught.
 inline void ExpectIntsRoundTrip(CPropertyBase& source, CPropertyBase& fresh,
                                 const std::vector<std::uint32_t>& keep = {}) {
   const Bytes saved = SaveBytes(source);
@@ -133,6 +136,15 @@ inline void ExpectIntsRoundTrip(CPropertyBase& source, CPropertyBase& fresh,
     }
   }
   EXPECT_EQ(reread.size(), entries.size());
+
+  const Bytes loaded = SaveBytes(fresh);
+  std::unique_ptr<CPropertyBase> clone = fresh.Clone();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(SaveBytes(*clone), loaded) << "Clone";
+  std::unique_ptr<CPropertyBase> assigned = source.Clone();
+  ASSERT_NE(assigned, nullptr);
+  assigned->AssignFrom(fresh);
+  EXPECT_EQ(SaveBytes(*assigned), loaded) << "AssignFrom";
 }
 
 } // namespace records_test

@@ -1,7 +1,7 @@
 #include "visual_fixture.h"
 
 #include "model/prt_interaction.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/object_kind_registry.h"
 #include "platform/gdi/region.h"
 

@@ -2,10 +2,11 @@
 
 #include "variable_fixture.h"
 
+#include "model/inner_variable_id.h"
 #include "model/object_state.h"
 #include "model/prt_head.h"
 #include "objects/builtin_variables.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/object_lookup_service.h"
 #include "platform/base/system_values.h"
 
@@ -102,7 +103,6 @@ class InnerVariablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterVariableKinds();
-    InstallObjectTreeLookup();
     OwnerLog().clear();
     platform::SetSystemValuesForTesting(&system);
   }

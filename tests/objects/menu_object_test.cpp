@@ -248,7 +248,7 @@ TEST_F(MenuObjectTest, InnerVariableQueriesAndCapabilities) {
 
   struct Kind : TestVisual {
     explicit Kind(int type) : TestVisual(type) {}
-    int IsTimer() override { return GetTypeId() == 35; }
+    int IsTimer() const override { return GetTypeId() == 35; }
   };
   const std::vector<std::pair<int, int>> expected = {{13, 3}, {36, 4}, {8, 5}, {7, 6}, {35, 2}};
   for (const auto& [type, code] : expected) {

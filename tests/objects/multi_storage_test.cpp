@@ -20,15 +20,15 @@ public:
       AddSubStorage(CreateSubStorage(code));
     }
   }
-  int IsWindow() override { return 1; }
+  int IsWindow() const override { return 1; }
   std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
 };
 
 class TestTimer : public TestVisual {
 public:
   TestTimer() : TestVisual(ObjectTypeTimer) {}
-  int IsVisual() override { return 0; }
-  int IsTimer() override { return 1; }
+  int IsVisual() const override { return 0; }
+  int IsTimer() const override { return 1; }
 };
 
 // The codes of the sub-storage records under key 101, in record order.

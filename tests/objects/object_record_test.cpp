@@ -192,8 +192,12 @@ TEST_F(ObjectRecordTest, UnknownRecordsEventsAndVariablesAreSkipped) {
 TEST_F(ObjectRecordTest, AFailingNestedRecordGivesZeroAndTheRestStillLoads) {
   struct Failing : CPropertyBase {
     Failing() : CPropertyBase(55) {}
-    int Serialize(int flags, unfs::Settings& record, int save) override {
-      CPropertyBase::Serialize(flags, record, save);
+    int Save(int flags, unfs::Settings& record) const override {
+      CPropertyBase::Save(flags, record);
+      return 0;
+    }
+    int Load(int flags, unfs::Settings& record) override {
+      CPropertyBase::Load(flags, record);
       return 0;
     }
   } failing;

@@ -37,6 +37,15 @@ private:
 };
 
 // An object list that belongs to a running project, so that notifications reach a listener.
+// Inserts through the operation of the mode: the object itself, or a copy of it.
+int InsertBy(CObjectStorageBase& storage, std::unique_ptr<CMenuObject>& object, int index,
+             unsigned mode) {
+  const bool copies =
+      mode == AddObjectClone || mode == AddObjectCopy || mode == AddObjectCloneAlternate;
+  if (copies) return object ? storage.AddCopyOfObject(*object, index, mode) : -1;
+  return storage.AddObject(object, index, mode);
+}
+
 class ObjectStorageTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -182,7 +191,7 @@ TEST_F(ObjectStorageTest, AddObjectModes) {
     auto object = std::make_unique<TestObject>();
     TestObject* raw = object.get();
     std::unique_ptr<CMenuObject> owned(object.release());
-    const int index = storage->AddObject(owned, 0, c.mode);
+    const int index = InsertBy(*storage, owned, 0, c.mode);
     ASSERT_EQ(index, 0) << c.mode;
     CMenuObject* inserted = storage->GetAt(0);
     EXPECT_EQ(inserted == raw, c.sameObject) << c.mode;
@@ -203,12 +212,16 @@ TEST_F(ObjectStorageTest, RefusedInsertionsChangeNothingAndKeepNothing) {
   raw->SetParent(&other);
 
   for (unsigned mode : {0u, 1u, 2u, 4u, 5u}) {
-    EXPECT_EQ(storage->AddObject(owned, 3, mode), -1) << "index beyond the list";
-    EXPECT_EQ(storage->AddObject(owned, -2, mode), -1);
+    EXPECT_EQ(InsertBy(*storage, owned, 3, mode), -1) << "index beyond the list";
+    EXPECT_EQ(InsertBy(*storage, owned, -2, mode), -1);
   }
   EXPECT_EQ(storage->AddObject(owned, 0, 6), -1) << "mode above 5";
-  EXPECT_EQ(storage->AddObject(owned, 0, AddObjectCopy), -1) << "no insert copy: no null";
-  EXPECT_EQ(storage->AddObject(nullptr, 0, AddObjectPlain), -1);
+  EXPECT_EQ(storage->AddCopyOfObject(*owned, 0, 6), -1);
+  EXPECT_EQ(storage->AddObject(owned, 0, AddObjectClone), -1) << "a copying mode copies";
+  EXPECT_EQ(storage->AddCopyOfObject(*owned, 0, AddObjectRunMode), -1) << "and only it";
+  EXPECT_EQ(InsertBy(*storage, owned, 0, AddObjectCopy), -1) << "no insert copy: no null";
+  std::unique_ptr<CMenuObject> none;
+  EXPECT_EQ(storage->AddObject(none, 0, AddObjectPlain), -1);
   EXPECT_EQ(storage->GetCount(), 0);
   EXPECT_EQ(raw->GetParent(), &other) << "a refused object keeps its parent";
   EXPECT_EQ(deaths, 0) << "no clone was made and dropped";

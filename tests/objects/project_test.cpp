@@ -2,10 +2,12 @@
 
 #include "../model/font_fixture.h"
 #include "model/fonts_install_helper.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_registry_variable.h"
+#include "objects/object_factory.h"
 #include "objects/object_kind_registry.h"
+#include "objects/object_services.h"
 #include "objects/sub_storages.h"
 #include "objects/variable_namespace.h"
 #include "platform/text/fonts.h"
@@ -42,20 +44,21 @@ public:
   TextRecord()
       : CPropertyBase(kType), tooltip(nullptr, TextCategoryDisplay, 1),
         file(nullptr, TextCategoryPath, 1) {}
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      WriteLocalizeString(record.SelectKey(1), caption);
-      WriteExpressionString(record.SelectKey(2), tooltip);
-      WriteExpressionString(record.SelectKey(3), file);
-      record.SelectKey(4).WriteInt32(failLoad);
-    } else {
-      ReadLocalizeString(record.SelectKey(1), caption);
-      ReadExpressionString(record.SelectKey(2), tooltip);
-      ReadExpressionString(record.SelectKey(3), file);
-      record.SelectKey(4).ReadInt32(failLoad);
-    }
-    return save || !failLoad ? 1 : 0;
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    WriteLocalizeString(record.SelectKey(1), caption);
+    WriteExpressionString(record.SelectKey(2), tooltip);
+    WriteExpressionString(record.SelectKey(3), file);
+    record.SelectKey(4).WriteInt32(failLoad);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    ReadLocalizeString(record.SelectKey(1), caption);
+    ReadExpressionString(record.SelectKey(2), tooltip);
+    ReadExpressionString(record.SelectKey(3), file);
+    record.SelectKey(4).ReadInt32(failLoad);
+    return failLoad ? 0 : 1;
   }
   void CollectLocalizable(CLocalizeList& list) override {
     list.PushBack(&caption);
@@ -99,9 +102,9 @@ public:
     text.tooltip.SetParent(&text);
     text.file.SetParent(&text);
   }
-  int IsVisual() override { return 1; }
-  int IsTimer() override { return GetTypeId() == ObjectTypeTimer; }
-  int IsSound() override { return GetTypeId() == ObjectTypeSound; }
+  int IsVisual() const override { return 1; }
+  int IsTimer() const override { return GetTypeId() == ObjectTypeTimer; }
+  int IsSound() const override { return GetTypeId() == ObjectTypeSound; }
   void FireEvent(int type, void* parameter) override {
     Fired().push_back(platform::Utf16ToUtf8(GetName()) + " " + std::to_string(type));
   }
@@ -126,9 +129,9 @@ public:
     (AddSubStorage(CreateSubStorage(Codes)), ...);
     Bind();
   }
-  int IsVisual() override { return Type == ObjectTypePage; }
-  int IsPage() override { return Type == ObjectTypePage; }
-  int IsWindow() override { return Type == ObjectTypeWindow; }
+  int IsVisual() const override { return Type == ObjectTypePage; }
+  int IsPage() const override { return Type == ObjectTypePage; }
+  int IsWindow() const override { return Type == ObjectTypeWindow; }
   int Serialize(int flags, unfs::Settings& record, int save) override {
     return SerializeWithId<CMultiStorage<CMenuObject>>(*this, flags, record, save);
   }
@@ -208,6 +211,7 @@ void Assign(CMenuObject& object, int id, std::u16string text) {
 class ProjectTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    RegisterBuiltMenuObjectKinds(); // other files of this binary put stand-ins in their place
     RegisterTestKinds();
     Fired().clear();
     std::string pattern = (fs::temp_directory_path() / "vantorel-project-XXXXXX").native();
@@ -722,11 +726,11 @@ TEST_F(ProjectTest, SavingIsFramedForTheManagersListeners) {
   EXPECT_EQ(built.button->GetUpdateUI(), nullptr);
 }
 
-TEST(ObjectFactoryTest, BuiltKindsAreRegisteredByTheProject) {
+TEST(ObjectFactoryTest, BuiltKindsAreRegisteredByTheObjectServices) {
   for (int kind : {ObjectTypeNamespace, ObjectTypeRegistryVariable, ObjectTypeExternalVariable})
     RegisterMenuObjectKind(kind, nullptr);
   EXPECT_EQ(CreateMenuObject(ObjectTypeNamespace, RECT{}), nullptr);
-  CProject project; // its factory set-up enters the kinds again
+  InstallObjectServices(); // the start-up wiring enters the kinds again
   for (int code : {int{ObjectTypeNamespace}, int{ObjectTypeRegistryVariable},
                    int{ObjectTypeExternalVariable}, 0x00050000 | ObjectTypeExternalVariable}) {
     std::unique_ptr<CMenuObject> made = CreateMenuObject(code, RECT{});

@@ -22,13 +22,13 @@ namespace {
 
 int Coverage(const CLxDib& mask, int x, int y) {
   LxDibView view;
-  if (!LxQueryDib(mask, &view) || x < 0 || y < 0 || x >= view.width || y >= view.height) return -1;
+  if (!LxQueryDib(mask.GetHandle(), &view) || x < 0 || y < 0 || x >= view.width || y >= view.height) return -1;
   return view.Row(y)[x];
 }
 
 bool IsBlank(const CLxDib& mask) {
   LxDibView view;
-  if (!LxQueryDib(mask, &view)) return false;
+  if (!LxQueryDib(mask.GetHandle(), &view)) return false;
   for (LONG y = 0; y < view.height; ++y) {
     for (LONG x = 0; x < view.width; ++x) {
       if (view.Row(y)[x] != 0) return false;
@@ -40,7 +40,7 @@ bool IsBlank(const CLxDib& mask) {
 long Total(const CLxDib& mask) {
   LxDibView view;
   long sum = 0;
-  if (!LxQueryDib(mask, &view)) return -1;
+  if (!LxQueryDib(mask.GetHandle(), &view)) return -1;
   for (LONG y = 0; y < view.height; ++y) {
     for (LONG x = 0; x < view.width; ++x) sum += view.Row(y)[x];
   }
@@ -87,7 +87,7 @@ TEST_F(RectDrawingTest, FillCoverageOfTheOutline) {
   };
   const auto mask = Render(0);
   ASSERT_NE(mask, nullptr);
-  EXPECT_EQ(LxGetBitmapSize(*mask), (SIZE{40, 20})); // the outer rectangle without a line
+  EXPECT_EQ(LxGetBitmapSize(mask->GetHandle()), (SIZE{40, 20})); // the outer rectangle without a line
   EXPECT_EQ(Coverage(*mask, 1, 5), 0);
   EXPECT_NEAR(Coverage(*mask, 2, 5), 128, 2); // half a pixel
   EXPECT_EQ(Coverage(*mask, 3, 5), 255);
@@ -101,7 +101,7 @@ TEST_F(RectDrawingTest, SolidStrokeHasSquareCaps) {
   HorizontalPath(4, 12, 5);
   const auto mask = Render(1);
   ASSERT_NE(mask, nullptr);
-  EXPECT_EQ(LxGetBitmapSize(*mask), (SIZE{44, 24})); // grown by the line width
+  EXPECT_EQ(LxGetBitmapSize(mask->GetHandle()), (SIZE{44, 24})); // grown by the line width
   struct Probe {
     int x, y, coverage;
   };
@@ -191,9 +191,9 @@ TEST_F(RectDrawingTest, CaptionFonts) {
 
 TEST_F(RectDrawingTest, CaptionLayoutFlags) {
   struct FlagObject : CMenuObject {
-    int HasTextFeature() override { return text; }
-    int WrapsWords() override { return words; }
-    int WrapsLikeEditControl() override { return edit; }
+    int HasTextFeature() const override { return text; }
+    int WrapsWords() const override { return words; }
+    int WrapsLikeEditControl() const override { return edit; }
     int text = 0, words = 0, edit = 0;
   } object;
   CPrtText record;
@@ -255,7 +255,7 @@ TEST_F(RectDrawingTest, LongRightAlignedCaptionKeepsItsEndVisible) {
   EXPECT_LT(aligned.left, 0);
   EXPECT_EQ(rect.left, 0);
   EXPECT_EQ(rect.right, 30);
-  EXPECT_EQ(LxGetBitmapSize(*mask).cx, 30);
+  EXPECT_EQ(LxGetBitmapSize(mask->GetHandle()).cx, 30);
   // The final "I" lies at the right edge; left of it the last "W".
   long rightColumns = 0;
   for (int x = 26; x < 30; ++x) {
@@ -280,7 +280,7 @@ TEST_F(RectDrawingTest, CaptionCoverageLiesInTheAlignedRectangle) {
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(rect, aligned); // a short caption is visible whole
   EXPECT_GT(Total(*mask), 0);
-  EXPECT_EQ(LxGetBitmapSize(*mask), (SIZE{aligned.Width(), aligned.Height()}));
+  EXPECT_EQ(LxGetBitmapSize(mask->GetHandle()), (SIZE{aligned.Width(), aligned.Height()}));
   EXPECT_NEAR(aligned.left + aligned.right, 40, 1);
   EXPECT_NEAR(aligned.top + aligned.bottom, 30, 1);
 }
@@ -299,20 +299,20 @@ TEST_F(RectDrawingTest, KindsDrawOnlyVisibleAttachedObjectsInTheClip) {
 
 TEST_F(RectDrawingTest, ImagesBlendWithTheirOwnPremultipliedAlpha) {
   CLxDib target(LxCreateDib24(nullptr, 4, 3));
-  LxFillRect(target, nullptr, 0x00FFFFFF);
+  LxFillRect(target.GetHandle(), nullptr, 0x00FFFFFF);
   CLxDib image(LxCreateDib32(nullptr, 2, 1, 0));
   LxDibView view;
-  ASSERT_TRUE(LxQueryDib(image, &view));
+  ASSERT_TRUE(LxQueryDib(image.GetHandle(), &view));
   const BYTE pixels[8] = {0, 0, 255, 255, 0, 0, 128, 128}; // opaque red, half red (BGRA)
   std::memcpy(view.bits, pixels, sizeof(pixels));
   CMemDC dc(platform::CreateCompatibleDC(nullptr));
-  const HGDIOBJ previous = platform::SelectObject(dc, target);
-  ASSERT_TRUE(BlendImageOnto(dc, image, 1, 1));
+  const HGDIOBJ previous = platform::SelectObject(dc, target.GetHandle());
+  ASSERT_TRUE(BlendImageOnto(dc, image.GetHandle(), 1, 1));
   platform::SelectObject(dc, previous);
-  EXPECT_EQ(LxGetPixel(target, 1, 1) & 0xFFFFFF, 0xFF0000u);  // red (B, G, R low to high)
-  EXPECT_EQ(LxGetPixel(target, 2, 1) & 0xFFFFFF, 0xFF7F7Fu);  // half over white
-  EXPECT_EQ(LxGetPixel(target, 0, 1) & 0xFFFFFF, 0xFFFFFFu);  // untouched
-  EXPECT_EQ(LxGetPixel(target, 1, 0) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(LxGetPixel(target.GetHandle(), 1, 1) & 0xFFFFFF, 0xFF0000u);  // red (B, G, R low to high)
+  EXPECT_EQ(LxGetPixel(target.GetHandle(), 2, 1) & 0xFFFFFF, 0xFF7F7Fu);  // half over white
+  EXPECT_EQ(LxGetPixel(target.GetHandle(), 0, 1) & 0xFFFFFF, 0xFFFFFFu);  // untouched
+  EXPECT_EQ(LxGetPixel(target.GetHandle(), 1, 0) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 } // namespace

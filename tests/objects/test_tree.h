@@ -4,8 +4,8 @@
 // and actions that write into a log.
 
 #include "expression/lexeme.h"
+#include "model/inner_variable_id.h"
 #include "model/new_guid.h"
-#include "objects/inner_variable_id.h"
 #include "objects/menu_object.h"
 #include "objects/menu_variable.h"
 #include "objects/multi_storage.h"
@@ -47,10 +47,10 @@ public:
   int GetValueType() override { return valueType_; }
   CExpressionStorage* GetInitialValue() override { return nullptr; }
   void SetInitialValue(const char16_t*) override {}
-  int IsExternal() override { return external_ ? 1 : 0; }
+  int IsExternal() const override { return external_ ? 1 : 0; }
   void SetExternal(int flag) override { external_ = flag != 0; }
-  int IsInnerVariable() override { return innerId_ ? 1 : 0; }
-  std::u16string GetName() override {
+  int IsInnerVariable() const override { return innerId_ ? 1 : 0; }
+  std::u16string GetName() const override {
     return innerId_ ? GetBuiltinVariableName(innerId_) : CMenuObject::GetName();
   }
   int SetValue(CConstValue& value) override {
@@ -114,7 +114,7 @@ public:
     NewGuid();
     AddPropertyToList(&GetHead());
   }
-  int IsVisual() override { return 1; }
+  int IsVisual() const override { return 1; }
   int Serialize(int flags, unfs::Settings& record, int save) override {
     if (save) {
       record.SelectKey(10).WriteGuid(GetGuid());
@@ -153,15 +153,15 @@ public:
     if (eventType == 1) out.Add(1005);
     return out.GetCount();
   }
-  int IsContainer() override { return 0; }
+  int IsContainer() const override { return 0; }
 };
 
 // A sound object (type 36), filed in the sound sub-storage.
 class TestSound : public TestVisual {
 public:
   TestSound() : TestVisual(ObjectTypeSound) {}
-  int IsVisual() override { return 0; }
-  int IsSound() override { return 1; }
+  int IsVisual() const override { return 0; }
+  int IsSound() const override { return 1; }
 };
 
 // A group (type 33): a multi-storage of objects, variables and timers.
@@ -172,9 +172,9 @@ public:
     AddSubStorage(std::make_unique<CObjectAndVariableStorage>());
     AddSubStorage(std::make_unique<CObjectAndTimersStorage>());
   }
-  int IsGroupLike() override { return 1; }
-  int IsGroup() override { return 1; }
-  int IsContainer() override { return 1; }
+  int IsGroupLike() const override { return 1; }
+  int IsGroup() const override { return 1; }
+  int IsContainer() const override { return 1; }
   std::unique_ptr<CMenuObject> Clone() override {
     auto copy = std::make_unique<TestGroup>();
     copy->CopyFrom(*this);
@@ -191,7 +191,7 @@ public:
       AddSubStorage(CreateSubStorage(code));
     }
   }
-  int IsPage() override { return 1; }
+  int IsPage() const override { return 1; }
   std::unique_ptr<CMenuObject> Clone() override {
     auto copy = std::make_unique<TestPage>();
     copy->CopyFrom(*this);
@@ -259,15 +259,16 @@ public:
     return 1;
   }
   int GetHitTestCode() const override { return hitTestCode; }
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      record.SelectKey(1).WriteInt32(tag);
-      record.SelectKey(2).WriteInt32(hitTestCode);
-    } else {
-      record.SelectKey(1).ReadInt32(tag);
-      record.SelectKey(2).ReadInt32(hitTestCode);
-    }
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    record.SelectKey(1).WriteInt32(tag);
+    record.SelectKey(2).WriteInt32(hitTestCode);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    record.SelectKey(1).ReadInt32(tag);
+    record.SelectKey(2).ReadInt32(hitTestCode);
     return 1;
   }
   void CollectLocalizable(CLocalizeList& list) override { list.PushBack(&text); }
@@ -282,17 +283,18 @@ public:
 class TestTrigger : public CPropertyBase {
 public:
   TestTrigger() : CPropertyBase(2002) {}
-  int Matches(const void* parameter) override {
+  int Matches(const void* parameter) const override {
     if (wanted == 0) return 1;
     return parameter && *static_cast<const int*>(parameter) == wanted ? 1 : 0;
   }
-  int Serialize(int flags, unfs::Settings& record, int save) override {
-    CPropertyBase::Serialize(flags, record, save);
-    if (save) {
-      record.SelectKey(1).WriteInt32(wanted);
-    } else {
-      record.SelectKey(1).ReadInt32(wanted);
-    }
+  int Save(int flags, unfs::Settings& record) const override {
+    CPropertyBase::Save(flags, record);
+    record.SelectKey(1).WriteInt32(wanted);
+    return 1;
+  }
+  int Load(int flags, unfs::Settings& record) override {
+    CPropertyBase::Load(flags, record);
+    record.SelectKey(1).ReadInt32(wanted);
     return 1;
   }
   int wanted = 0;
@@ -313,7 +315,7 @@ public:
     return copy;
   }
   CPropertyBase* GetTriggerProperty() override { return &trigger; }
-  int Matches(const void* parameter) override { return trigger.Matches(parameter); }
+  int Matches(const void* parameter) const override { return trigger.Matches(parameter); }
 
   TestTrigger trigger;
 };

@@ -9,6 +9,7 @@
 #include "objects/menu_object.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/multi_storage.h"
+#include "objects/object_factory.h"
 #include "objects/object_kind_registry.h"
 #include "objects/object_storage.h"
 #include "objects/sub_storages.h"
@@ -44,8 +45,8 @@ public:
     AddSubStorage(CreateSubStorage(SubStorageVariables));
     Bind();
   }
-  int IsVisual() override { return 1; }
-  int IsContainer() override { return 1; }
+  int IsVisual() const override { return 1; }
+  int IsContainer() const override { return 1; }
   std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
 
   void SyncInnerVariable(int id) override {
@@ -90,15 +91,7 @@ public:
 // Makes the real variable kinds the ones the factory creates (other test files of this binary
 // register stand-ins of their own).
 inline void RegisterVariableKinds() {
-  RegisterMenuObjectKind(ObjectTypeExternalVariable, [](int) -> std::unique_ptr<CMenuObject> {
-    return std::make_unique<CMenuExternalVariable>();
-  });
-  RegisterMenuObjectKind(ObjectTypeRegistryVariable, [](int) -> std::unique_ptr<CMenuObject> {
-    return std::make_unique<CMenuRegistrylVariable>();
-  });
-  RegisterMenuObjectKind(ObjectTypeNamespace, [](int) -> std::unique_ptr<CMenuObject> {
-    return std::make_unique<CVariableNamespace>();
-  });
+  RegisterBuiltMenuObjectKinds();
 }
 
 // Adds a child to the owner's sub-storage that takes it; answers the child.

@@ -2,6 +2,8 @@
 
 #include "variable_fixture.h"
 
+#include "model/field_record.h"
+#include "model/record_test_util.h"
 #include "storage/settings.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +301,34 @@ TEST_F(VariableRecordsTest, ATreeOfNamespacesAndVariablesIsStoredAndLoaded) {
   // y sees x through its owners.
   EXPECT_EQ(Read(dynamic_cast<CMenuVariable*>(y)), (Value{ValueKindNumber, "20"}));
   EXPECT_EQ(Read(x), (Value{ValueKindNumber, "2"}));
+}
+
+// A variable-like record, with one field more when Added is set.
+template <bool Added>
+class SampleVariableRecord : public CFieldRecord<SampleVariableRecord<Added>, kMergedRecordTraits> {
+public:
+  SampleVariableRecord()
+      : SampleVariableRecord::CFieldRecord(kPropertyTypeVarGeneral),
+        initialValue(this, TextCategoryExpression) {
+    initialValue.SetText(u"1");
+  }
+
+  template <class V> static void Fields(V& v) {
+    v(1, &SampleVariableRecord::valueType, FieldInt{});
+    v(3, &SampleVariableRecord::initialValue, FieldStoredExpression{});
+    v(4, &SampleVariableRecord::persistent, FieldInt{});
+    if constexpr (Added) v(5, &SampleVariableRecord::added, FieldInt{});
+  }
+
+  int valueType = 2;
+  CExpressionStorage initialValue;
+  int persistent = 1;
+  int added = 5;
+};
+
+TEST(VariableFieldRecord, AnAddedFieldFlowsThroughEveryOperation) {
+  record_test::ExpectAddedFieldFlows<SampleVariableRecord<false>, SampleVariableRecord<true>>(
+      &SampleVariableRecord<true>::added, 5, false, false);
 }
 
 } // namespace

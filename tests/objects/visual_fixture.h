@@ -147,8 +147,8 @@ public:
   void Draw(HDC, HBITMAP, const RECT*, int) override {
     if (!drawName.empty()) Log().push_back("draw " + drawName);
   }
-  int HasTextFeature() override { return textFeature; }
-  int HasLineEnds() override { return lineEnds; }
+  int HasTextFeature() const override { return textFeature; }
+  int HasLineEnds() const override { return lineEnds; }
   std::unique_ptr<CMenuObject> Clone() override {
     auto copy = std::make_unique<TestShape>(GetTypeId());
     copy->CopyFrom(*this);

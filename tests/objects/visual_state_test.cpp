@@ -2,7 +2,7 @@
 
 #include "model/prt_font.h"
 #include "model/prt_interaction.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 
 #include <gtest/gtest.h>
 

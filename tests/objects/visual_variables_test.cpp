@@ -1,7 +1,7 @@
 #include "visual_fixture.h"
 
 #include "model/expression_string.h"
-#include "objects/inner_variable_id.h"
+#include "model/inner_variable_id.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_ivariable.h"
 

@@ -44,9 +44,8 @@ protected:
   void ExpectEntries(const std::map<std::u16string, std::string>& expected) {
     unfsws::StorageOpenFile c;
     ASSERT_EQ(c.Open(Path(), 2), 1);
-    auto* e = c.Enumerate(u"*");
+    auto e = c.Enumerate(u"*");
     EXPECT_EQ(e->Count(), expected.size());
-    e->Release();
     for (const auto& [name, bytes] : expected) EXPECT_EQ(ReadEntryOf(c, name), bytes);
   }
 

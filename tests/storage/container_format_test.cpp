@@ -26,17 +26,15 @@ template <class Storage, class View> std::string ReadEntry(Storage& storage, Vie
 
 std::vector<std::u16string> NamesOf(unfsws::IStorage& storage) {
   std::vector<std::u16string> names;
-  unfsws::IStorageFilesEnum* e = storage.Enumerate(u"*");
+  auto e = storage.Enumerate(u"*");
   while (unfsws::FileInfo* info = e->Next()) names.emplace_back(info->Name());
-  e->Release();
   return names;
 }
 
 std::vector<std::string> NamesOf(unfs::IStorage& storage) {
   std::vector<std::string> names;
-  unfs::IStorageFilesEnum* e = storage.Enumerate("*");
+  auto e = storage.Enumerate("*");
   while (unfs::FileInfo* info = e->Next()) names.emplace_back(info->Name());
-  e->Release();
   return names;
 }
 

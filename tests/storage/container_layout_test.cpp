@@ -86,7 +86,7 @@ using Entries = std::map<std::string, std::string>;
 
 Entries ReadAllEntries(unfs::StorageOpenFile& c) {
   Entries out;
-  unfs::IStorageFilesEnum* e = c.Enumerate("*");
+  const auto e = c.Enumerate("*");
   while (unfs::FileInfo* info = e->Next()) {
     const auto h = c.OpenFile(info->Name(), GENERIC_READ, OPEN_EXISTING);
     std::string bytes(static_cast<std::size_t>(c.GetSize(h)), '\0');
@@ -94,7 +94,6 @@ Entries ReadAllEntries(unfs::StorageOpenFile& c) {
     c.CloseHandle(h);
     out[std::string(info->Name())] = bytes;
   }
-  e->Release();
   return out;
 }
 

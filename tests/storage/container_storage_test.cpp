@@ -62,9 +62,8 @@ TYPED_TEST(ContainerStorage, ManyEntriesRoundTrip) {
   EXPECT_TRUE(TempFilesIn(this->dir_.Path()).empty());
   typename TestFixture::Container c;
   ASSERT_EQ(c.Open(this->P("many.dat"), 2), 1);
-  auto* e = c.Enumerate(this->N("*"));
+  auto e = c.Enumerate(this->N("*"));
   EXPECT_EQ(e->Count(), expected.size());
-  e->Release();
   for (const auto& [name, bytes] : expected) {
     ASSERT_EQ(ReadEntryOf(c, this->N(name)), bytes) << name;
     typename TypeParam::FileInfo info;
@@ -350,16 +349,15 @@ TYPED_TEST(ContainerStorage, EnumerationMatchesWithoutRegardToCase) {
   for (const char* name : {"Lang\\de.lng", "lang\\en.LNG", "data7.dat", "dataX.dat", "readme"})
     ASSERT_EQ(c.AddFile(this->Source("s", name), this->N(name)), 1);
   auto count = [&](const std::string& pattern) {
-    auto* e = c.Enumerate(this->N(pattern));
+    auto e = c.Enumerate(this->N(pattern));
     const unsigned n = e->Count();
-    e->Release();
     return n;
   };
   EXPECT_EQ(count("*"), 5u);
   EXPECT_EQ(count("LANG\\*.lng"), 2u);
   EXPECT_EQ(count("DATA#.DAT"), 1u);
   EXPECT_EQ(count("[!a-m]*"), 1u);
-  auto* e = c.Enumerate(this->N("data?.dat"));
+  auto e = c.Enumerate(this->N("data?.dat"));
   ASSERT_EQ(e->Count(), 2u);
   const auto* first = e->Next();
   ASSERT_NE(first, nullptr);
@@ -367,7 +365,6 @@ TYPED_TEST(ContainerStorage, EnumerationMatchesWithoutRegardToCase) {
   typename TypeParam::String full = this->P("e.dat");
   full += this->N("::data7.dat");
   EXPECT_EQ(typename TypeParam::String(first->FullName()), full);
-  e->Release();
 }
 
 } // namespace

@@ -128,15 +128,14 @@ TEST(FolderStorage, EnumerationListsTheFolderItsParentAndMatches) {
   ASSERT_EQ(folder.Open(dir.Narrow(""), 4), 1);
   auto names = [&](const std::string& pattern) {
     std::vector<std::string> found;
-    auto* e = folder.Enumerate(pattern);
+    auto e = folder.Enumerate(pattern);
     while (auto* info = e->Next()) found.emplace_back(info->Name());
-    e->Release();
     return found;
   };
   EXPECT_EQ(names("*"), (std::vector<std::string>{".", "..", "B.LNG", "a.lng", "c.txt"}));
   EXPECT_EQ(names("*.lng"), (std::vector<std::string>{"B.LNG", "a.lng"}));
   EXPECT_TRUE(names("none*").empty());
-  auto* e = folder.Enumerate("c.txt");
+  auto e = folder.Enumerate("c.txt");
   ASSERT_EQ(e->Count(), 1u);
   EXPECT_EQ(std::string(e->At(0)->FullName()), dir.Path().string() + "/c.txt");
   EXPECT_EQ(e->At(0)->size, 3u);
@@ -146,11 +145,9 @@ TEST(FolderStorage, EnumerationListsTheFolderItsParentAndMatches) {
   e->Reset();
   EXPECT_TRUE(e->Skip(0));
   EXPECT_NE(e->Next(), nullptr);
-  e->Release();
   folder.Close();
   e = folder.Enumerate("*");
   EXPECT_EQ(e->Count(), 0u);
-  e->Release();
 }
 
 struct WildcardCase {

@@ -1,0 +1,72 @@
+#include "model/inner_variable_id.h"
+
+std::u16string GetBuiltinVariableName(int id) {
+  switch (id) {
+  case InnerVariableVisible:
+    return u"Visible";
+  case InnerVariableDisable:
+    return u"Disable";
+  case InnerVariableCheckState:
+    return u"CheckState";
+  case InnerVariableText:
+    return u"Text";
+  case InnerVariableMouseOver:
+    return u"MouseOver";
+  case InnerVariableMouseLBtnDown:
+    return u"MouseLBtnDown";
+  case InnerVariableComboSelIndex:
+    return u"CurSelIndex";
+  case InnerVariableComboSelText:
+    return u"CurSelText";
+  case InnerVariableComboSelValue:
+    return u"CurSelValue";
+  case InnerVariableComboText:
+    return u"ComboText";
+  case InnerVariableListSelIndex:
+    return u"CurSelIndex";
+  case InnerVariableListSelText:
+    return u"CurSelText";
+  case InnerVariableListSelValue:
+    return u"CurSelValue";
+  case InnerVariableCurTrackIndex:
+    return u"CurTrackIndex";
+  case InnerVariableTexturePath:
+    return u"TexturePath";
+  case InnerVariableRoot:
+    return u"ROOT";
+  case InnerVariableResources:
+    return u"RESOURCES";
+  case InnerVariableLanguageName:
+    return u"LANGUAGE_NAME";
+  case InnerVariableMyDocuments:
+    return u"MYDOCUMENTS";
+  case InnerVariableAppData:
+    return u"APPDATA";
+  case InnerVariableDesktop:
+    return u"DESKTOP";
+  case InnerVariableMyMusic:
+    return u"MYMUSIC";
+  case InnerVariableMyPicture:
+    return u"MYPICTURE";
+  case InnerVariableLastSelected:
+    return u"LAST_SELECTED";
+  case InnerVariableWinVersionName:
+    return u"WINVERSION_NAME";
+  case InnerVariableWinVersionMajor:
+    return u"WINVERSION_MAJOR";
+  case InnerVariableWinVersionMinor:
+    return u"WINVERSION_MINOR";
+  case InnerVariableWinVersionType:
+    return u"WINVERSION_TYPE";
+  case InnerVariableWinVersionX64:
+    return u"WINVERSION_X64";
+  case InnerVariableWindowName:
+    return u"WindowName";
+  case InnerVariableCurPageNumber:
+    return u"CurPageNumber";
+  case InnerVariableCurPageName:
+    return u"CurPageName";
+  default:
+    return u"???";
+  }
+}
