@@ -5,6 +5,7 @@
 #include "graphics/lx_dib.h"
 #include "platform/base/fs_path.h"
 #include "platform/base/module_resources.h"
+#include "platform/base/program_runner.h"
 #include "platform/gdi/sys_colors.h"
 
 #include "raster_fixture.h"
