@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -512,7 +514,7 @@ TEST_F(FileUtilsTest, ShellOperationsDisableTheMainWindow) {
   EXPECT_EQ(platform::GetMainWindowHandle(), nullptr);
   auto* window = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
   std::vector<std::pair<HWND, bool>> calls;
-  platform::SetMainWindowProvider([window] { return window; });
+  TestPlatform().SetMainWindow(window);
   platform::SetWindowEnableFunction([&](HWND w, bool on) { calls.emplace_back(w, on); });
 
   Write("src/a.txt", "a");
@@ -526,7 +528,7 @@ TEST_F(FileUtilsTest, ShellOperationsDisableTheMainWindow) {
   EXPECT_EQ(CopyFolderContents(Stored("src"), Stored("dst2"), true, 0, owner), 1);
   EXPECT_EQ(calls, (std::vector<std::pair<HWND, bool>>{{owner, false}, {owner, true}}));
 
-  platform::SetMainWindowProvider(nullptr);
+  TestPlatform().SetMainWindow(nullptr);
   platform::SetWindowEnableFunction(nullptr);
   EXPECT_EQ(platform::GetMainWindowHandle(), nullptr);
 }
@@ -553,7 +555,7 @@ TEST_F(FileUtilsTest, BrowseForFolderCreatesRootAndStart) {
 }
 
 TEST_F(FileUtilsTest, RegQueryValueByPath) {
-  platform::SetRegistryStoreFileForTesting(Path("registry"));
+  TestPlatform().SetRegistryStoreFile(Path("registry"));
   platform::RegistryStore store = platform::ProcessRegistry();
   ASSERT_TRUE(store.SetValue(platform::HKEY_CURRENT_USER, u"Software\\Vendor", u"Count",
                              platform::RegistryValue::Dword(42)));
@@ -584,7 +586,7 @@ TEST_F(FileUtilsTest, RegQueryValueByPath) {
                                    data, &size));
   EXPECT_FALSE(RegQueryValueByPath(platform::HKEY_LOCAL_MACHINE, "Software\\Vendor\\Name", &type,
                                    data, &size));
-  platform::SetRegistryStoreFileForTesting({});
+  TestPlatform().SetRegistryStoreFile({});
 }
 
 TEST_F(FileUtilsTest, ReadFileThrough) {

@@ -1,15 +1,12 @@
 #include "platform/base/window_handle.h"
 
+#include "platform/base/integration.h"
+
 #include <utility>
 
 namespace platform {
 
 namespace {
-
-std::function<HWND()>& MainWindowProvider() {
-  static std::function<HWND()> provider;
-  return provider;
-}
 
 std::function<void(HWND, bool)>& WindowEnableFunction() {
   static std::function<void(HWND, bool)> function;
@@ -18,13 +15,8 @@ std::function<void(HWND, bool)>& WindowEnableFunction() {
 
 } // namespace
 
-void SetMainWindowProvider(std::function<HWND()> provider) {
-  MainWindowProvider() = std::move(provider);
-}
-
 HWND GetMainWindowHandle() {
-  const auto& provider = MainWindowProvider();
-  return provider ? provider() : nullptr;
+  return GetIntegration().GetMainWindow();
 }
 
 void SetWindowEnableFunction(std::function<void(HWND, bool)> function) {

@@ -1,7 +1,7 @@
 #pragma once
 // The handle of a player window as code outside the window layer sees it: an opaque pointer that
-// only the window layer can look into. The main window is asked through a provider that the
-// player sets once its first window exists; until then it is null.
+// only the window layer can look into. The main window is the platform integration's answer
+// (integration.h); until the player's first window exists it is null.
 
 #include <functional>
 
@@ -10,9 +10,6 @@ namespace platform {
 struct HWND__;
 using HWND = HWND__*;
 
-// Sets the function that answers the player's current main window (an empty function restores
-// the default, which answers null).
-void SetMainWindowProvider(std::function<HWND()> provider);
 // The player's current main window, or null before the first player window exists.
 HWND GetMainWindowHandle();
 

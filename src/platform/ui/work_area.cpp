@@ -1,7 +1,6 @@
 #include "platform/ui/work_area.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/base/integration.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,22 +40,7 @@ bool IsEmptyRect(const RECT& r) {
 // --- Work area and placement ------------------------------------------------------------------
 
 BOOL GetWorkArea(RECT* out) {
-  if (!out) return FALSE;
-  QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                        ? QGuiApplication::primaryScreen()
-                        : nullptr;
-  if (screen) {
-    const QRect area = screen->availableGeometry();
-    if (!area.isEmpty()) {
-      *out = {area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
-      return TRUE;
-    }
-    const QRect whole = screen->geometry();
-    *out = {0, 0, whole.width(), whole.height()};
-    return FALSE;
-  }
-  *out = {0, 0, 0, 0};
-  return FALSE;
+  return GetIntegration().GetWorkArea(out);
 }
 
 void CenterRectInWorkArea(RECT* out, int width, int height) {

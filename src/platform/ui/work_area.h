@@ -14,8 +14,9 @@
 
 namespace platform {
 
-// The work area of the primary screen (the screen less panels and docks); without a screen
-// {0, 0, screen width, screen height} (zero without a display) and the answer 0.
+// The work area of the primary screen (the screen less panels and docks), as the platform
+// integration answers it; without one {0, 0, screen width, screen height} (zero without a
+// display) and the answer 0.
 BOOL GetWorkArea(RECT* out);
 // A rectangle of the size centred on the work area: left = work left + (work width - width + 1)
 // / 2, right = left + width - 1, and the same for top and bottom.
