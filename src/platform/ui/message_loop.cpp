@@ -1,5 +1,6 @@
 #include "platform/ui/message_loop.h"
 
+#include "platform/ui/message_queue.h"
 #include "platform/ui/message_queue_p.h"
 #include "platform/ui/window_table_p.h"
 
@@ -65,8 +66,9 @@ bool MessageLoop::PreTranslate(MSG& message) {
 }
 
 void MessageLoop::RunIdleHandlers() {
-  // Only the innermost loop idles: a modal loop above it keeps it waiting.
-  if (QThread::currentThread()->loopLevel() != level_) return;
+  // Only the innermost loop idles: a modal loop above it keeps it waiting. Some event dispatchers
+  // announce every wait, also one with events ready: idle time needs the layer's queue empty.
+  if (QThread::currentThread()->loopLevel() != level_ || PendingPostedMessages() != 0) return;
   const std::vector<IdleHandler*> handlers = idle_;
   for (IdleHandler* handler : handlers) {
     if (std::find(idle_.begin(), idle_.end(), handler) != idle_.end()) handler->OnIdle();

@@ -5,6 +5,7 @@
 #include "platform/ui/window_widget_p.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -265,7 +266,11 @@ HWND SetCapture(HWND hwnd) {
   WindowRecord* record = LookupWindow(hwnd);
   if (!record) return previous;
   input.capture = hwnd;
-  if (record->widget && record->widget->isVisible()) record->widget->grabMouse();
+  // The layer sends the captured window its mouse input itself; the grab asks the display to
+  // send it the mouse outside its widgets too (a display without grabs has no outside).
+  if (record->widget && record->widget->isVisible() &&
+      QGuiApplication::platformName() != QStringLiteral("offscreen"))
+    record->widget->grabMouse();
   if (previous && previous != hwnd)
     SendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return previous;
@@ -366,7 +371,9 @@ public:
       if (record->hosted && GetFocus() != hwnd) SetFocus(hwnd);
       return false;
     }
-    if (event == last_ && lastReceiver_ && widget->isAncestorOf(lastReceiver_)) return false;
+    if (event == last_ && lastReceiver_ && widget != lastReceiver_ &&
+        widget->isAncestorOf(lastReceiver_))
+      return false;
     last_ = event;
     lastReceiver_ = widget;
     if (key) {

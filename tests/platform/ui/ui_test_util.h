@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
                             LRESULT& result) override {
     if (watched_.empty() || watched_.count(message)) log.push_back({message, wParam, lParam});
     if (message == platform::WM_NCHITTEST && hitTest) {
-      result = hitTest;
+      result = *hitTest;
       return true;
     }
     if (onMessage) return onMessage(message, wParam, lParam, result);
@@ -68,7 +69,7 @@ public:
   }
 
   std::vector<Logged> log;
-  LRESULT hitTest = 0;
+  std::optional<LRESULT> hitTest;
   std::function<bool(UINT, WPARAM, LPARAM, LRESULT&)> onMessage;
 
 private:
