@@ -1,6 +1,7 @@
 #include "platform/ui/work_area.h"
 
 #include "platform/base/integration.h"
+#include "platform/ui/window.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,19 +11,14 @@ namespace platform {
 
 namespace {
 
-WindowGeometryFunctions& Geometry() {
-  static WindowGeometryFunctions functions;
-  return functions;
-}
-
 bool GetWindowRectOf(HWND window, RECT* rect) {
-  const auto& get = Geometry().getWindowRect;
-  return window && get && get(window, rect);
+  return window && GetWindowRect(window, rect);
 }
 
+// Moves the window without changing its size or its Z order.
 bool MoveWindowTo(HWND window, int x, int y) {
-  const auto& move = Geometry().moveWindow;
-  return window && move && move(window, x, y);
+  return SetWindowPos(window, nullptr, x, y, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
 }
 
 int Width(const RECT& r) {
@@ -59,8 +55,6 @@ void NormalizeRect(RECT* rect) {
   if (rect->top > rect->bottom) std::swap(rect->top, rect->bottom);
 }
 
-void AdjustWindowRectForStyle(RECT* rect, DWORD style) {}
-
 POINT KeptInWorkAreaPosition(const RECT& window, const RECT& work) {
   POINT at{window.left, window.top};
   if (at.x + Width(window) > work.right) at.x = work.right - Width(window);
@@ -82,7 +76,7 @@ POINT CenteredWindowPosition(const RECT& window, const RECT* parent, const RECT&
 
 POINT SnappedToWorkAreaPosition(const RECT& rect, int distance, DWORD style, const RECT& work) {
   RECT frame = work;
-  AdjustWindowRectForStyle(&frame, style);
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
   POINT at{rect.left, rect.top};
   if (std::abs(rect.left - frame.left) <= distance) {
     at.x = frame.left;
@@ -95,10 +89,6 @@ POINT SnappedToWorkAreaPosition(const RECT& rect, int distance, DWORD style, con
     at.y = work.bottom - Height(rect);
   }
   return at;
-}
-
-void SetWindowGeometryFunctions(WindowGeometryFunctions functions) {
-  Geometry() = std::move(functions);
 }
 
 void CenterWindow(HWND window, HWND parent) {
@@ -115,9 +105,12 @@ void CenterWindow(HWND window, HWND parent) {
 void CenterWindowHorizontally(HWND window, HWND parent) {
   RECT rect{};
   RECT client{};
-  const auto& getClient = Geometry().getClientRectOnScreen;
-  if (!GetWindowRectOf(window, &rect) || !parent || !getClient || !getClient(parent, &client))
+  POINT origin{0, 0};
+  if (!GetWindowRectOf(window, &rect) || !parent || !GetClientRect(parent, &client) ||
+      !ClientToScreen(parent, &origin))
     return;
+  client.left += origin.x;
+  client.right += origin.x;
   const int x = client.left + (Width(client) - Width(rect)) / 2;
   if (x != rect.left) MoveWindowTo(window, x, rect.top);
 }
@@ -127,7 +120,7 @@ void KeepWindowInWorkArea(HWND window, DWORD style) {
   if (!GetWindowRectOf(window, &rect)) return;
   RECT work{};
   GetWorkArea(&work);
-  AdjustWindowRectForStyle(&work, style);
+  AdjustWindowRectEx(&work, style, FALSE, 0);
   const POINT at = KeptInWorkAreaPosition(rect, work);
   if (at.x != rect.left || at.y != rect.top) MoveWindowTo(window, at.x, at.y);
 }

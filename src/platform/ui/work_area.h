@@ -1,16 +1,11 @@
 #pragma once
-// The work area of the screen and placing rectangles and windows on it.
-//
-// Windows are opaque handles here; the window layer lends its geometry through
-// SetWindowGeometryFunctions. Until it does, the window operations change nothing. Window
-// frames are drawn by the window manager outside a window's rectangle, so adjusting a rectangle
-// for a window style leaves it as it is.
+// The work area of the screen and placing rectangles and windows on it. Window frames are the
+// window manager's: a style's frame is the one AdjustWindowRectEx gives (window.h).
 
 #include "platform/base/types.h"
 #include "platform/base/window_handle.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 
@@ -23,9 +18,6 @@ BOOL GetWorkArea(RECT* out);
 void CenterRectInWorkArea(RECT* out, int width, int height);
 // Swaps left and right, top and bottom where they are reversed.
 void NormalizeRect(RECT* rect);
-// A style's frame around a client rectangle: none, the window manager draws frames outside.
-void AdjustWindowRectForStyle(RECT* rect, DWORD style);
-
 // Where a window of the rectangle goes when it is centred over the parent rectangle (the work
 // area when there is none or it is empty) and then moved back inside the work area.
 POINT CenteredWindowPosition(const RECT& window, const RECT* parent, const RECT& work);
@@ -34,16 +26,6 @@ POINT KeptInWorkAreaPosition(const RECT& window, const RECT& work);
 // Edges within distance of the work area's edges moved onto them (the frame of the style taken
 // into account); the new top-left corner.
 POINT SnappedToWorkAreaPosition(const RECT& rect, int distance, DWORD style, const RECT& work);
-
-// What the window layer lends: a window's rectangle and its client rectangle in screen
-// coordinates, and moving a window without changing its size or its Z order.
-struct WindowGeometryFunctions {
-  std::function<bool(HWND, RECT*)> getWindowRect;
-  std::function<bool(HWND, RECT*)> getClientRectOnScreen;
-  std::function<bool(HWND, int x, int y)> moveWindow;
-};
-// Sets the functions (empty functions restore the default, which knows no window).
-void SetWindowGeometryFunctions(WindowGeometryFunctions functions);
 
 // Centres the window over the parent's window rectangle, or over the work area when there is no
 // parent or its rectangle is empty, then moves it back inside the work area; the window is moved

@@ -1,8 +1,10 @@
 #include "platform/ui/work_area.h"
 
+#include "common/test_integration.h"
+#include "platform/ui/ui_test_util.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
 
@@ -49,48 +51,31 @@ TEST(WorkArea, PlacementUsesTheWorkAreaOrigin) {
   EXPECT_EQ(reversed.bottom, 20);
 }
 
-TEST(WorkArea, WindowsMoveThroughTheLentGeometry) {
-  std::map<HWND, RECT> rects;
-  int moves = 0;
-  HWND window = reinterpret_cast<HWND>(1);
-  HWND parent = reinterpret_cast<HWND>(2);
-  rects[window] = RECT{0, 0, 100, 100};
-  rects[parent] = RECT{200, 100, 400, 300};
-  SetWindowGeometryFunctions({[&](HWND h, RECT* r) {
-                                auto it = rects.find(h);
-                                if (it == rects.end()) return false;
-                                *r = it->second;
-                                return true;
-                              },
-                              [&](HWND h, RECT* r) {
-                                auto it = rects.find(h);
-                                if (it == rects.end()) return false;
-                                *r = it->second;
-                                return true;
-                              },
-                              [&](HWND h, int x, int y) {
-                                RECT& r = rects[h];
-                                r = RECT{x, y, x + r.right - r.left, y + r.bottom - r.top};
-                                ++moves;
-                                return true;
-                              }});
-  RECT work{};
-  GetWorkArea(&work);
-  ASSERT_GE(work.right - work.left, 400);
-  CenterWindow(window, parent);
-  EXPECT_EQ(rects[window].left, 250);
-  EXPECT_EQ(rects[window].top, 150);
-  CenterWindow(window, parent); // already there: not moved again
-  EXPECT_EQ(moves, 1);
-  rects[window] = RECT{0, 40, 100, 140};
-  CenterWindowHorizontally(window, parent);
-  EXPECT_EQ(rects[window].left, 250);
-  EXPECT_EQ(rects[window].top, 40);
-  rects[window] = RECT{work.right - 10, work.top, work.right + 90, work.top + 100};
-  KeepWindowInWorkArea(window, 0);
-  EXPECT_EQ(rects[window].right, work.right);
-  SetWindowGeometryFunctions({});
-  CenterWindow(window, parent); // no window layer: nothing happens
+TEST(WorkArea, WindowsAreCentredAndKeptInside) {
+  TestPlatform().SetWorkArea(RECT{0, 0, 1000, 700});
+  ui_test::LogWindow window;
+  ui_test::LogWindow parent;
+  ASSERT_TRUE(window.Create(nullptr, RECT{0, 0, 100, 100}, u"", WS_POPUP));
+  ASSERT_TRUE(parent.Create(nullptr, RECT{200, 100, 400, 300}, u"", WS_POPUP));
+  CenterWindow(window.Handle(), parent.Handle());
+  RECT rect{};
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect, (RECT{250, 150, 350, 250}));
+  SetWindowPos(window.Handle(), nullptr, 0, 40, 0, 0, SWP_NOSIZE);
+  CenterWindowHorizontally(window.Handle(), parent.Handle());
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect, (RECT{250, 40, 350, 140}));
+  SetWindowPos(window.Handle(), nullptr, 990, 650, 0, 0, SWP_NOSIZE);
+  KeepWindowInWorkArea(window.Handle(), 0);
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect, (RECT{900, 600, 1000, 700}));
+  // Without a parent the work area is the reference; a dead window is left alone.
+  CenterWindow(window.Handle(), nullptr);
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect, (RECT{450, 300, 550, 400}));
+  const HWND gone = parent.Handle();
+  DestroyWindow(gone);
+  CenterWindow(gone, window.Handle());
 }
 
 } // namespace
