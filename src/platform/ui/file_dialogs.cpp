@@ -3,11 +3,11 @@
 #include "platform/base/encoding.h"
 #include "platform/base/fs_path.h"
 #include "platform/base/qt_text.h"
+#include "platform/ui/message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStringList>
 
 #include <algorithm>
@@ -126,14 +126,8 @@ int ConfirmOverwriteA(HWND owner, const char* path) {
   if (!path) return 1;
   std::error_code ec;
   if (!fs::exists(ResolveFsPath(Utf8ToUtf16(path)), ec)) return 1;
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
-  const QString text = QStringLiteral("File already exists\n") + QString::fromUtf8(path) +
-                       QStringLiteral("\nOverwrite ?");
-  return QMessageBox::question(nullptr, QStringLiteral("Warning"), text,
-                               QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes
-             ? 1
-             : 0;
+  const std::u16string text = u"File already exists\n" + Utf8ToUtf16(path) + u"\nOverwrite ?";
+  return MessageBox(owner, text, u"Warning", MB_YESNO | MB_ICONWARNING) == IDYES ? 1 : 0;
 }
 
 } // namespace platform

@@ -90,14 +90,20 @@ int MessageLoop::Run() {
     idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop,
                             [this] { RunIdleHandlers(); });
   running_ = true;
+  eventLoop_ = &loop;
   loops.running.push_back(this);
   loops.eventLoops.push_back(&loop);
   const int code = loop.exec();
   Remove(loops.running, this);
   Remove(loops.eventLoops, &loop);
   running_ = false;
+  eventLoop_ = nullptr;
   QObject::disconnect(idle);
   return code;
+}
+
+void MessageLoop::Exit(int code) {
+  if (eventLoop_) eventLoop_->exit(code);
 }
 
 void AddMessageLoop(MessageLoop* loop) {

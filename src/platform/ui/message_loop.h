@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QEventLoop;
+
 namespace platform {
 
 class MessageFilter {
@@ -40,6 +42,8 @@ public:
   // ends it at once.
   int Run();
   bool IsRunning() const { return running_; }
+  // Ends this loop's Run with the code (a modal loop ends so, not through WM_QUIT).
+  void Exit(int code);
 
   // Whether one of the filters takes the message (in the order they were added).
   bool PreTranslate(MSG& message);
@@ -51,6 +55,7 @@ private:
   std::vector<IdleHandler*> idle_;
   bool running_ = false;
   int level_ = 0;
+  QEventLoop* eventLoop_ = nullptr;
 };
 
 // The loops of the thread (the program's module keeps its one loop here): the loop registered

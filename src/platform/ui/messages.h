@@ -11,6 +11,7 @@ namespace platform {
 
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using INT_PTR = std::intptr_t;
 
 // --- Messages
 inline constexpr UINT WM_NULL = 0x0000;
@@ -148,6 +149,21 @@ inline constexpr int HTBOTTOMLEFT = 16;
 inline constexpr int HTBOTTOMRIGHT = 17;
 inline constexpr int HTBORDER = 18;
 
+// --- WM_GETDLGCODE answers
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// --- WM_COMMAND notifications of buttons
+inline constexpr int BN_CLICKED = 0;
+
 // --- WM_SIZE kinds
 inline constexpr WPARAM SIZE_RESTORED = 0;
 inline constexpr WPARAM SIZE_MINIMIZED = 1;
@@ -187,4 +203,5 @@ inline constexpr int VK_F1 = 0x70;
 
 using platform::LRESULT;
 using platform::MSG;
+using platform::INT_PTR;
 using platform::UINT_PTR;

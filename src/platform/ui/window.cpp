@@ -11,12 +11,17 @@
 #include "platform/ui/window_table_p.h"
 #include "platform/ui/window_widget_p.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -101,21 +106,33 @@ void Place(WindowRecord& record, int x, int y, int cx, int cy, bool move, bool s
 }
 
 // Creates the layer's widget of a new window.
+void StayAboveOwner(QWidget& widget, QWidget* owner) {
+  if (!owner) return;
+  owner->window()->winId();
+  widget.winId();
+  if (QWindow* window = widget.windowHandle())
+    window->setTransientParent(owner->window()->windowHandle());
+}
+
+// An owned top-level window is no child of its owner's widget (which would disable it with the
+// owner); it only stays above the owner.
 WindowWidget* MakeWidget(WindowRecord& record, WindowRecord* parent) {
   QWidget* parentWidget = parent ? parent->widget.data() : nullptr;
-  WindowWidget* widget = nullptr;
-  if (IsTopLevel(record)) {
-    widget = new WindowWidget(record.handle, parentWidget,
-                              TopLevelFlags(record.style, record.exStyle));
-  } else {
-    widget = new WindowWidget(record.handle, parentWidget, Qt::Widget);
-  }
+  if (!IsTopLevel(record)) return new WindowWidget(record.handle, parentWidget, Qt::Widget);
+  auto* widget =
+      new WindowWidget(record.handle, nullptr, TopLevelFlags(record.style, record.exStyle));
+  StayAboveOwner(*widget, parentWidget);
   return widget;
 }
 
 void DestroyTree(HWND hwnd);
 
 void SendDestroy(HWND hwnd) {
+  // Owned windows go first, as the owner's own children go after its WM_DESTROY.
+  if (WindowRecord* record = LookupWindow(hwnd)) {
+    const std::vector<HWND> owned = record->owned;
+    for (HWND window : owned) DestroyTree(window);
+  }
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   WindowRecord* record = LookupWindow(hwnd);
   if (!record) return;
@@ -141,8 +158,8 @@ void DestroyTree(HWND hwnd) {
   }
   record->timers.clear();
   if (WindowRecord* parent = LookupWindow(record->parent)) {
-    auto& siblings = parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), hwnd), siblings.end());
+    for (auto* list : {&parent->children, &parent->owned})
+      list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
   }
   if (input.cursorWindow == hwnd) input.cursorWindow = nullptr;
   if (QWidget* widget = record->widget) {
@@ -169,6 +186,10 @@ WindowImpl::~WindowImpl() {
       platform::DestroyWindow(hwnd_);
     }
   }
+}
+
+LRESULT WindowImpl::DefaultMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
 void WindowImpl::OnFinalMessage(HWND) {}
@@ -202,7 +223,7 @@ HWND CreateWindowFor(WindowImpl* handler, HWND parent, const RECT& rect,
   record->title = std::u16string(title);
   const HWND hwnd = AddWindow(std::move(owned));
   if (handler) AttachHandle(*handler, hwnd);
-  if (parentRecord && (style & WS_CHILD)) parentRecord->children.push_back(hwnd);
+  if (parentRecord) ((style & WS_CHILD) ? parentRecord->children : parentRecord->owned).push_back(hwnd);
 
   WindowWidget* widget = MakeWidget(*record, parentRecord);
   record->widget = widget;
@@ -254,10 +275,16 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Graveyard& dead = Dead();
   ++dead.depth;
   LRESULT result = 0;
-  bool handled = false;
-  if (WindowImpl* handler = record->handler)
-    handled = handler->ProcessWindowMessage(hwnd, message, wParam, lParam, result);
-  if (!handled) result = DefWindowProc(hwnd, message, wParam, lParam);
+  WindowImpl* handler = record->handler;
+  const bool handled =
+      handler && handler->ProcessWindowMessage(hwnd, message, wParam, lParam, result);
+  if (!handled) {
+    // The handler may have gone with its window meanwhile.
+    record = LookupWindow(hwnd);
+    result = record && record->handler ? record->handler->DefaultMessage(hwnd, message, wParam,
+                                                                         lParam)
+                                       : DefWindowProc(hwnd, message, wParam, lParam);
+  }
   --dead.depth;
   Bury();
   return result;
@@ -289,6 +316,18 @@ void SetTextOf(WindowRecord& record, std::u16string_view text) {
   } else if (IsTopLevel(record)) {
     record.widget->setWindowTitle(ToQString(text));
   }
+}
+
+// What a hosted widget of its kind wants of the keyboard in a dialog.
+LRESULT HostedDialogCode(const QWidget& widget) {
+  if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+    return DLGC_BUTTON | (button->isDefault() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+  if (qobject_cast<const QAbstractButton*>(&widget)) return DLGC_BUTTON;
+  if (qobject_cast<const QLineEdit*>(&widget)) return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (qobject_cast<const QAbstractScrollArea*>(&widget))
+    return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+  if (qobject_cast<const QLabel*>(&widget)) return DLGC_STATIC;
+  return 0;
 }
 
 LRESULT SetIcon(WindowRecord& record, WPARAM kind, HICON icon) {
@@ -356,6 +395,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   case WM_SETICON:
     return SetIcon(*record, wParam, reinterpret_cast<HICON>(lParam));
+  case WM_GETDLGCODE:
+    return record->hosted && record->widget ? HostedDialogCode(*record->widget) : 0;
   case WM_GETICON:
     return reinterpret_cast<LRESULT>(record->icons[wParam == ICON_BIG ? 1 : 0]);
   default:
@@ -618,6 +659,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     if (flags != widget->windowFlags()) {
       const bool shown = !widget->isHidden();
       widget->setWindowFlags(flags);
+      if (WindowRecord* owner = LookupWindow(record->parent)) StayAboveOwner(*widget, owner->widget);
       if (shown) widget->show();
     }
     if (!(record->style & WS_THICKFRAME)) {

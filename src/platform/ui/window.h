@@ -32,6 +32,9 @@ public:
   // to default processing (DefWindowProc).
   virtual bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                     LRESULT& result) = 0;
+  // Default processing of what the message map left: DefWindowProc unless a kind of window has
+  // its own (dialogs).
+  virtual LRESULT DefaultMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   // Called after the window's last message (WM_NCDESTROY); its handle is dead by then.
   virtual void OnFinalMessage(HWND hwnd);
 
@@ -81,8 +84,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Default processing: WM_CLOSE destroys the window, WM_NCHITTEST answers HTCLIENT, WM_SETCURSOR
 // asks the parent and then sets the arrow, WM_NCLBUTTONDOWN on HTCAPTION moves the window,
 // WM_MOUSEWHEEL goes on to the parent, WM_ERASEBKGND paints nothing, WM_PAINT validates,
-// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETICON and WM_GETICON keep the title and icons.
-// Everything else answers 0.
+// WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETICON and WM_GETICON keep the title and icons
+// (the text of a hosted widget is its own), WM_GETDLGCODE answers what a hosted widget of its
+// kind wants of the keyboard. Everything else answers 0.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Show states

@@ -40,6 +40,7 @@ struct WindowRecord {
   DWORD exStyle = 0;
   std::u16string title;
   std::vector<HWND> children; // in creation order
+  std::vector<HWND> owned;    // top-level windows it owns; they go with it
 
   // Painting: the part of the client area that waits for WM_PAINT, and the window's own back
   // buffer (a 24 bpp DIB of the client size) that painting draws into and the screen shows.
@@ -64,6 +65,9 @@ struct WindowRecord {
   QPoint dragPress;
   QPoint dragOrigin;
 };
+
+// Binds a handler to its window's handle (null: unbinds).
+void AttachHandle(WindowImpl& handler, HWND hwnd);
 
 // The live record of a handle; null for null, dead or unknown handles.
 WindowRecord* LookupWindow(HWND hwnd);
