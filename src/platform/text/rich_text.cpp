@@ -2,6 +2,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/qt_bitmap.h"
+#include "platform/gdi/qt_region.h"
 #include "platform/text/rtf_reader.h"
 #include "platform/text/rtf_writer.h"
 
@@ -208,6 +209,9 @@ bool RichTextDocument::Draw(HDC dc, const RECT& bounds, const RECT* clip) {
   QRect area = box.intersected(target.rect());
   if (clip)
     area &= QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+  // The context's clip region holds too.
+  const std::optional<QRegion> dcClip = DcClipRegion(dc);
+  if (dcClip) area &= dcClip->boundingRect();
   if (area.isEmpty()) return true;
   // Without word wrap the bounds' width still places centred and right-aligned lines.
   impl_->SetWrap(wordWrap_, box.width());
@@ -223,7 +227,9 @@ bool RichTextDocument::Draw(HDC dc, const RECT& bounds, const RECT* clip) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
     // The part of the bounds left to draw in, in the image's coordinates.
-    painter.setClipRect(area.translated(origin - box.topLeft()));
+    QRegion reach(area);
+    if (dcClip) reach &= *dcClip;
+    painter.setClipRegion(reach.translated(origin - box.topLeft()));
     painter.translate(origin);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, 0, box.width(), box.height());

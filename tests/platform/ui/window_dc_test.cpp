@@ -1,5 +1,6 @@
 #include "platform/ui/window_dc.h"
 
+#include "platform/text/rich_text.h"
 #include "platform/ui/ui_test_util.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace platform;
+using platform::RichTextDocument;
 using ui_test::LogWindow;
 using ui_test::RunUntil;
 
@@ -78,6 +80,25 @@ TEST(WindowDc, BitBltHonoursTheClipRegion) {
   SelectClipRgn(target.dc(), nullptr);
   ASSERT_TRUE(BitBlt(target.dc(), 0, 0, 20, 10, source.dc(), 0, 0, SRCCOPY));
   EXPECT_EQ(RedAt(target.dc(), 10, 5), 200);
+}
+
+TEST(WindowDc, FormattedTextKeepsToTheClipRegion) {
+  RichTextDocument text;
+  ASSERT_TRUE(text.IsAvailable());
+  const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs96 "
+                          "WWWWWWWWWWWWWWWWWWWW}";
+  ASSERT_TRUE(text.SetRtf(std::u16string(rtf.begin(), rtf.end()), true));
+  SolidDc canvas(200, 60, 255, 255, 255);
+  HRGN left = CreateRectRgn(0, 0, 100, 60);
+  SelectClipRgn(canvas.dc(), left);
+  DeleteObject(left);
+  ASSERT_TRUE(text.Draw(canvas.dc(), RECT{0, 0, 200, 60}));
+  bool leftInked = false;
+  bool rightInked = false;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) (x < 100 ? leftInked : rightInked) |= RedAt(canvas.dc(), x, y) < 128;
+  EXPECT_TRUE(leftInked);
+  EXPECT_FALSE(rightInked);
 }
 
 class PaintTest : public ::testing::Test {
