@@ -167,8 +167,11 @@ TEST(Window, ChildGeometryAndMapping) {
   ASSERT_EQ(child.Count(WM_SIZE), 1u);
   ASSERT_EQ(child.Count(WM_MOVE), 1u);
   for (const ui_test::Logged& l : child.log) {
-    if (l.message == WM_SIZE) EXPECT_EQ(l.lParam, MAKELPARAM(70, 20));
-    if (l.message == WM_MOVE) EXPECT_EQ(l.lParam, MAKELPARAM(30, 40));
+    if (l.message == WM_SIZE) {
+      EXPECT_EQ(l.lParam, MAKELPARAM(70, 20));
+    } else if (l.message == WM_MOVE) {
+      EXPECT_EQ(l.lParam, MAKELPARAM(30, 40));
+    }
   }
   ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &rect));
   EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
