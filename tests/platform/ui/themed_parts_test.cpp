@@ -1,5 +1,7 @@
 #include "platform/ui/themed_parts.h"
 
+#include "platform/gdi/gradient_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -104,6 +106,19 @@ TEST(ThemedParts, ClassicFrameControlsByStateAndClip) {
   DrawFrameControl(canvas.dc(), &rect, DFC_BUTTON, DFCS_BUTTONPUSH);
   DrawThemeBackground(OpenThemeData(nullptr, u"BUTTON"), canvas.dc(), BP_PUSHBUTTON,
                       PBS_PRESSED, &rect, nullptr);
+  EXPECT_EQ(canvas.Half(true), untouched);
+  EXPECT_NE(canvas.Half(false), untouched);
+
+  // So does a gradient.
+  canvas.Clear();
+  TRIVERTEX corners[2];
+  corners[0].x = 0;
+  corners[0].y = 0;
+  corners[1].x = 20;
+  corners[1].y = 20;
+  corners[1].Red = 0xFF00;
+  GRADIENT_RECT whole{0, 1};
+  ASSERT_TRUE(GradientFill(canvas.dc(), corners, 2, &whole, 1, GRADIENT_FILL_RECT_H));
   EXPECT_EQ(canvas.Half(true), untouched);
   EXPECT_NE(canvas.Half(false), untouched);
 }
