@@ -1,5 +1,6 @@
 #include "platform/ui/window.h"
 
+#include "platform/ui/icon.h"
 #include "platform/ui/ui_test_util.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,25 @@ TEST(Window, ShowStatesEnablingAndText) {
   EXPECT_EQ(window.log[0].wParam, WPARAM{TRUE});
   EXPECT_EQ(window.log[1].wParam, WPARAM{FALSE});
   EXPECT_EQ(window.log[2].wParam, WPARAM{FALSE});
+}
+
+TEST(Window, IconsAreKeptButNotOwned) {
+  BITMAPINFOHEADER header;
+  header.biWidth = 16;
+  header.biHeight = -16;
+  header.biBitCount = 32;
+  HBITMAP picture = CreateDIBSection(nullptr, &header, nullptr, nullptr);
+  HICON icon = CreateIconFromBitmap(picture);
+  DeleteObject(picture);
+  ASSERT_NE(icon, nullptr);
+  LogWindow window;
+  ASSERT_TRUE(window.Create(nullptr, RECT{0, 0, 50, 50}, u"", kFramedStyle));
+  EXPECT_EQ(SendMessage(window.Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)), 0);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(window.Handle(), WM_GETICON, ICON_BIG, 0)), icon);
+  EXPECT_FALSE(GetWindowWidget(window.Handle())->windowIcon().isNull());
+  window.DestroyWindow();
+  EXPECT_TRUE(DestroyIcon(icon)); // the window left it to its maker
+  EXPECT_FALSE(DestroyIcon(icon));
 }
 
 TEST(Window, CloseDestroysUnlessTheHandlerKeepsIt) {
