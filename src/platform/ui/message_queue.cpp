@@ -71,13 +71,7 @@ void PostQueueMessage(const MSG& message) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !IsWindow(hwnd)) return FALSE;
-  MSG msg;
-  msg.hwnd = hwnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = MessageTime();
-  PostQueueMessage(msg);
+  PostQueueMessage(MessageOf(hwnd, message, wParam, lParam));
   return TRUE;
 }
 

@@ -38,17 +38,11 @@ Table& ThreadTimers() {
 }
 
 void Fire(HWND hwnd, UINT_PTR id, TIMERPROC proc) {
-  const DWORD time = MessageTime();
   if (proc) {
-    proc(hwnd, WM_TIMER, id, time);
+    proc(hwnd, WM_TIMER, id, MessageTime());
     return;
   }
-  MSG message;
-  message.hwnd = hwnd;
-  message.message = WM_TIMER;
-  message.wParam = id;
-  message.time = time;
-  DeliverMessage(message);
+  DeliverMessage(MessageOf(hwnd, WM_TIMER, id, 0));
 }
 
 UINT_PTR SetThreadTimer(UINT_PTR id, UINT elapse, TIMERPROC proc) {

@@ -26,14 +26,7 @@ void NoteInput(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 }
 
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, QPoint global) {
-  MSG msg;
-  msg.hwnd = hwnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = MessageTime();
-  msg.pt = POINT{global.x(), global.y()};
-  return msg;
+  return MessageOf(hwnd, message, wParam, lParam, POINT{global.x(), global.y()});
 }
 
 LPARAM Pack(QPoint point) {

@@ -81,6 +81,17 @@ InputState& Input() {
   return state;
 }
 
+MSG MessageOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT point) {
+  MSG msg;
+  msg.hwnd = hwnd;
+  msg.message = message;
+  msg.wParam = wParam;
+  msg.lParam = lParam;
+  msg.time = MessageTime();
+  msg.pt = point;
+  return msg;
+}
+
 void DeliverMessage(MSG message) {
   if (RunMessageFilters(message)) return;
   SendMessage(message.hwnd, message.message, message.wParam, message.lParam);

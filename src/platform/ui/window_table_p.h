@@ -90,6 +90,8 @@ struct InputState {
 };
 InputState& Input();
 
+// A message of now (its time from the platform integration's clock).
+MSG MessageOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT point = POINT{});
 // Hands a message to the message filters of the running loop and, unless one takes it, to the
 // window.
 void DeliverMessage(MSG message);
