@@ -204,11 +204,11 @@ void NoteFrameExtents(WindowRecord& record) {
 FrameExtents GetFrameExtents(HWND hwnd) {
   WindowRecord* record = LookupWindow(hwnd);
   if (!record || !record->widget || (record->style & WS_CHILD)) return {};
-  if (const QWindow* window = record->widget->windowHandle()) {
-    const QMargins m = window->frameMargins();
-    return FrameExtents{m.left(), m.top(), m.right(), m.bottom()};
-  }
-  return {};
+  const QWindow* window = record->widget->windowHandle();
+  if (!window) return {};
+  NoteFrameExtents(*record);
+  const QMargins m = window->frameMargins();
+  return FrameExtents{m.left(), m.top(), m.right(), m.bottom()};
 }
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {

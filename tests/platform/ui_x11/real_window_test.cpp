@@ -198,11 +198,24 @@ TEST(RealWindow, CaptionDragStartsAndEndsWithOneRelease) {
 
 TEST(RealWindow, FrameExtentsAreReadBack) {
   if (!OnX11()) GTEST_SKIP() << "needs an X server";
+  // A window manager to frame the window (Xvfb has none); scripts/setup installs this small one.
+  QProcess manager;
+  manager.start(QStringLiteral("twm"), {});
+  ASSERT_TRUE(manager.waitForStarted()) << "twm is missing";
   SolidWindow window(200, 200, 200);
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  ASSERT_TRUE(window.Create(nullptr, RECT{100, 80, 300, 230}, u"Framed", style | WS_VISIBLE));
-  ASSERT_TRUE(RunUntil([&] { return window.painted; }));
-  ui_test::Drain();
+  const auto framed = [&] {
+    const FrameExtents f = GetFrameExtents(window.Handle());
+    return f.top > 0;
+  };
+  bool shown = false;
+  // The manager may come up after the first window: a window made once it runs is framed.
+  for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+    window.DestroyWindow();
+    ASSERT_TRUE(window.Create(nullptr, RECT{100, 80, 300, 230}, u"Framed", style | WS_VISIBLE));
+    shown = RunUntil(framed, 1000);
+  }
+  ASSERT_TRUE(shown) << "the window manager gave no frame";
   const FrameExtents frame = GetFrameExtents(window.Handle());
   // The outer rectangle is the client area on the screen grown by the frame, and
   // AdjustWindowRectEx now gives the same frame to windows of this kind.
@@ -219,7 +232,16 @@ TEST(RealWindow, FrameExtentsAreReadBack) {
   RECT adjusted{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
   AdjustWindowRectEx(&adjusted, style, FALSE, 0);
   EXPECT_EQ(adjusted, outer);
-  EXPECT_EQ(outer.right - outer.left, 200); // the size asked for is the outer size
+  // A window placed now gets the outer size asked for.
+  SetWindowPos(window.Handle(), nullptr, 120, 90, 240, 180, SWP_NOZORDER);
+  ASSERT_TRUE(RunUntil([&] {
+    RECT now{};
+    GetWindowRect(window.Handle(), &now);
+    return now.right - now.left == 240 && now.bottom - now.top == 180;
+  })) << "frame " << frame.left << " " << frame.top << " " << frame.right << " " << frame.bottom;
+  window.DestroyWindow();
+  manager.terminate();
+  manager.waitForFinished();
 }
 
 } // namespace
