@@ -131,6 +131,38 @@ TEST(Window, ShowStatesEnablingAndText) {
   EXPECT_EQ(window.log[2].wParam, WPARAM{FALSE});
 }
 
+TEST(Window, MinimisedMaximisedAndFocus) {
+  LogWindow window({WM_SIZE, WM_SETFOCUS, WM_KILLFOCUS});
+  LogWindow other({WM_SETFOCUS, WM_KILLFOCUS});
+  ASSERT_TRUE(window.Create(nullptr, RECT{0, 0, 120, 80}, u"", kFramedStyle | WS_THICKFRAME |
+                                                                  WS_MAXIMIZEBOX));
+  ASSERT_TRUE(other.Create(nullptr, RECT{0, 0, 50, 50}, u"", WS_POPUP));
+  const HWND hwnd = window.Handle();
+  window.log.clear();
+  ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(ui_test::RunUntil([&] { return IsZoomed(hwnd) != FALSE; }));
+  ASSERT_TRUE(ui_test::RunUntil([&] {
+    return !window.log.empty() && window.log.back().message == WM_SIZE &&
+           window.log.back().wParam == SIZE_MAXIMIZED;
+  }));
+  ShowWindow(hwnd, SW_RESTORE);
+  ASSERT_TRUE(ui_test::RunUntil([&] { return IsZoomed(hwnd) == FALSE; }));
+  ShowWindow(hwnd, SW_MINIMIZE);
+  ASSERT_TRUE(ui_test::RunUntil([&] { return IsIconic(hwnd) != FALSE; }));
+  EXPECT_TRUE(GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE);
+
+  window.log.clear();
+  SetFocus(hwnd);
+  EXPECT_EQ(GetFocus(), hwnd);
+  EXPECT_EQ(SetFocus(other.Handle()), hwnd);
+  ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_SETFOCUS, WM_KILLFOCUS}));
+  EXPECT_EQ(window.log[1].wParam, reinterpret_cast<WPARAM>(other.Handle()));
+  ASSERT_EQ(other.Messages(), (std::vector<UINT>{WM_SETFOCUS}));
+  EXPECT_EQ(other.log[0].wParam, reinterpret_cast<WPARAM>(hwnd));
+  other.DestroyWindow();
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST(Window, IconsAreKeptButNotOwned) {
   BITMAPINFOHEADER header;
   header.biWidth = 16;
