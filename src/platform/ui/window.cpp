@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -91,8 +92,12 @@ void Place(WindowRecord& record, int x, int y, int cx, int cy, bool move, bool s
   if (!widget) return;
   const FrameExtents frame = IsTopLevel(record) ? FrameOf(record) : FrameExtents{};
   if (size) {
-    const QSize inner(std::max(0, cx - frame.left - frame.right),
-                      std::max(0, cy - frame.top - frame.bottom));
+    // Sizes come from callers and stored projects: kept in range, computed in 64 bits.
+    const auto inner1 = [](int outer, int a, int b) {
+      return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{outer} - a - b, 0,
+                                                       QWIDGETSIZE_MAX));
+    };
+    const QSize inner(inner1(cx, frame.left, frame.right), inner1(cy, frame.top, frame.bottom));
     if (IsTopLevel(record) && !(record.style & WS_THICKFRAME)) {
       widget->setFixedSize(inner);
     } else {
@@ -229,10 +234,18 @@ HWND CreateWindowFor(WindowImpl* handler, HWND parent, const RECT& rect,
   record->widget = widget;
   MapWidget(widget, hwnd);
   if (IsTopLevel(*record)) widget->setWindowTitle(ToQString(title));
+  // A default position or size (the framework's default rectangle) starts at the origin with no
+  // size; the program places the window later.
+  const auto extent = [](LONG from, LONG to) {
+    const std::int64_t size = std::int64_t{to} - from;
+    return from == CW_USEDEFAULT || to == CW_USEDEFAULT || size < 0 || size > QWIDGETSIZE_MAX
+               ? 0
+               : static_cast<int>(size);
+  };
   const int x = rect.left == CW_USEDEFAULT ? 0 : rect.left;
   const int y = rect.top == CW_USEDEFAULT ? 0 : rect.top;
-  const int cx = rect.right == CW_USEDEFAULT ? 0 : rect.right - rect.left;
-  const int cy = rect.bottom == CW_USEDEFAULT ? 0 : rect.bottom - rect.top;
+  const int cx = extent(rect.left, rect.right);
+  const int cy = extent(rect.top, rect.bottom);
   Place(*record, x, y, cx, cy, true, true);
   if (style & WS_DISABLED) widget->setEnabled(false);
   SyncBackBuffer(*record);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <climits>
+
 namespace {
 
 using namespace platform;
@@ -52,6 +54,20 @@ TEST(Window, CreateAndDestroyMessagesAndDeadHandles) {
   ASSERT_TRUE(next.Create(nullptr, RECT{0, 0, 10, 10}, u"", WS_POPUP));
   EXPECT_NE(next.Handle(), top);
   EXPECT_NE(next.Handle(), inner);
+}
+
+TEST(Window, DefaultAndHostileRectangles) {
+  LogWindow window;
+  // The framework's default rectangle, and sizes far out of range.
+  ASSERT_TRUE(window.Create(nullptr, RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0}, u"", WS_POPUP));
+  RECT rect{};
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_TRUE(SetWindowPos(window.Handle(), nullptr, 0, 0, INT_MIN, INT_MAX, SWP_NOMOVE));
+  EXPECT_TRUE(SetWindowPos(window.Handle(), nullptr, INT_MAX, INT_MIN, 10, 10, SWP_NOSIZE));
+  EXPECT_TRUE(SetWindowPos(window.Handle(), nullptr, 0, 0, 30, 20, 0));
+  GetClientRect(window.Handle(), &rect);
+  EXPECT_EQ(rect, (RECT{0, 0, 30, 20}));
 }
 
 TEST(Window, CreateRefusedByTheHandler) {
@@ -225,6 +241,11 @@ TEST(Window, ChildGeometryAndMapping) {
       EXPECT_EQ(l.lParam, MAKELPARAM(30, 40));
     }
   }
+  ShowWindow(parent.Handle(), SW_SHOWNOACTIVATE);
+  POINT inChild{rect.left + 5, rect.top + 5};
+  POINT inParent{parentRect.left + 5, parentRect.top + 5};
+  EXPECT_EQ(WindowFromPoint(inChild), child.Handle());
+  EXPECT_EQ(WindowFromPoint(inParent), parent.Handle());
   ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &rect));
   EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
 }
