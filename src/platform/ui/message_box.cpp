@@ -4,6 +4,7 @@
 #include "platform/base/integration.h"
 #include "platform/base/qt_text.h"
 #include "platform/ui/qt_window.h"
+#include "platform/ui/window_table_p.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -69,8 +70,8 @@ int MessageBox(HWND owner, std::u16string_view text, std::u16string_view caption
     return answer;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   const std::vector<Button> buttons = ButtonsOf(type);
-  QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), QMessageBox::NoButton,
-                  GetWindowWidget(owner));
+  QMessageBox box(IconOf(type), ToQString(caption), ToQString(text), QMessageBox::NoButton);
+  StayAboveOwner(box, GetWindowWidget(owner));
   std::vector<std::pair<QAbstractButton*, int>> made;
   for (const auto& [button, answer] : buttons) made.emplace_back(box.addButton(button), answer);
   const std::size_t defaultIndex = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;

@@ -111,14 +111,6 @@ void Place(WindowRecord& record, int x, int y, int cx, int cy, bool move, bool s
 }
 
 // Creates the layer's widget of a new window.
-void StayAboveOwner(QWidget& widget, QWidget* owner) {
-  if (!owner) return;
-  owner->window()->winId();
-  widget.winId();
-  if (QWindow* window = widget.windowHandle())
-    window->setTransientParent(owner->window()->windowHandle());
-}
-
 // An owned top-level window is no child of its owner's widget (which would disable it with the
 // owner); it only stays above the owner.
 WindowWidget* MakeWidget(WindowRecord& record, WindowRecord* parent) {
@@ -181,6 +173,14 @@ void DestroyTree(HWND hwnd) {
 }
 
 } // namespace
+
+void StayAboveOwner(QWidget& widget, QWidget* owner) {
+  if (!owner) return;
+  owner->window()->winId();
+  widget.winId();
+  if (QWindow* window = widget.windowHandle())
+    window->setTransientParent(owner->window()->windowHandle());
+}
 
 // --- Handlers --------------------------------------------------------------------------------
 

@@ -69,6 +69,10 @@ struct WindowRecord {
 // Binds a handler to its window's handle (null: unbinds).
 void AttachHandle(WindowImpl& handler, HWND hwnd);
 
+// Keeps a top-level widget above its owner's window without making it a child of the owner's
+// widget (which would disable it with the owner). Nothing without an owner.
+void StayAboveOwner(QWidget& widget, QWidget* owner);
+
 // The live record of a handle; null for null, dead or unknown handles.
 WindowRecord* LookupWindow(HWND hwnd);
 HWND AddWindow(std::unique_ptr<WindowRecord> record);

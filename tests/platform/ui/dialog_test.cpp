@@ -158,17 +158,23 @@ TEST(MessageBox, AnswersOfButtonsAndOfClosing) {
       {MB_OKCANCEL, QMessageBox::NoButton, IDCANCEL},
       {MB_YESNO, QMessageBox::NoButton, IDNO},
   };
+  ui_test::LogWindow owner({WM_ENABLE});
+  ASSERT_TRUE(owner.Create(nullptr, RECT{0, 0, 100, 100}, u"", WS_POPUP | WS_VISIBLE));
   for (const Case& c : cases) {
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->isEnabled());
+      EXPECT_FALSE(IsWindowEnabled(owner.Handle()));
       if (c.click == QMessageBox::NoButton)
         box->reject();
       else
         box->button(c.click)->click();
     });
-    EXPECT_EQ(MessageBox(nullptr, u"Question", u"Caption", c.type), c.expected) << c.type;
+    EXPECT_EQ(MessageBox(owner.Handle(), u"Question", u"Caption", c.type), c.expected) << c.type;
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
   }
+  EXPECT_EQ(owner.Count(WM_ENABLE), 2 * std::size(cases));
 }
 
 } // namespace
