@@ -6,7 +6,7 @@
 #include "model/property_factory.h"
 #include "model/variable_value_type.h"
 #include "model/window_styles.h"
-#include "platform/base/system_values.h"
+#include "platform/base/integration.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,7 +32,7 @@ RECT MoveEdges(const RECT& rect, long long left, long long top, long long right,
 } // namespace
 
 SIZE GetDesktopSize() {
-  return platform::GetSystemValues().GetScreenSize();
+  return platform::GetIntegration().GetScreenSize();
 }
 
 // --- CPrtWndGeneral ----------------------------------------------------------------------

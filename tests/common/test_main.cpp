@@ -1,4 +1,6 @@
 // Shared main of every test binary: a QApplication on the offscreen platform, then GoogleTest.
+#include "common/test_integration.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallTestServices();
   ::testing::InitGoogleTest(&argc, argv);
+  InstallTestIntegration();
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "platform/gdi/gradient_fill.h"
 
+#include "platform/gdi/clip_keeper_p.h"
+
 #include "platform/gdi/bitmap_object.h"
 
 #include <algorithm>
@@ -153,6 +155,7 @@ BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG nVertex, const void* 
   BitmapObject* bmp = LookupBitmap(GetCurrentBitmap(dc));
   if (!bmp || !bmp->bits || (bmp->bitsPerPixel != 24 && bmp->bitsPerPixel != 32)) return FALSE;
   if ((!vertices && nVertex != 0) || (!mesh && nMesh != 0)) return FALSE;
+  const ClipKeeper clip(dc);
   switch (mode) {
   case GRADIENT_FILL_RECT_H:
   case GRADIENT_FILL_RECT_V: {

@@ -47,7 +47,7 @@ inline constexpr ULONG GRADIENT_FILL_RECT_V = 1;
 inline constexpr ULONG GRADIENT_FILL_TRIANGLE = 2;
 
 // Draws nMesh rectangles (GRADIENT_RECT) or triangles (GRADIENT_TRIANGLE) over the vertices;
-// everything is cut to the bitmap. FALSE (and nothing drawn) when the context holds no bitmap
+// everything is cut to the bitmap and the clip region. FALSE (and nothing drawn) when the context holds no bitmap
 // with memory of 24 or 32 bpp, the mode is unknown, an array is null while its count is not 0,
 // or a mesh names a vertex index at or past nVertex. Vertex coordinates beyond +-2^28 are held
 // at that bound.

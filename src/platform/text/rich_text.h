@@ -61,7 +61,7 @@ public:
 
   // Draws the text into the bounds (laid out in their width) on the bitmap the memory device
   // context holds; the background stays as it is; what falls outside the bounds, the clip
-  // rectangle (when given) or the bitmap is not drawn. False when the context holds no bitmap Qt
+  // rectangle (when given), the context's clip region or the bitmap is not drawn. False when the context holds no bitmap Qt
   // can draw on (8 bpp grey, 16, 24 or 32 bpp) or the engine is not available; true (drawing
   // nothing) when nothing is left to draw in.
   bool Draw(HDC dc, const RECT& bounds, const RECT* clip = nullptr);
