@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CLxDib asked(LxDibFromResourceBytes(data, size, 24, 1));
   CLxDib own(LxDibFromResourceBytes(data, size, 0, 2));
   CLxDib packed(LxDibFromPackedDib(data, size, 32));
-  if (!asked.IsNull()) CLxDib split(LxSplitBitmapV(asked));
+  if (!asked.IsNull()) CLxDib split(LxSplitBitmapV(asked.GetHandle()));
   return 0;
 }
