@@ -265,13 +265,13 @@ TEST_F(RasterOpsTest, Rotation) {
   CLxDib uniform(LxCreateDib24(nullptr, 20, 20));
   Fill(uniform, {10, 20, 30});
   for (auto rotate : {&LxRotateBitmap, &LxRotateBitmapFloat}) {
-    CLxDib turned(rotate(uniform, static_cast<float>(std::numbers::pi / 4), nullptr));
-    ASSERT_FALSE(turned.IsNull());
-    const SIZE size = LxGetBitmapSize(turned);
+    CLxDib diagonal(rotate(uniform, static_cast<float>(std::numbers::pi / 4), nullptr));
+    ASSERT_FALSE(diagonal.IsNull());
+    const SIZE size = LxGetBitmapSize(diagonal);
     EXPECT_NEAR(size.cx, 29, 1);
-    EXPECT_EQ(Px(turned, size.cx / 2, size.cy / 2), (Bytes{10, 20, 30, 255}));
-    EXPECT_EQ(Px(turned, 0, 0)[3], 0);
-    EXPECT_EQ(Px(turned, size.cx - 1, size.cy - 1)[3], 0);
+    EXPECT_EQ(Px(diagonal, size.cx / 2, size.cy / 2), (Bytes{10, 20, 30, 255}));
+    EXPECT_EQ(Px(diagonal, 0, 0)[3], 0);
+    EXPECT_EQ(Px(diagonal, size.cx - 1, size.cy - 1)[3], 0);
   }
   CLxDib eight(LxCreateDib8Gray(nullptr, 2, 2, nullptr));
   EXPECT_EQ(LxRotateBitmap(eight, 1.0f, nullptr), nullptr);

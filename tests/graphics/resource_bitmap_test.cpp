@@ -184,8 +184,8 @@ TEST_F(ResourceBitmapTest, MissingResourcesGiveNull) {
   // The player's own module carries none of the bitmaps the objects and the window ask for.
   ModuleResources self;
   ASSERT_TRUE(self.Open(platform::GetRunningModulePath()));
-  for (WORD id : {402, 403, 404, 405, 420, 475})
-    EXPECT_EQ(LxLoadBitmapResource(&self, id, 24, 0), nullptr) << id;
+  for (int id : {402, 403, 404, 405, 420, 475})
+    EXPECT_EQ(LxLoadBitmapResource(&self, static_cast<WORD>(id), 24, 0), nullptr) << id;
 }
 
 TEST_F(ResourceBitmapTest, HeadersAreCheckedAgainstTheResourceSize) {

@@ -93,7 +93,8 @@ public:
   explicit PixelWriter(BitmapObject& bmp) : bmp_(bmp), grey_(IsGreyRamp(bmp.colors)) {}
 
   void Write(BYTE* row, LONG x, DWORD v) const {
-    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF, a = v >> 24;
+    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF,
+               a = static_cast<BYTE>(v >> 24);
     switch (bmp_.bitsPerPixel) {
     case 1: {
       const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
