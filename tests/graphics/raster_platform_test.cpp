@@ -151,6 +151,41 @@ TEST_F(RasterPlatformTest, StretchBltModes) {
   EXPECT_EQ(Px(half, 1, 0)[0], 7);
 }
 
+// A stretch far larger than the target visits only what is seen: the visible target pixels and
+// the source pixels that exist.
+TEST_F(RasterPlatformTest, HalftoneStretchFarBeyondTheTarget) {
+  CLxDib src(LxCreateDib24(nullptr, 2, 2));
+  SetPx(src, 0, 0, {10, 0, 0});
+  SetPx(src, 1, 0, {20, 0, 0});
+  SetPx(src, 0, 1, {30, 0, 0});
+  SetPx(src, 1, 1, {40, 0, 0});
+  constexpr int kMax = INT32_MAX;
+  struct Case {
+    int at, size, sourceAt, sourceSize;
+    int corner;       // target pixel (corner, corner) gets the blue `one`, the others `rest`
+    BYTE one, rest;
+  } cases[] = {
+      {0, 20'000'000, 0, 2, 0, 10, 10},     // the top-left source pixel spread wide
+      {-(kMax - 4), kMax, 0, 2, 0, 40, 40}, // the far end of the widest stretch
+      {0, 4, 0, kMax, 0, 25, 7},            // all four under the first target pixel
+      {0, 4, -(kMax - 2), kMax, 3, 25, 7},  // all four under the last one
+  };
+  for (const Case& c : cases) {
+    CLxDib target(LxCreateDib24(nullptr, 4, 4));
+    Fill(target, {7, 7, 7});
+    {
+      Holder dst(target), s(src);
+      platform::SetStretchBltMode(dst.dc, HALFTONE);
+      EXPECT_TRUE(platform::StretchBlt(dst.dc, c.at, c.at, c.size, c.size, s.dc, c.sourceAt,
+                                       c.sourceAt, c.sourceSize, c.sourceSize, SRCCOPY));
+    }
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Px(target, x, y)[0], x == c.corner && y == c.corner ? c.one : c.rest)
+            << c.at << " " << c.size << " " << c.sourceSize << " at " << x << "," << y;
+  }
+}
+
 TEST_F(RasterPlatformTest, RegionsFromData) {
   struct Data {
     RGNDATAHEADER header;

@@ -270,17 +270,17 @@ struct Tap {
   std::int64_t weight;
 };
 
-// For destination pixel i of n over the source span [s0, s0 + sn): the source pixels it covers.
-std::vector<std::vector<Tap>> AreaTaps(std::int64_t n, std::int64_t s0, std::int64_t sn,
-                                       std::int64_t limit) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) {
+// For the destination pixels [first, last) of n over the source span [s0, s0 + sn): the source
+// pixels each covers that lie inside the source bitmap [0, limit). Only the visible destination
+// pixels and the source pixels that exist are visited, whatever the sizes asked.
+std::vector<std::vector<Tap>> AreaTaps(std::int64_t first, std::int64_t last, std::int64_t n,
+                                       std::int64_t s0, std::int64_t sn, std::int64_t limit) {
+  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(last - first));
+  for (std::int64_t i = first; i < last; ++i) {
     const std::int64_t a = i * sn, b = (i + 1) * sn; // in units of 1 / n
-    for (std::int64_t k = a / n; k * n < b; ++k) {
+    for (std::int64_t k = std::max(a / n, -s0); k * n < b && s0 + k < limit; ++k) {
       const std::int64_t lo = std::max(a, k * n), hi = std::min(b, (k + 1) * n);
-      const std::int64_t src = s0 + k;
-      if (hi > lo && src >= 0 && src < limit)
-        taps[static_cast<std::size_t>(i)].push_back({src, hi - lo});
+      if (hi > lo) taps[static_cast<std::size_t>(i - first)].push_back({s0 + k, hi - lo});
     }
   }
   return taps;
@@ -322,13 +322,13 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     return TRUE;
   }
 
-  const auto colTaps = AreaTaps(w, sx, sw, s->width);
-  const auto rowTaps = AreaTaps(h, sy, sh, s->height);
+  const auto colTaps = AreaTaps(i0, i1, w, sx, sw, s->width);
+  const auto rowTaps = AreaTaps(j0, j1, h, sy, sh, s->height);
   for (std::int64_t j = j0; j < j1; ++j) {
     BYTE* drow = d->Row(static_cast<LONG>(y + j));
-    const auto& rows = rowTaps[static_cast<std::size_t>(j)];
+    const auto& rows = rowTaps[static_cast<std::size_t>(j - j0)];
     for (std::int64_t i = i0; i < i1; ++i) {
-      const auto& cols = colTaps[static_cast<std::size_t>(i)];
+      const auto& cols = colTaps[static_cast<std::size_t>(i - i0)];
       std::uint64_t sum[4] = {0, 0, 0, 0};
       std::uint64_t total = 0;
       for (const Tap& ry : rows) {
