@@ -184,6 +184,21 @@ TEST_F(RasterPlatformTest, HalftoneStretchFarBeyondTheTarget) {
         EXPECT_EQ(Px(target, x, y)[0], x == c.corner && y == c.corner ? c.one : c.rest)
             << c.at << " " << c.size << " " << c.sourceSize << " at " << x << "," << y;
   }
+  // Weights near 2^31 on both axes: a pixel's sums outgrow 64 bits. The source's two columns
+  // and rows reach into the third target column and row.
+  CLxDib grey(LxCreateDib24(nullptr, 2, 2)), target(LxCreateDib24(nullptr, 4, 4));
+  Fill(grey, {200, 100, 50});
+  Fill(target, {7, 7, 7});
+  {
+    Holder dst(target), s(grey);
+    platform::SetStretchBltMode(dst.dc, HALFTONE);
+    EXPECT_TRUE(
+        platform::StretchBlt(dst.dc, 0, 0, kMax, kMax, s.dc, 0, 0, kMax - 1, kMax - 1, SRCCOPY));
+  }
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(Px(target, x, y), (x < 3 && y < 3 ? Bytes{200, 100, 50} : Bytes{7, 7, 7}))
+          << x << "," << y;
 }
 
 TEST_F(RasterPlatformTest, RegionsFromData) {

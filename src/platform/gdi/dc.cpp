@@ -329,14 +329,16 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     const auto& rows = rowTaps[static_cast<std::size_t>(j - j0)];
     for (std::int64_t i = i0; i < i1; ++i) {
       const auto& cols = colTaps[static_cast<std::size_t>(i - i0)];
-      std::uint64_t sum[4] = {0, 0, 0, 0};
+      // A weight is below 2^62 and so is their total; 255 times it needs wider sums.
+      unsigned __int128 sum[4] = {0, 0, 0, 0};
       std::uint64_t total = 0;
       for (const Tap& ry : rows) {
         const BYTE* srow = s->Row(static_cast<LONG>(ry.index));
         for (const Tap& cx : cols) {
           const std::uint64_t wgt = static_cast<std::uint64_t>(ry.weight * cx.weight);
           const DWORD v = Convert(ReadPixel(*s, srow, static_cast<LONG>(cx.index)), *s);
-          for (int c = 0; c < 4; ++c) sum[c] += wgt * ((v >> (8 * c)) & 0xFF);
+          for (int c = 0; c < 4; ++c)
+            sum[c] += static_cast<unsigned __int128>(wgt) * ((v >> (8 * c)) & 0xFF);
           total += wgt;
         }
       }
