@@ -429,6 +429,11 @@ TEST_F(RasterOpsTest, DrawingPictures) {
   Fill(page, {0, 0, 0});
   EXPECT_TRUE(opaque.DrawInRectOnBitmap(page, RECT{0, 0, 1, 1}, 128, nullptr, HALFTONE));
   EXPECT_EQ(Px(page, 0, 0), (Bytes{128, 128, 128}));
+  // A rectangle wider than an int holds: its width is worked out in 64 bits and kept to an int.
+  Fill(page, {0, 0, 0});
+  EXPECT_TRUE(
+      opaque.DrawInRectOnBitmap(page, RECT{-2, 0, INT32_MAX, 4}, 255, nullptr, COLORONCOLOR));
+  EXPECT_EQ(Px(page, 0, 0), (Bytes{255, 255, 255}));
   // Before Windows 2000 the picture is copied.
   platform::OsVersion old;
   old.platformId = platform::VER_PLATFORM_WIN32_WINDOWS;
