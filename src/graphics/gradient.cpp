@@ -84,8 +84,8 @@ Geometry Measure(const LxDibView& v, int mid, int centerX, int centerY) {
   g.w = v.width;
   g.h = v.height;
   g.cx = Trunc(v.width * 0.5 + (static_cast<double>(centerX) * v.width) / 100.0);
-  g.cy = Trunc(v.height * 0.5 +
-               static_cast<double>(static_cast<std::int64_t>(centerY) * v.height / 100));
+  const std::int64_t rows = static_cast<std::int64_t>(centerY) * v.height / 100; // truncated
+  g.cy = Trunc(v.height * 0.5 + static_cast<double>(rows));
   g.l = 1 - mid / 100.0;
   return g;
 }
