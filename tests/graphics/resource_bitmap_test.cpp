@@ -1,5 +1,6 @@
 #include "graphics/resource_bitmap.h"
 
+#include "common/temp_folder.h"
 #include "graphics/dib.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -76,23 +76,6 @@ DibSpec EightBit() {
   return s;
 }
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-resbmp-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
-
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -123,7 +106,7 @@ protected:
     raster_test::NoLeakTest::TearDown();
   }
 
-  TempFolder folder_;
+  test_common::TempFolder folder_;
   fs::path path_;
   ModuleResources module_;
 };

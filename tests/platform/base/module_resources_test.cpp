@@ -1,5 +1,7 @@
 #include "platform/base/module_resources.h"
 
+#include "common/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,23 +35,7 @@ std::vector<BYTE> Bytes(std::string_view text) {
   return std::vector<BYTE>(text.begin(), text.end());
 }
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-modres-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& operator*() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
+using test_common::TempFolder;
 
 std::vector<std::string> FilesBelow(const fs::path& root) {
   std::vector<std::string> names;
@@ -122,7 +108,7 @@ TEST(ModuleResources, HostileOrCutPeFilesReadSafely) {
   }
   ModuleResources module;
   EXPECT_FALSE(module.Open(temp / "missing.dll"));
-  EXPECT_FALSE(module.Open(*temp)); // a folder is no module
+  EXPECT_FALSE(module.Open(temp.Path())); // a folder is no module
 }
 
 TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
@@ -138,7 +124,7 @@ TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
   ASSERT_TRUE(update.Update(platform::RT_RCDATA, 7, 1031, "sieben", 6));
   ASSERT_TRUE(update.Update(platform::RT_RCDATA, 8, 0, "", 0)); // an empty resource exists
   ASSERT_TRUE(update.End(false));
-  EXPECT_EQ(platform::RunProgramAndWait(exe, {}, *temp), 0);
+  EXPECT_EQ(platform::RunProgramAndWait(exe, {}, temp.Path()), 0);
 
   ModuleResources module;
   ASSERT_TRUE(module.Open(exe));
@@ -177,7 +163,7 @@ TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
   ASSERT_TRUE(update.Begin(exe, true));
   ASSERT_TRUE(update.End(false));
   EXPECT_EQ(ReadAll(exe), original);
-  EXPECT_EQ(FilesBelow(*temp), std::vector<std::string>{"player"}); // no temporary left
+  EXPECT_EQ(FilesBelow(temp.Path()), std::vector<std::string>{"player"}); // no temporary left
 }
 
 TEST(ResourceUpdate, TableEntriesOverridePeEntries) {
@@ -223,7 +209,7 @@ TEST(ResourceUpdate, FailuresLeaveTheModuleWhole) {
   ASSERT_TRUE(update.Begin(exe, false));
   fs::remove(exe);
   EXPECT_FALSE(update.End(false));
-  EXPECT_TRUE(FilesBelow(*temp).empty());
+  EXPECT_TRUE(FilesBelow(temp.Path()).empty());
 }
 
 TEST(FolderWriter, CreatesInsideAndRefusesLinksAndClimbs) {

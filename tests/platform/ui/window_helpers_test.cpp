@@ -1,5 +1,7 @@
 #include "platform/ui/window_helpers.h"
 
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
 #include "platform/base/module_resources.h"
 
 #include <gtest/gtest.h>
@@ -219,25 +221,15 @@ TEST(WindowHelpersTest, KeyStrokesNeedADisplay) {
   EXPECT_EQ(VirtualKeyToKeySym(0xDE), static_cast<unsigned long>('\''));
   EXPECT_EQ(VirtualKeyToKeySym(0xFF), 0u);
   EXPECT_EQ(SendKeyStroke(0xFF, 0), 0);
-  const char* display = std::getenv("DISPLAY");
-  const std::string saved = display ? display : "";
-  ::unsetenv("DISPLAY");
+  const test_common::ScopedEnv noDisplay("DISPLAY", nullptr);
   EXPECT_EQ(SendKeyStroke('A', kKeyStrokeShift), 0);
-  if (display) ::setenv("DISPLAY", saved.c_str(), 1);
 }
 
 class ModuleFixture : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-wh-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    module_ = folder_ / "module.bin";
-    std::ofstream(module_, std::ios::binary) << "code";
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
-  fs::path module_;
+  void SetUp() override { std::ofstream(module_, std::ios::binary) << "code"; }
+  test_common::TempFolder folder_;
+  const fs::path module_ = folder_ / "module.bin";
 };
 
 TEST_F(ModuleFixture, StringResources) {
