@@ -35,8 +35,8 @@ HBITMAP Bitmap(FuzzedDataProvider& in) {
   void* bits = nullptr;
   HBITMAP bitmap = LxCreateTopDownDib(width, height, bpp, nullptr, &bits);
   if (!bitmap) return nullptr;
-  const std::vector<BYTE> fill = in.ConsumeBytes<BYTE>(LxDibImageSize(width, height,
-                                                                      static_cast<WORD>(bpp)));
+  const std::vector<BYTE> fill =
+      in.ConsumeBytes<BYTE>(LxDibImageSize(width, height, static_cast<WORD>(bpp)));
   if (!fill.empty()) std::memcpy(bits, fill.data(), fill.size());
   return bitmap;
 }

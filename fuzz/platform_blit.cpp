@@ -42,8 +42,8 @@ public:
     bitmap_ = platform::CreateDIBSection(nullptr, &header, colors.data(), &bits);
     BITMAP bm;
     if (!bitmap_ || !platform::GetBitmapObject(bitmap_, &bm)) std::abort();
-    const std::vector<BYTE> fill = in.ConsumeBytes<BYTE>(
-        static_cast<std::size_t>(bm.bmWidthBytes) * static_cast<std::size_t>(bm.bmHeight));
+    const std::vector<BYTE> fill = in.ConsumeBytes<BYTE>(static_cast<std::size_t>(bm.bmWidthBytes) *
+                                                         static_cast<std::size_t>(bm.bmHeight));
     if (!fill.empty()) std::memcpy(bits, fill.data(), fill.size());
     dc_ = platform::CreateCompatibleDC(nullptr);
     platform::SelectObject(dc_, bitmap_);

@@ -505,16 +505,14 @@ HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin) {
   const SIZE fit = LxFitSize(size.cx, size.cy, boxWidth, boxHeight);
   CLxDib out(LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap,
-              HALFTONE);
+  StretchOnto(out, margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 
 HBITMAP LxStretchIntoBox(HBITMAP bitmap, int width, int height, int margin) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, Inset(width, margin), Inset(height, margin), bitmap,
-              HALFTONE);
+  StretchOnto(out, margin, margin, Inset(width, margin), Inset(height, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 
@@ -572,8 +570,7 @@ HBITMAP LxFitBitmap(HBITMAP bitmap, int boxWidth, int boxHeight, int margin, boo
   CLxDib out(sameFormat ? LxCreateCompatibleDib(nullptr, bitmap, fit.cx, fit.cy)
                         : LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out, margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap,
-              HALFTONE);
+  StretchOnto(out, margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 

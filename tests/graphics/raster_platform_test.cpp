@@ -162,7 +162,7 @@ TEST_F(RasterPlatformTest, HalftoneStretchFarBeyondTheTarget) {
   constexpr int kMax = INT32_MAX;
   struct Case {
     int at, size, sourceAt, sourceSize;
-    int corner;       // target pixel (corner, corner) gets the blue `one`, the others `rest`
+    int corner; // target pixel (corner, corner) gets the blue `one`, the others `rest`
     BYTE one, rest;
   } cases[] = {
       {0, 20'000'000, 0, 2, 0, 10, 10},     // the top-left source pixel spread wide

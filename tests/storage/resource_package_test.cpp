@@ -107,7 +107,7 @@ TEST(ResourcePackage, BuiltBinariesNeverHoldTheMarker) {
     ASSERT_TRUE(fs::is_regular_file(binary)) << binary;
     std::string head(8, '\0');
     std::ifstream(binary, std::ios::binary).read(head.data(), 8);
-    EXPECT_TRUE(head.starts_with("\x7f" "ELF") || head.starts_with("!<arch>")) << binary;
+    EXPECT_TRUE(head.starts_with("\177ELF") || head.starts_with("!<arch>")) << binary;
     ++scanned;
     sawSelf |= fs::equivalent(binary, self);
     sawLibrary |= binary.filename() == "libvantorel_storage.a";

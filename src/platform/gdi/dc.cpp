@@ -317,8 +317,8 @@ void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a
 
 // The source pixels under one target pixel averaged by the area each covers; false when none
 // of them exists.
-bool AreaAverage(const BitmapObject& s, const std::vector<Tap>& rows,
-                 const std::vector<Tap>& cols, DWORD* out) {
+bool AreaAverage(const BitmapObject& s, const std::vector<Tap>& rows, const std::vector<Tap>& cols,
+                 DWORD* out) {
   // A weight is below 2^62 and so is their total; 255 times it needs wider sums.
   unsigned __int128 sum[4] = {0, 0, 0, 0};
   std::uint64_t total = 0;

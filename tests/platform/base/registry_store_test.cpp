@@ -48,7 +48,6 @@ private:
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
