@@ -69,7 +69,7 @@ void DecodeWithKit(benchmark::State& state, const QByteArray& bytes) {
     }
     benchmark::DoNotOptimize(picture.pixels.data());
   }
-  state.counters["MB"] = bytes.size() / 1e6;
+  state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -83,7 +83,7 @@ void DecodeWithQt(benchmark::State& state, const QByteArray& bytes, const char* 
     }
     benchmark::DoNotOptimize(image.constBits());
   }
-  state.counters["MB"] = bytes.size() / 1e6;
+  state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
   state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6,
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -12,6 +12,7 @@ function(vantorel_library folder)
     return()
   endif()
   add_library(vantorel_${folder} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY VANTOREL_PLAYER_BINARIES vantorel_${folder})
   target_include_directories(vantorel_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR dep MATCHES "::")
@@ -30,6 +31,7 @@ function(vantorel_room room)
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/${room}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/platform/${room}/*.h)
   add_library(vantorel_platform_${room} STATIC ${sources})
+  set_property(GLOBAL APPEND PROPERTY VANTOREL_PLAYER_BINARIES vantorel_platform_${room})
   target_include_directories(vantorel_platform_${room} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   foreach(dep IN LISTS ARG_DEPS)
     target_link_libraries(vantorel_platform_${room} PUBLIC vantorel_platform_${dep})
@@ -53,9 +55,21 @@ function(vantorel_test folder)
     return()
   endif()
   add_executable(tests_${name} ${sources})
+  set_property(GLOBAL APPEND PROPERTY VANTOREL_PLAYER_BINARIES tests_${name})
   target_link_libraries(tests_${name} PRIVATE vantorel_${name} ${main} ${ARG_DEPS})
   target_compile_definitions(tests_${name} PRIVATE
                              VANTOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(tests_${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# vantorel_write_player_binaries(<file>)
+# Writes the paths of the binaries that make up the player, one a line: the libraries of src/
+# and, until the player program exists, the test programs built from them. Call it once every
+# target is defined.
+function(vantorel_write_player_binaries file)
+  get_property(targets GLOBAL PROPERTY VANTOREL_PLAYER_BINARIES)
+  list(TRANSFORM targets REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+  list(JOIN targets "\n" lines)
+  file(GENERATE OUTPUT ${file} CONTENT "${lines}\n")
 endfunction()

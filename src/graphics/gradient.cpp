@@ -84,8 +84,8 @@ Geometry Measure(const LxDibView& v, int mid, int centerX, int centerY) {
   g.w = v.width;
   g.h = v.height;
   g.cx = Trunc(v.width * 0.5 + (static_cast<double>(centerX) * v.width) / 100.0);
-  g.cy = Trunc(v.height * 0.5 +
-               static_cast<double>(static_cast<std::int64_t>(centerY) * v.height / 100));
+  const std::int64_t rows = static_cast<std::int64_t>(centerY) * v.height / 100; // truncated
+  g.cy = Trunc(v.height * 0.5 + static_cast<double>(rows));
   g.l = 1 - mid / 100.0;
   return g;
 }
@@ -240,7 +240,7 @@ void GdiLinear(HBITMAP target, HDC dc, const LxDibView& v, const Bgr& c1, const 
     const Bgr& left = angle == 0 ? c1 : c2;
     const Bgr& right = angle == 0 ? c2 : c1;
     const double share = angle == 0 ? mid / 100.0 : 1 - mid / 100.0;
-    const std::int64_t band = Trunc(w * size / 100.0);
+    const std::int64_t band = Trunc(static_cast<double>(w * size) / 100.0);
     const std::int64_t pos = Trunc(share * static_cast<double>(w - 2 * band));
     if (band != 0) {
       const RECT leftBand{0, 0, static_cast<LONG>(std::min(band, w)), static_cast<LONG>(h - 1)};
@@ -256,7 +256,7 @@ void GdiLinear(HBITMAP target, HDC dc, const LxDibView& v, const Bgr& c1, const 
     const Bgr& top = angle == 90 ? c2 : c1;
     const Bgr& bottom = angle == 90 ? c1 : c2;
     const double share = angle == 90 ? 1 - mid / 100.0 : mid / 100.0;
-    const std::int64_t band = Trunc(h * size / 100.0);
+    const std::int64_t band = Trunc(static_cast<double>(h * size) / 100.0);
     const std::int64_t pos = Trunc(share * static_cast<double>(h - 2 * band));
     if (band != 0) {
       const RECT topBand{0, 0, static_cast<LONG>(w - 1), static_cast<LONG>(std::min(band, h))};
@@ -313,7 +313,8 @@ void RectangleMesh(HDC dc, const Geometry& g, const Bgr& c1, const Bgr& c2, cons
 void SquareMesh(HDC dc, const Geometry& g, const Bgr& c1, const Bgr& c2, const Bgr& avg, int angle,
                 int size) {
   const std::int64_t w = g.w, h = g.h, cx = g.cx, cy = g.cy;
-  const std::int64_t iw = Trunc(w * size / 100.0), jh = Trunc(h * size / 100.0);
+  const std::int64_t iw = Trunc(static_cast<double>(w * size) / 100.0),
+                     jh = Trunc(static_cast<double>(h * size) / 100.0);
   const std::int64_t rx = std::max(cx - iw, w - cx - iw - 1);
   const std::int64_t ry = std::max(cy - jh, h - cy - jh - 1);
   const double big = static_cast<double>(std::max(rx, ry));

@@ -33,6 +33,19 @@ int ClampInt(I64 v) {
   return static_cast<int>(std::clamp<I64>(v, INT32_MIN, INT32_MAX));
 }
 
+// Width and height of a rectangle with exclusive edges, worked out in 64 bits.
+int Width(const RECT& r) {
+  return ClampInt(static_cast<I64>(r.right) - r.left);
+}
+int Height(const RECT& r) {
+  return ClampInt(static_cast<I64>(r.bottom) - r.top);
+}
+
+// A side less a margin at both ends.
+int Inset(int side, int margin) {
+  return ClampInt(static_cast<I64>(side) - 2 * static_cast<I64>(margin));
+}
+
 // n * num / den rounded half away from zero, for non-negative values and den > 0.
 I64 MulDivRound(I64 n, I64 num, I64 den) {
   return (2 * n * num + den) / (2 * den);
@@ -488,16 +501,14 @@ HBITMAP LxFitIntoBox(HBITMAP bitmap, int boxWidth, int boxHeight, int margin) {
   const SIZE fit = LxFitSize(size.cx, size.cy, boxWidth, boxHeight);
   CLxDib out(LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out.GetHandle(), margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap,
-              HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 
 HBITMAP LxStretchIntoBox(HBITMAP bitmap, int width, int height, int margin) {
   CLxDib out(LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out.GetHandle(), margin, margin, width - 2 * margin, height - 2 * margin, bitmap,
-              HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, Inset(width, margin), Inset(height, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 
@@ -555,8 +566,7 @@ HBITMAP LxFitBitmap(HBITMAP bitmap, int boxWidth, int boxHeight, int margin, boo
   CLxDib out(sameFormat ? LxCreateCompatibleDib(nullptr, bitmap, fit.cx, fit.cy)
                         : LxCreateDib24(nullptr, fit.cx, fit.cy));
   if (out.IsNull()) return nullptr;
-  StretchOnto(out.GetHandle(), margin, margin, fit.cx - 2 * margin, fit.cy - 2 * margin, bitmap,
-              HALFTONE);
+  StretchOnto(out.GetHandle(), margin, margin, Inset(fit.cx, margin), Inset(fit.cy, margin), bitmap, HALFTONE);
   return out.Detach();
 }
 
@@ -683,7 +693,7 @@ BOOL DrawPicture(HBITMAP picture, HDC dc, int x, int y, int w, int h, const RECT
   const int bpp = LxGetBitsPerPixel(picture);
   if (bpp > 8) platform::SetStretchBltMode(dc, stretchMode);
   LxSelectedBitmap from(picture);
-  const int sw = source.right - source.left, sh = source.bottom - source.top;
+  const int sw = Width(source), sh = Height(source);
   if ((bpp != 32 && opacity > 254) || GetWindowsVersionCode() < 6)
     return platform::StretchBlt(dc, x, y, w, h, from, source.left, source.top, sw, sh, SRCCOPY);
   BLENDFUNCTION blend;
@@ -701,15 +711,14 @@ RECT WholeOrGiven(HBITMAP picture, const RECT* source) {
 
 BOOL CLxDib::DrawAt(HDC dc, int x, int y, int opacity, const RECT* source, int stretchMode) const {
   const RECT s = WholeOrGiven(m_hBitmap, source);
-  return DrawPicture(m_hBitmap, dc, x, y, s.right - s.left, s.bottom - s.top, s, opacity,
-                     stretchMode);
+  return DrawPicture(m_hBitmap, dc, x, y, Width(s), Height(s), s, opacity, stretchMode);
 }
 
 BOOL CLxDib::DrawInRect(HDC dc, const RECT& rect, int opacity, const RECT* source,
                         int stretchMode) const {
   const RECT s = WholeOrGiven(m_hBitmap, source);
-  return DrawPicture(m_hBitmap, dc, rect.left, rect.top, rect.right - rect.left,
-                     rect.bottom - rect.top, s, opacity, stretchMode);
+  return DrawPicture(m_hBitmap, dc, rect.left, rect.top, Width(rect), Height(rect), s, opacity,
+                     stretchMode);
 }
 
 BOOL CLxDib::DrawInRectOnBitmap(HBITMAP target, const RECT& rect, int opacity, const RECT* source,
@@ -723,7 +732,7 @@ BOOL CLxDib::DrawBadge(HDC dc, const RECT& rect, int opacity, double smallest,
                        double largest) const {
   const SIZE size = LxGetBitmapSize(m_hBitmap);
   if (size.cx <= 0 || size.cy <= 0) return platform::FALSE;
-  const int rw = rect.right - rect.left, rh = rect.bottom - rect.top;
+  const int rw = Width(rect), rh = Height(rect);
   const int inset = LxRound(rw * 0.015);
   auto within = [](int side, double lo, double hi) {
     const int a = LxRound(lo), b = LxRound(hi);
@@ -733,8 +742,10 @@ BOOL CLxDib::DrawBadge(HDC dc, const RECT& rect, int opacity, double smallest,
   const int bh = within(size.cy, smallest * rh, largest * rh);
   const SIZE fit = LxFitSize(size.cx, size.cy, bw, bh);
   if (fit.cx <= 0 || fit.cy <= 0) return platform::FALSE;
-  const RECT place{rect.right - inset - fit.cx, rect.bottom - inset - fit.cy, rect.right - inset,
-                   rect.bottom - inset};
+  const I64 right = static_cast<I64>(rect.right) - inset,
+            bottom = static_cast<I64>(rect.bottom) - inset;
+  const RECT place{ClampInt(right - fit.cx), ClampInt(bottom - fit.cy), ClampInt(right),
+                   ClampInt(bottom)};
   return DrawInRect(dc, place, opacity, nullptr, HALFTONE);
 }
 
@@ -756,7 +767,7 @@ HBITMAP Redrawn(HBITMAP picture, int width, int height, int stretchMode, int mar
                         : LxCreateDib24(nullptr, width, height));
   if (out.IsNull()) return nullptr;
   LxSelectedBitmap to(out.GetHandle());
-  const int w = width - 2 * margin, h = height - 2 * margin;
+  const int w = Inset(width, margin), h = Inset(height, margin);
   if (LxGetBitsPerPixel(picture) == 32 && GetWindowsVersionCode() >= 6) {
     LxPremultiplyAlpha(picture);
     LxSelectedBitmap from(picture);

@@ -75,8 +75,9 @@ TEST(HlsTest, EveryColourComesBackExactly) {
     for (int g = 0; g < 256; ++g)
       for (int b = 0; b < 256; ++b) {
         WORD h, l, s;
-        LxRgbChannelsToHls(r, g, b, &h, &l, &s);
-        if (LxHlsToRgb(h, l, s) != RGB(r, g, b) && ++mismatches < 5)
+        const BYTE cr = static_cast<BYTE>(r), cg = static_cast<BYTE>(g), cb = static_cast<BYTE>(b);
+        LxRgbChannelsToHls(cr, cg, cb, &h, &l, &s);
+        if (LxHlsToRgb(h, l, s) != RGB(cr, cg, cb) && ++mismatches < 5)
           ADD_FAILURE() << r << "," << g << "," << b;
       }
   EXPECT_EQ(mismatches, 0);

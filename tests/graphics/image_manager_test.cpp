@@ -3,6 +3,7 @@
 
 #include "graphics/image_manager.h"
 
+#include "common/temp_folder.h"
 #include "graphics/picture_alpha.h"
 #include "platform/gdi/gdi_object.h"
 #include "raster_fixture.h"
@@ -62,17 +63,10 @@ class ImageManagerTest : public raster_test::NoLeakTest {
 protected:
   void SetUp() override {
     NoLeakTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("vantorel-image-manager-" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     ASSERT_EQ(CImageManager::CachedCount(), 0);
   }
   void TearDown() override {
     EXPECT_EQ(CImageManager::CachedCount(), 0) << "an entry outlived its owners";
-    fs::remove_all(dir_);
     NoLeakTest::TearDown();
   }
 
@@ -93,7 +87,8 @@ protected:
     fs::last_write_time(file, before + std::chrono::seconds(2));
   }
 
-  fs::path dir_;
+  test_common::TempFolder temp_;
+  const fs::path dir_ = temp_.Path();
 };
 
 TEST_F(ImageManagerTest, OwnersOfOneFileShareOneEntryPerKind) {

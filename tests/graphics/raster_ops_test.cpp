@@ -267,13 +267,13 @@ TEST_F(RasterOpsTest, Rotation) {
   CLxDib uniform(LxCreateDib24(nullptr, 20, 20));
   Fill(uniform.GetHandle(), {10, 20, 30});
   for (auto rotate : {&LxRotateBitmap, &LxRotateBitmapFloat}) {
-    CLxDib turned(rotate(uniform.GetHandle(), static_cast<float>(std::numbers::pi / 4), nullptr));
-    ASSERT_FALSE(turned.IsNull());
-    const SIZE size = LxGetBitmapSize(turned.GetHandle());
+    CLxDib diagonal(rotate(uniform.GetHandle(), static_cast<float>(std::numbers::pi / 4), nullptr));
+    ASSERT_FALSE(diagonal.IsNull());
+    const SIZE size = LxGetBitmapSize(diagonal.GetHandle());
     EXPECT_NEAR(size.cx, 29, 1);
-    EXPECT_EQ(Px(turned.GetHandle(), size.cx / 2, size.cy / 2), (Bytes{10, 20, 30, 255}));
-    EXPECT_EQ(Px(turned.GetHandle(), 0, 0)[3], 0);
-    EXPECT_EQ(Px(turned.GetHandle(), size.cx - 1, size.cy - 1)[3], 0);
+    EXPECT_EQ(Px(diagonal.GetHandle(), size.cx / 2, size.cy / 2), (Bytes{10, 20, 30, 255}));
+    EXPECT_EQ(Px(diagonal.GetHandle(), 0, 0)[3], 0);
+    EXPECT_EQ(Px(diagonal.GetHandle(), size.cx - 1, size.cy - 1)[3], 0);
   }
   CLxDib eight(LxCreateDib8Gray(nullptr, 2, 2, nullptr));
   EXPECT_EQ(LxRotateBitmap(eight.GetHandle(), 1.0f, nullptr), nullptr);
@@ -431,6 +431,11 @@ TEST_F(RasterOpsTest, DrawingPictures) {
   Fill(page.GetHandle(), {0, 0, 0});
   EXPECT_TRUE(opaque.DrawInRectOnBitmap(page.GetHandle(), RECT{0, 0, 1, 1}, 128, nullptr, HALFTONE));
   EXPECT_EQ(Px(page.GetHandle(), 0, 0), (Bytes{128, 128, 128}));
+  // A rectangle wider than an int holds: its width is worked out in 64 bits and kept to an int.
+  Fill(page.GetHandle(), {0, 0, 0});
+  EXPECT_TRUE(
+      opaque.DrawInRectOnBitmap(page.GetHandle(), RECT{-2, 0, INT32_MAX, 4}, 255, nullptr, COLORONCOLOR));
+  EXPECT_EQ(Px(page.GetHandle(), 0, 0), (Bytes{255, 255, 255}));
   // Before Windows 2000 the picture is copied.
   platform::OsVersion old;
   old.platformId = platform::VER_PLATFORM_WIN32_WINDOWS;

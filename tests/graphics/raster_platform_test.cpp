@@ -151,6 +151,56 @@ TEST_F(RasterPlatformTest, StretchBltModes) {
   EXPECT_EQ(Px(half.GetHandle(), 1, 0)[0], 7);
 }
 
+// A stretch far larger than the target visits only what is seen: the visible target pixels and
+// the source pixels that exist.
+TEST_F(RasterPlatformTest, HalftoneStretchFarBeyondTheTarget) {
+  CLxDib src(LxCreateDib24(nullptr, 2, 2));
+  SetPx(src.GetHandle(), 0, 0, {10, 0, 0});
+  SetPx(src.GetHandle(), 1, 0, {20, 0, 0});
+  SetPx(src.GetHandle(), 0, 1, {30, 0, 0});
+  SetPx(src.GetHandle(), 1, 1, {40, 0, 0});
+  constexpr int kMax = INT32_MAX;
+  struct Case {
+    int at, size, sourceAt, sourceSize;
+    int corner; // target pixel (corner, corner) gets the blue `one`, the others `rest`
+    BYTE one, rest;
+  } cases[] = {
+      {0, 20'000'000, 0, 2, 0, 10, 10},     // the top-left source pixel spread wide
+      {-(kMax - 4), kMax, 0, 2, 0, 40, 40}, // the far end of the widest stretch
+      {0, 4, 0, kMax, 0, 25, 7},            // all four under the first target pixel
+      {0, 4, -(kMax - 2), kMax, 3, 25, 7},  // all four under the last one
+  };
+  for (const Case& c : cases) {
+    CLxDib target(LxCreateDib24(nullptr, 4, 4));
+    Fill(target.GetHandle(), {7, 7, 7});
+    {
+      Holder dst(target.GetHandle()), s(src.GetHandle());
+      platform::SetStretchBltMode(dst.dc, HALFTONE);
+      EXPECT_TRUE(platform::StretchBlt(dst.dc, c.at, c.at, c.size, c.size, s.dc, c.sourceAt,
+                                       c.sourceAt, c.sourceSize, c.sourceSize, SRCCOPY));
+    }
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(Px(target.GetHandle(), x, y)[0], x == c.corner && y == c.corner ? c.one : c.rest)
+            << c.at << " " << c.size << " " << c.sourceSize << " at " << x << "," << y;
+  }
+  // Weights near 2^31 on both axes: a pixel's sums outgrow 64 bits. The source's two columns
+  // and rows reach into the third target column and row.
+  CLxDib grey(LxCreateDib24(nullptr, 2, 2)), target(LxCreateDib24(nullptr, 4, 4));
+  Fill(grey.GetHandle(), {200, 100, 50});
+  Fill(target.GetHandle(), {7, 7, 7});
+  {
+    Holder dst(target.GetHandle()), s(grey.GetHandle());
+    platform::SetStretchBltMode(dst.dc, HALFTONE);
+    EXPECT_TRUE(
+        platform::StretchBlt(dst.dc, 0, 0, kMax, kMax, s.dc, 0, 0, kMax - 1, kMax - 1, SRCCOPY));
+  }
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(Px(target.GetHandle(), x, y), (x < 3 && y < 3 ? Bytes{200, 100, 50} : Bytes{7, 7, 7}))
+          << x << "," << y;
+}
+
 TEST_F(RasterPlatformTest, RegionsFromData) {
   struct Data {
     RGNDATAHEADER header;

@@ -1,5 +1,6 @@
 #include "graphics/resource_bitmap.h"
 
+#include "common/temp_folder.h"
 #include "graphics/dib.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
@@ -16,7 +17,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -79,23 +79,6 @@ DibSpec EightBit() {
   return s;
 }
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-resbmp-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
-
 void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -126,7 +109,7 @@ protected:
     raster_test::NoLeakTest::TearDown();
   }
 
-  TempFolder folder_;
+  test_common::TempFolder folder_;
   fs::path path_;
   ModuleResources module_;
 };
@@ -187,8 +170,8 @@ TEST_F(ResourceBitmapTest, MissingResourcesGiveNull) {
   // The player's own module carries none of the bitmaps the objects and the window ask for.
   ModuleResources self;
   ASSERT_TRUE(self.Open(platform::GetRunningModulePath()));
-  for (WORD id : {402, 403, 404, 405, 420, 475})
-    EXPECT_EQ(LxLoadBitmapResource(&self, id, 24, 0), nullptr) << id;
+  for (int id : {402, 403, 404, 405, 420, 475})
+    EXPECT_EQ(LxLoadBitmapResource(&self, static_cast<WORD>(id), 24, 0), nullptr) << id;
 }
 
 TEST_F(ResourceBitmapTest, HeadersAreCheckedAgainstTheResourceSize) {

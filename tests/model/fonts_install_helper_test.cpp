@@ -1,5 +1,6 @@
 #include "model/fonts_install_helper.h"
 
+#include "common/temp_folder.h"
 #include "font_fixture.h"
 #include "platform/text/fonts.h"
 #include "platform/base/fs_path.h"
@@ -16,18 +17,14 @@ namespace {
 class FontsInstallTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-fonts-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     fs::create_directories(folder_ / "Fonts");
     file_ = folder_ / "Fonts" / "vantorel.ttf";
     ASSERT_TRUE(font_fixture::WriteRenamedFont(file_));
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::u16string File() const { return platform::FromFsPath(file_); }
 
-  fs::path folder_;
+  test_common::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
   fs::path file_;
 };
 

@@ -1,13 +1,10 @@
 // The cursor, tooltip and sound records; the sound plays through the audio player.
 #include "model/prt_interaction.h"
 
+#include "common/event_loop.h"
 #include "model/property_factory.h"
 #include "platform/base/encoding.h"
 #include "records_test_support.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +12,7 @@
 
 using namespace records_test;
 namespace fs = std::filesystem;
+using test_common::RunEventLoopUntil;
 
 namespace {
 
@@ -70,20 +68,6 @@ TEST(TooltipRecord, MergesToUnsetAndCopiesItsCategory) {
   CLocalizeList list;
   loaded.CollectLocalizable(list); // whatever the state
   EXPECT_EQ(list.GetCount(), 1);
-}
-
-bool RunEventLoopUntil(const std::function<bool()>& done, int boundMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer tick;
-  tick.setInterval(5);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (done() || clock.elapsed() > boundMs) loop.quit();
-  });
-  tick.start();
-  if (!done()) loop.exec();
-  return done();
 }
 
 class OverSoundTest : public ::testing::Test {

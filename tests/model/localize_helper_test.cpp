@@ -1,5 +1,6 @@
 #include "model/localize_helper.h"
 
+#include "common/temp_folder.h"
 #include "graphics/lx_dib.h"
 #include "model/project_settings.h"
 #include "platform/gdi/bitmap.h"
@@ -34,8 +35,6 @@ GUID Id(int n) {
 class TestProject : public CLocalizeHelper, public ILocalizeProject {
 public:
   TestProject() {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-lng-XXXXXX").native();
-    if (::mkdtemp(pattern.data())) folder_ = pattern;
     settings_.SetResourcesFolder(platform::FromFsPath(folder_ / "Resources"));
     settings_.SetLocalizationFlags(TextCategoryPlain | TextCategoryDisplay);
     settings_.GetLanguages().PushBack({Id(1), u"English"});
@@ -44,7 +43,6 @@ public:
     settings_.GetLanguages().PushBack({Id(4), u"Ansi"});
     settings_.GetLanguages().PushBack({Id(5), u"..\\Escape"});
   }
-  ~TestProject() override { fs::remove_all(folder_); }
 
   ILocalizeProject* GetLocalizeProject() override { return this; }
   CProjectSettings& GetLocalizeSettings() override { return settings_; }
@@ -86,7 +84,8 @@ public:
 
   CProjectSettings settings_;
   std::vector<std::unique_ptr<CLocalizeString>> texts_;
-  fs::path folder_;
+  test_common::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
   int switches = 0;
 };
 
@@ -272,9 +271,8 @@ TEST(LocalizeHelperTest, ExportKeepsTranslationsAndFailedExportsKeepTheOldFile) 
 }
 
 TEST(LocalizeFilesTest, WritersNamesAndBitmaps) {
-  std::string pattern = (fs::temp_directory_path() / "vantorel-lfw-XXXXXX").native();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const test_common::TempFolder temp;
+  const fs::path& folder = temp.Path();
   const std::u16string file = platform::FromFsPath(folder / "b.bin");
   EXPECT_TRUE(WriteBytesToFile({1, 2, 3}, file));
   EXPECT_EQ(fs::file_size(folder / "b.bin"), 3u);
@@ -307,7 +305,6 @@ TEST(LocalizeFilesTest, WritersNamesAndBitmaps) {
   EXPECT_EQ(image.Width(), 3);
   EXPECT_TRUE(image.HasAlpha());
   EXPECT_FALSE(SaveBitmapToFile(bitmap.GetHandle(), png, static_cast<int>(platform::ImageFormat::Wmf)));
-  fs::remove_all(folder);
 }
 
 } // namespace

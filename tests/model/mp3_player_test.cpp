@@ -1,14 +1,11 @@
 // The audio player as its callers use it: states, answers, volumes and the end notice.
 #include "model/mp3_player.h"
 
+#include "common/event_loop.h"
+#include "common/temp_folder.h"
 #include "platform/base/encoding.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <gtest/gtest.h>
-#include <random>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using platform::S_OK;
+using test_common::RunEventLoopUntil;
 
 namespace {
 
@@ -26,20 +24,6 @@ constexpr const char* kRealTimeSink = "fakesink sync=true";
 
 std::u16string Wide(const fs::path& path) {
   return platform::Utf8ToUtf16(path.string());
-}
-
-bool RunEventLoopUntil(const std::function<bool()>& done, int boundMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer tick;
-  tick.setInterval(5);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (done() || clock.elapsed() > boundMs) loop.quit();
-  });
-  tick.start();
-  if (!done()) loop.exec();
-  return done();
 }
 
 // Records every event with the player's state at the time it arrives.
@@ -139,16 +123,14 @@ TEST_F(Mp3PlayerTest, FailedOpensLeaveNoFileAndTheNextOpenWorks) {
 }
 
 TEST_F(Mp3PlayerTest, StoredPathsWithBackslashesAndAnotherCaseFindTheFile) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("vantorel_mp3_player_test_" + std::to_string(std::random_device{}())) /
-                          "Sounds";
+  const test_common::TempFolder temp;
+  const fs::path folder = temp / "Sounds";
   fs::create_directories(folder);
   fs::copy_file(kAudio / "tone.wav", folder / "Tone.WAV", fs::copy_options::overwrite_existing);
   std::u16string stored = Wide(folder.parent_path()) + u"\\sounds\\TONE.wav";
   CMP3Player player;
   EXPECT_EQ(player.Open(stored), S_OK);
   player.Close();
-  fs::remove_all(folder.parent_path());
 }
 
 TEST_F(Mp3PlayerTest, VolumeIsClampedAndTakenInHundredthsOfADecibel) {
@@ -159,9 +141,8 @@ TEST_F(Mp3PlayerTest, VolumeIsClampedAndTakenInHundredthsOfADecibel) {
   EXPECT_EQ(player.GetVolume(), -10000);
 
   // -20 dB is a tenth of the amplitude in the decoded samples.
-  const fs::path capture =
-      fs::temp_directory_path() /
-      ("vantorel_mp3_capture_" + std::to_string(std::random_device{}()) + ".raw");
+  const test_common::TempFolder temp;
+  const fs::path capture = temp / "capture.raw";
   auto peakAt = [&](int volume) {
     fs::remove(capture);
     platform::AudioPlayer::SetAudioSinkDescription(
@@ -189,7 +170,6 @@ TEST_F(Mp3PlayerTest, VolumeIsClampedAndTakenInHundredthsOfADecibel) {
   const int full = peakAt(0);
   const int tenth = peakAt(-2000);
   const int silent = peakAt(-10000);
-  fs::remove(capture);
   ASSERT_GT(full, 8000);
   EXPECT_NEAR(static_cast<double>(tenth) / full, 0.1, 0.01);
   EXPECT_EQ(silent, 0);

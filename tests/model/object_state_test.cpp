@@ -23,7 +23,7 @@ using record_test::Bytes;
 // A condition variable whose value the test sets; it counts what the state asks of it.
 class FakeCondition : public IStateCondition {
 public:
-  explicit FakeCondition(std::u16string text) : text(std::move(text)) { ++alive; }
+  explicit FakeCondition(std::u16string initial) : text(std::move(initial)) { ++alive; }
   ~FakeCondition() override { --alive; }
   CConstValue GetConditionValue() override { return value; }
   void AttachToState(CMenuLink* state) override { parent = state; }

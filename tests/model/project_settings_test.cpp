@@ -168,7 +168,8 @@ TEST(ProjectSettingsTest, LanguageListTable) {
         unfs::Settings list;
         for (int k = 0; k < c.entries; ++k) {
           list.SelectKey(2 * k).WriteGuid(Id(k + 1));
-          list.SelectKey(2 * k + 1).WriteWString(u"L" + std::u16string(1, u'0' + k));
+          list.SelectKey(2 * k + 1).WriteWString(
+              u"L" + std::u16string(1, static_cast<char16_t>(u'0' + k)));
         }
         r.SelectKey(611).WriteNested(list);
       }

@@ -2,6 +2,7 @@
 // Helpers of the record tests: the stored bytes of a record, loading bytes back, the list of
 // entries a record holds, and small picture files for the picture records.
 
+#include "common/temp_folder.h"
 #include "model/property_base.h"
 #include "storage/settings.h"
 
@@ -155,25 +156,10 @@ void ExpectAddedFieldFlows(int Extended::*added, std::uint32_t addedKey, bool co
   }
 }
 
-// A folder of its own for one test, removed with the object.
-class TempFolder {
+// The test's private folder, with the names of its files as the records take them.
+class TempFolder : public test_common::TempFolder {
 public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("vantorel-records-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::u16string File(const std::string& name) const { return (path_ / name).u16string(); }
-
-private:
-  std::filesystem::path path_;
+  std::u16string File(const std::string& name) const { return (*this / name).u16string(); }
 };
 
 // Writes a 24-bit bottom-up BMP of w x h whose pixel (x, y) (top-down) is pixel(x, y) as

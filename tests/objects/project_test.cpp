@@ -1,6 +1,7 @@
 #include "objects/project.h"
 
 #include "../model/font_fixture.h"
+#include "common/temp_folder.h"
 #include "model/fonts_install_helper.h"
 #include "model/inner_variable_id.h"
 #include "objects/menu_external_variable.h"
@@ -216,9 +217,6 @@ protected:
     RegisterBuiltMenuObjectKinds(); // other files of this binary put stand-ins in their place
     RegisterTestKinds();
     Fired().clear();
-    std::string pattern = (fs::temp_directory_path() / "vantorel-project-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     fs::create_directories(folder_ / "Resources" / "Languages");
     fs::create_directories(folder_ / "Resources" / "Fonts");
   }
@@ -226,7 +224,6 @@ protected:
     for (int type :
          {ObjectTypeRectangle, ObjectTypeTimer, ObjectTypeSound, ObjectTypePage, ObjectTypeWindow})
       RegisterMenuObjectKind(type, nullptr);
-    fs::remove_all(folder_);
   }
 
   std::u16string Path(const fs::path& relative) { return platform::FromFsPath(folder_ / relative); }
@@ -290,7 +287,8 @@ protected:
     return b;
   }
 
-  fs::path folder_;
+  test_common::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
 };
 
 TEST_F(ProjectTest, AFreshProject) {
@@ -566,7 +564,7 @@ protected:
   // A container with the project record and, when given, a resources record.
   std::u16string MakeContainer(CProject& source, const unfs::Settings* resources,
                                bool withProject = true) {
-    const std::u16string path = Path("project.bin");
+    std::u16string path = Path("project.bin");
     if (withProject) {
       EXPECT_EQ(source.Save(path, kSerializeAll), 1);
     } else {

@@ -2,6 +2,7 @@
 
 #include "variable_fixture.h"
 
+#include "common/temp_folder.h"
 #include "objects/saved_variables.h"
 #include "platform/base/registry_store.h"
 
@@ -21,19 +22,11 @@ class RegistryVariableTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterVariableKinds();
-    root_ = fs::temp_directory_path() /
-            ("vantorel-regvar-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
     TestPlatform().SetRegistryStoreFile(root_ / "registry");
   }
-  void TearDown() override {
-    TestPlatform().SetRegistryStoreFile(fs::path());
-    fs::remove_all(root_);
-  }
+  void TearDown() override { TestPlatform().SetRegistryStoreFile(fs::path()); }
 
-  CMenuRegistrylVariable* Registry(std::u16string name, std::u16string path,
+  CMenuRegistrylVariable* Registry(std::u16string name, const std::u16string& path,
                                    int type = VariableWideText) {
     auto variable = std::make_unique<CMenuRegistrylVariable>();
     variable->GetHead().SetName(std::move(name));
@@ -46,7 +39,8 @@ protected:
     return platform::ProcessRegistry().SetValue(root, key, value, data);
   }
 
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
   Project project;
 };
 

@@ -2,6 +2,8 @@
 
 #include "variable_fixture.h"
 
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
 #include "objects/saved_variables.h"
 #include "platform/base/fs_path.h"
 #include "storage/settings.h"
@@ -76,27 +78,13 @@ class SavedVariablesTest : public ::testing::Test {
 protected:
   void SetUp() override {
     RegisterVariableKinds();
-    root_ = fs::temp_directory_path() /
-            ("vantorel-saved-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    if (const char* old = std::getenv("XDG_STATE_HOME")) oldState_ = old;
-    ::setenv("XDG_STATE_HOME", root_.c_str(), 1);
     file_ = GetSavedVariablesPath(u"Setup");
   }
-  void TearDown() override {
-    if (oldState_) {
-      ::setenv("XDG_STATE_HOME", oldState_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_STATE_HOME");
-    }
-    fs::remove_all(root_);
-  }
 
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
+  const test_common::ScopedEnv state_{"XDG_STATE_HOME", root_.c_str()};
   fs::path file_;
-  std::optional<std::string> oldState_;
 };
 
 TEST_F(SavedVariablesTest, FileLivesInTheStateFolder) {

@@ -1,5 +1,7 @@
 #include "storage/file_utils.h"
 
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
 #include "platform/base/fs_path.h"
 #include "platform/base/registry_store.h"
 #include "platform/base/encoding.h"
@@ -41,17 +43,6 @@ std::u16string WideText(std::string_view text) {
 // A fresh folder per test, removed afterwards.
 class FileUtilsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-files-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-
   fs::path Path(const std::string& relative) const { return root_ / relative; }
   // The stored form of a path below the test folder: "\" separators.
   std::u16string Stored(const std::string& relative) const {
@@ -62,7 +53,7 @@ protected:
     return text;
   }
   fs::path Write(const std::string& relative, const std::string& content) const {
-    const fs::path path = Path(relative);
+    fs::path path = Path(relative);
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
     return path;
@@ -75,7 +66,8 @@ protected:
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
   }
 
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 // --- Path kinds and folders --------------------------------------------------------------------
@@ -306,18 +298,15 @@ TEST_F(FileUtilsTest, DeleteFilesListFormNeverSplits) {
 }
 
 TEST_F(FileUtilsTest, DeleteFilesToTrash) {
-  const char* old = std::getenv("XDG_DATA_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
-  fs::create_directories(Path("data"));
-  Write("gone.txt", "bytes");
-  Write("folder/inner.txt", "x");
-  const bool ok = CFileOperation::DeleteFiles(
-      std::vector<std::u16string>{Stored("gone.txt"), Stored("folder")}, false);
-  if (old)
-    setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else
-    unsetenv("XDG_DATA_HOME");
+  bool ok = false;
+  {
+    const test_common::ScopedEnv data("XDG_DATA_HOME", Path("data").c_str());
+    fs::create_directories(Path("data"));
+    Write("gone.txt", "bytes");
+    Write("folder/inner.txt", "x");
+    ok = CFileOperation::DeleteFiles(
+        std::vector<std::u16string>{Stored("gone.txt"), Stored("folder")}, false);
+  }
   EXPECT_TRUE(ok);
   EXPECT_FALSE(fs::exists(Path("gone.txt")));
   EXPECT_FALSE(fs::exists(Path("folder")));

@@ -6,7 +6,11 @@
 #include "platform/base/encoding.h"
 #include "storage/string_utils.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace package_test;
 
@@ -68,26 +72,47 @@ TEST(ResourcePackage, MarkerTextIsComposed) {
   EXPECT_EQ(marker.substr(5, 3), "_RE");
 }
 
-// The player finds its package by the marker: its own bytes must never hold it.
+namespace {
+
+// True when the file holds the text anywhere, read a block at a time.
+bool FileHolds(const fs::path& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> block(kMiB + text.size());
+  std::size_t kept = 0; // the tail of the previous block, where the text may start
+  while (in) {
+    in.read(block.data() + kept, static_cast<std::streamsize>(kMiB));
+    const std::size_t size = kept + static_cast<std::size_t>(in.gcount());
+    if (::memmem(block.data(), size, text.data(), text.size())) return true;
+    kept = std::min(size, text.size() - 1);
+    std::memmove(block.data(), block.data() + size - kept, kept);
+  }
+  return false;
+}
+
+} // namespace
+
+// The player finds its package by the marker: its own bytes must never hold it. The build lists
+// the binaries the player is made of.
 TEST(ResourcePackage, BuiltBinariesNeverHoldTheMarker) {
+  std::ifstream list(VANTOREL_PLAYER_BINARIES);
   const fs::path self = platform::GetRunningModulePath();
-  const fs::path build = self.parent_path().parent_path();
-  ASSERT_TRUE(fs::exists(build / "CMakeCache.txt")) << build;
   const std::string marker = CResourcePackage::GetMarkerText();
+  // The scan finds a marker that straddles two blocks.
+  TempFolder temp;
+  WriteAll(temp / "straddled", std::string(kMiB - 5, 'Z') + marker);
+  ASSERT_TRUE(FileHolds(temp / "straddled", marker));
   int scanned = 0;
   bool sawSelf = false, sawLibrary = false;
-  for (auto& entry : fs::recursive_directory_iterator(build)) {
-    if (!entry.is_regular_file() || entry.is_symlink()) continue;
-    const std::string bytes = ReadAll(entry.path());
-    const bool elf = bytes.compare(0, 4,
-                                   "\x7f"
-                                   "ELF") == 0;
-    const bool archive = bytes.compare(0, 7, "!<arch>") == 0;
-    if (!elf && !archive) continue;
+  for (std::string line; std::getline(list, line);) {
+    const fs::path binary = line;
+    ASSERT_TRUE(fs::is_regular_file(binary)) << binary;
+    std::string head(8, '\0');
+    std::ifstream(binary, std::ios::binary).read(head.data(), 8);
+    EXPECT_TRUE(head.starts_with("\177ELF") || head.starts_with("!<arch>")) << binary;
     ++scanned;
-    sawSelf |= fs::equivalent(entry.path(), self);
-    sawLibrary |= entry.path().filename() == "libvantorel_storage.a";
-    EXPECT_EQ(bytes.find(marker), std::string::npos) << entry.path();
+    sawSelf |= fs::equivalent(binary, self);
+    sawLibrary |= binary.filename() == "libvantorel_storage.a";
+    EXPECT_FALSE(FileHolds(binary, marker)) << binary;
   }
   EXPECT_TRUE(sawSelf);
   EXPECT_TRUE(sawLibrary);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the storage tests: a private scratch folder and whole-file reads and writes.
 
+#include "common/temp_folder.h"
 #include "storage/container_format.h"
 
 #include <cstdint>
@@ -13,38 +14,15 @@
 
 namespace storage_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
+// The test's private folder, with its paths in the forms the storage takes.
+class ScratchFolder : public test_common::TempFolder {
 public:
-  ScratchFolder() {
-    std::random_device rd;
-    for (int i = 0; i < 100; ++i) {
-      const auto candidate = std::filesystem::temp_directory_path() /
-                             ("vantorel-storage-" + std::to_string(rd()) + std::to_string(i));
-      std::error_code ec;
-      if (std::filesystem::create_directory(candidate, ec)) {
-        path_ = candidate;
-        break;
-      }
-    }
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   // A path as the wide storage takes it.
   std::u16string Wide(const std::string& name) const {
-    const std::string s = (path_ / name).string();
+    const std::string s = (*this / name).string();
     return std::u16string(s.begin(), s.end());
   }
-  std::string Narrow(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  std::filesystem::path path_;
+  std::string Narrow(const std::string& name) const { return (*this / name).string(); }
 };
 
 inline std::string ReadAll(const std::filesystem::path& path) {

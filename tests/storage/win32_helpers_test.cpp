@@ -1,5 +1,6 @@
 #include "storage/win32_helpers.h"
 
+#include "common/temp_folder.h"
 #include "platform/base/system_info.h"
 
 #include "common/test_integration.h"
@@ -137,12 +138,11 @@ TEST(Win32PathHelpersTest, Table) {
 }
 
 TEST(Win32PathHelpersTest, FileSystem) {
-  std::string pattern = (fs::temp_directory_path() / "vantorel-w32-XXXXXX").native();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const test_common::TempFolder temp;
+  const fs::path& folder = temp.Path();
   fs::create_directories(folder / "Sub");
 
-  const std::string base = folder.native();
+  const std::string& base = folder.native();
   EXPECT_EQ(FindDeepestExistingFolderA(base + "/Sub/missing/x"), static_cast<int>(base.size() + 5));
   EXPECT_TRUE(IsEnterableFolderA((base + "/Sub").c_str()));
   std::string out;
@@ -178,7 +178,6 @@ TEST(Win32PathHelpersTest, FileSystem) {
   std::string narrow = "a";
   ReadIniStringA(narrow, "", (base + "/p.ini").c_str(), "S");
   EXPECT_EQ(narrow, "x%");
-  fs::remove_all(folder);
 }
 
 TEST(Win32HelpersTest, WindowsVersionSimple) {

@@ -97,7 +97,8 @@ public:
   explicit PixelWriter(BitmapObject& bmp) : bmp_(bmp), grey_(IsGreyRamp(bmp.colors)) {}
 
   void Write(BYTE* row, LONG x, DWORD v) const {
-    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF, a = v >> 24;
+    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF,
+               a = static_cast<BYTE>(v >> 24);
     switch (bmp_.bitsPerPixel) {
     case 1: {
       const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
@@ -295,20 +296,87 @@ struct Tap {
   std::int64_t weight;
 };
 
-// For destination pixel i of n over the source span [s0, s0 + sn): the source pixels it covers.
-std::vector<std::vector<Tap>> AreaTaps(std::int64_t n, std::int64_t s0, std::int64_t sn,
-                                       std::int64_t limit) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(n));
-  for (std::int64_t i = 0; i < n; ++i) {
+// For the destination pixels [first, last) of n over the source span [s0, s0 + sn): the source
+// pixels each covers that lie inside the source bitmap [0, limit). Only the visible destination
+// pixels and the source pixels that exist are visited, whatever the sizes asked.
+std::vector<std::vector<Tap>> AreaTaps(std::int64_t first, std::int64_t last, std::int64_t n,
+                                       std::int64_t s0, std::int64_t sn, std::int64_t limit) {
+  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(last - first));
+  for (std::int64_t i = first; i < last; ++i) {
     const std::int64_t a = i * sn, b = (i + 1) * sn; // in units of 1 / n
-    for (std::int64_t k = a / n; k * n < b; ++k) {
+    for (std::int64_t k = std::max(a / n, -s0); k * n < b && s0 + k < limit; ++k) {
       const std::int64_t lo = std::max(a, k * n), hi = std::min(b, (k + 1) * n);
-      const std::int64_t src = s0 + k;
-      if (hi > lo && src >= 0 && src < limit)
-        taps[static_cast<std::size_t>(i)].push_back({src, hi - lo});
+      if (hi > lo) taps[static_cast<std::size_t>(i - first)].push_back({s0 + k, hi - lo});
     }
   }
   return taps;
+}
+
+// A stretch of the source block (sx, sy, sw, sh) onto the target block (x, y, w, h), of which
+// the offsets [i0, i1) x [j0, j1) lie inside the target bitmap.
+struct StretchArea {
+  std::int64_t x, y, w, h, sx, sy, sw, sh;
+  std::int64_t i0, i1, j0, j1;
+};
+
+// Each target pixel takes the source pixel nearest to its centre.
+void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
+  const PixelWriter writer(d);
+  const bool same = SameFormat(d, s);
+  const int bytes = d.bitsPerPixel / 8;
+  for (std::int64_t j = a.j0; j < a.j1; ++j) {
+    const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
+    if (srcY < 0 || srcY >= s.height) continue;
+    BYTE* drow = d.Row(static_cast<LONG>(a.y + j));
+    const BYTE* srow = s.Row(static_cast<LONG>(srcY));
+    for (std::int64_t i = a.i0; i < a.i1; ++i) {
+      const std::int64_t srcX = a.sx + ((2 * i + 1) * a.sw) / (2 * a.w);
+      if (srcX < 0 || srcX >= s.width) continue;
+      if (same)
+        std::memcpy(drow + (a.x + i) * bytes, srow + srcX * bytes, static_cast<std::size_t>(bytes));
+      else
+        writer.Write(drow, static_cast<LONG>(a.x + i),
+                     Convert(ReadPixel(s, srow, static_cast<LONG>(srcX)), s));
+    }
+  }
+}
+
+// The source pixels under one target pixel averaged by the area each covers; false when none
+// of them exists.
+bool AreaAverage(const BitmapObject& s, const std::vector<Tap>& rows, const std::vector<Tap>& cols,
+                 DWORD* out) {
+  // A weight is below 2^62 and so is their total; 255 times it needs wider sums.
+  unsigned __int128 sum[4] = {0, 0, 0, 0};
+  std::uint64_t total = 0;
+  for (const Tap& ry : rows) {
+    const BYTE* srow = s.Row(static_cast<LONG>(ry.index));
+    for (const Tap& cx : cols) {
+      const std::uint64_t wgt = static_cast<std::uint64_t>(ry.weight * cx.weight);
+      const DWORD v = Convert(ReadPixel(s, srow, static_cast<LONG>(cx.index)), s);
+      for (int c = 0; c < 4; ++c)
+        sum[c] += static_cast<unsigned __int128>(wgt) * ((v >> (8 * c)) & 0xFF);
+      total += wgt;
+    }
+  }
+  if (total == 0) return false;
+  *out = 0;
+  for (int c = 0; c < 4; ++c) *out |= static_cast<DWORD>((sum[c] + total / 2) / total) << (8 * c);
+  return true;
+}
+
+void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
+  const PixelWriter writer(d);
+  const auto colTaps = AreaTaps(a.i0, a.i1, a.w, a.sx, a.sw, s.width);
+  const auto rowTaps = AreaTaps(a.j0, a.j1, a.h, a.sy, a.sh, s.height);
+  for (std::int64_t j = a.j0; j < a.j1; ++j) {
+    BYTE* drow = d.Row(static_cast<LONG>(a.y + j));
+    const auto& rows = rowTaps[static_cast<std::size_t>(j - a.j0)];
+    for (std::int64_t i = a.i0; i < a.i1; ++i) {
+      DWORD v;
+      if (AreaAverage(s, rows, colTaps[static_cast<std::size_t>(i - a.i0)], &v))
+        writer.Write(drow, static_cast<LONG>(a.x + i), v);
+    }
+  }
 }
 
 } // namespace
@@ -318,59 +386,16 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   BitmapObject* d = TargetOf(dst);
   BitmapObject* s = TargetOf(src);
   if (!d || !s || rop != SRCCOPY || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return FALSE;
-  const int mode = GetStretchBltMode(dst);
-  const std::int64_t i0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(x));
-  const std::int64_t j0 = std::max<std::int64_t>(0, -static_cast<std::int64_t>(y));
-  const std::int64_t i1 = std::min<std::int64_t>(w, static_cast<std::int64_t>(d->width) - x);
-  const std::int64_t j1 = std::min<std::int64_t>(h, static_cast<std::int64_t>(d->height) - y);
-  if (i1 <= i0 || j1 <= j0) return TRUE;
-  PixelWriter writer(*d);
-
-  if (mode != HALFTONE) {
-    const bool same = SameFormat(*d, *s);
-    const int bytes = d->bitsPerPixel / 8;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const std::int64_t srcY = sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h));
-      if (srcY < 0 || srcY >= s->height) continue;
-      BYTE* drow = d->Row(static_cast<LONG>(y + j));
-      const BYTE* srow = s->Row(static_cast<LONG>(srcY));
-      for (std::int64_t i = i0; i < i1; ++i) {
-        const std::int64_t srcX = sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w));
-        if (srcX < 0 || srcX >= s->width) continue;
-        if (same)
-          std::memcpy(drow + (x + i) * bytes, srow + srcX * bytes, static_cast<std::size_t>(bytes));
-        else
-          writer.Write(drow, static_cast<LONG>(x + i),
-                       Convert(ReadPixel(*s, srow, static_cast<LONG>(srcX)), *s));
-      }
-    }
-    return TRUE;
-  }
-
-  const auto colTaps = AreaTaps(w, sx, sw, s->width);
-  const auto rowTaps = AreaTaps(h, sy, sh, s->height);
-  for (std::int64_t j = j0; j < j1; ++j) {
-    BYTE* drow = d->Row(static_cast<LONG>(y + j));
-    const auto& rows = rowTaps[static_cast<std::size_t>(j)];
-    for (std::int64_t i = i0; i < i1; ++i) {
-      const auto& cols = colTaps[static_cast<std::size_t>(i)];
-      std::uint64_t sum[4] = {0, 0, 0, 0};
-      std::uint64_t total = 0;
-      for (const Tap& ry : rows) {
-        const BYTE* srow = s->Row(static_cast<LONG>(ry.index));
-        for (const Tap& cx : cols) {
-          const std::uint64_t wgt = static_cast<std::uint64_t>(ry.weight * cx.weight);
-          const DWORD v = Convert(ReadPixel(*s, srow, static_cast<LONG>(cx.index)), *s);
-          for (int c = 0; c < 4; ++c) sum[c] += wgt * ((v >> (8 * c)) & 0xFF);
-          total += wgt;
-        }
-      }
-      if (total == 0) continue;
-      DWORD v = 0;
-      for (int c = 0; c < 4; ++c) v |= static_cast<DWORD>((sum[c] + total / 2) / total) << (8 * c);
-      writer.Write(drow, static_cast<LONG>(x + i), v);
-    }
-  }
+  StretchArea a{x, y, w, h, sx, sy, sw, sh, 0, 0, 0, 0};
+  a.i0 = std::max<std::int64_t>(0, -a.x);
+  a.j0 = std::max<std::int64_t>(0, -a.y);
+  a.i1 = std::min<std::int64_t>(a.w, d->width - a.x);
+  a.j1 = std::min<std::int64_t>(a.h, d->height - a.y);
+  if (a.i1 <= a.i0 || a.j1 <= a.j0) return TRUE;
+  if (GetStretchBltMode(dst) == HALFTONE)
+    StretchHalftone(*d, *s, a);
+  else
+    StretchNearest(*d, *s, a);
   return TRUE;
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/base/types.h"
 
+#include "common/temp_folder.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -32,23 +34,8 @@ inline std::vector<BYTE> Bytes(std::string_view text) {
   return std::vector<BYTE>(text.begin(), text.end());
 }
 
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-base-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& operator*() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
+// The test's private folder.
+using TempFolder = test_common::TempFolder;
 
 inline std::vector<std::string> FilesBelow(const fs::path& root) {
   std::vector<std::string> names;

@@ -1,11 +1,11 @@
 #include "platform/base/fs_path.h"
+#include "common/temp_folder.h"
 #include "platform/base/encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -228,29 +228,18 @@ TEST(PlatformText, CasingBeyondAscii) {
 class ResolveFsPathTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100 && root_.empty(); ++attempt) {
-      fs::path candidate =
-          fs::temp_directory_path() / ("vantorel-text-test-" + std::to_string(random()));
-      if (fs::create_directory(candidate)) root_ = candidate;
-    }
-    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ / "Data" / "Sub Folder");
     fs::create_directories(root_ / u8"\u00C4rger");
     std::ofstream(root_ / "Data" / "Sub Folder" / "File.TXT") << "x";
     std::ofstream(root_ / "Data" / "readme.md") << "x";
   }
-  void TearDown() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
-
   // The root as a stored wide path, with "\" separators after it.
   std::u16string Stored(std::u16string_view tail) const {
     return platform::FromFsPath(root_) + u"\\" + std::u16string(tail);
   }
 
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 TEST_F(ResolveFsPathTest, MatchesComponentsWithoutRegardToCase) {

@@ -1,5 +1,6 @@
 #include "platform/base/ini_file.h"
 
+#include "common/temp_folder.h"
 #include "platform/base/fs_path.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-ini-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::u16string Path(const std::string& name) { return platform::FromFsPath(folder_ / name); }
   void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::ofstream out(folder_ / name, std::ios::binary);
@@ -46,7 +40,8 @@ protected:
     return out;
   }
 
-  fs::path folder_;
+  test_common::TempFolder temp_;
+  const fs::path folder_ = temp_.Path();
 };
 
 // The lookup rules of the profile functions on one UTF-16 file.

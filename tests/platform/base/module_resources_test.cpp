@@ -3,6 +3,8 @@
 
 #include "platform/base/base_test_util.h"
 
+#include "common/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,7 +92,7 @@ TEST(ModuleResources, HostileOrCutPeFilesReadSafely) {
   }
   ModuleResources module;
   EXPECT_FALSE(module.Open(temp / "missing.dll"));
-  EXPECT_FALSE(module.Open(*temp)); // a folder is no module
+  EXPECT_FALSE(module.Open(temp.Path())); // a folder is no module
 }
 
 TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
@@ -106,7 +108,7 @@ TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
   ASSERT_TRUE(update.Update(platform::RT_RCDATA, 7, 1031, "sieben", 6));
   ASSERT_TRUE(update.Update(platform::RT_RCDATA, 8, 0, "", 0)); // an empty resource exists
   ASSERT_TRUE(update.End(false));
-  EXPECT_EQ(platform::RunProgramAndWait(exe, {}, *temp), 0);
+  EXPECT_EQ(platform::RunProgramAndWait(exe, {}, temp.Path()), 0);
 
   ModuleResources module;
   ASSERT_TRUE(module.Open(exe));
@@ -145,7 +147,7 @@ TEST(ResourceUpdate, OwnTableRoundTripOnAnElfThatStillRuns) {
   ASSERT_TRUE(update.Begin(exe, true));
   ASSERT_TRUE(update.End(false));
   EXPECT_EQ(ReadAll(exe), original);
-  EXPECT_EQ(FilesBelow(*temp), std::vector<std::string>{"player"}); // no temporary left
+  EXPECT_EQ(FilesBelow(temp.Path()), std::vector<std::string>{"player"}); // no temporary left
 }
 
 TEST(ResourceUpdate, TableEntriesOverridePeEntries) {
@@ -191,5 +193,5 @@ TEST(ResourceUpdate, FailuresLeaveTheModuleWhole) {
   ASSERT_TRUE(update.Begin(exe, false));
   fs::remove(exe);
   EXPECT_FALSE(update.End(false));
-  EXPECT_TRUE(FilesBelow(*temp).empty());
+  EXPECT_TRUE(FilesBelow(temp.Path()).empty());
 }

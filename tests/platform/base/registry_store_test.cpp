@@ -1,6 +1,8 @@
 #include "platform/base/registry_store.h"
 
 #include "common/test_integration.h"
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +49,6 @@ private:
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-registry-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    file_ = root_ / "config" / "vantorel" / "registry";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -69,8 +58,9 @@ protected:
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  fs::path root_;
-  fs::path file_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
+  const fs::path file_ = root_ / "config" / "vantorel" / "registry";
 };
 
 TEST_F(RegistryStoreTest, TypedValuesSurviveAFreshStore) {
@@ -266,17 +256,16 @@ TEST_F(RegistryStoreTest, FailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(RegistryStoreTest, WhereTheFileLives) {
-  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-  const std::string savedConfig = oldConfig ? oldConfig : "";
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-
-  setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
-  EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "xdg" / "vantorel" / "registry");
-  setenv("HOME", (root_ / "home").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "home" / ".config" / "vantorel" / "registry");
-  unsetenv("XDG_CONFIG_HOME");
+  {
+    const test_common::ScopedEnv config("XDG_CONFIG_HOME", (root_ / "xdg").c_str());
+    EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "xdg" / "vantorel" / "registry");
+  }
+  const test_common::ScopedEnv home("HOME", (root_ / "home").c_str());
+  {
+    const test_common::ScopedEnv config("XDG_CONFIG_HOME", "relative/ignored");
+    EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "home" / ".config" / "vantorel" / "registry");
+  }
+  const test_common::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
   EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "home" / ".config" / "vantorel" / "registry");
 
   EXPECT_EQ(RegistryStoreFile(), DefaultRegistryStoreFile());
@@ -285,12 +274,6 @@ TEST_F(RegistryStoreTest, WhereTheFileLives) {
   EXPECT_EQ(ProcessRegistry().File(), file_);
   TestPlatform().SetRegistryStoreFile({});
   EXPECT_EQ(RegistryStoreFile(), DefaultRegistryStoreFile());
-
-  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  if (oldHome)
-    setenv("HOME", savedHome.c_str(), 1);
-  else
-    unsetenv("HOME");
 }
 
 TEST(RegistryValueTest, TypedReadsCheckTypeAndSize) {

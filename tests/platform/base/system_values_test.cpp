@@ -1,5 +1,7 @@
 #include "platform/base/system_values.h"
 
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
 #include "platform/base/encoding.h"
 
 #include "common/test_integration.h"
@@ -17,43 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::SpecialFolder;
-
-// Sets an environment variable for the span of a test and puts the old value back.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
-private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test_common::ScopedEnv;
 
 class SystemValuesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("vantorel-system-values-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 TEST_F(SystemValuesTest, StateFolderFollowsXdgStateHomeWhenAbsolute) {

@@ -75,7 +75,7 @@ TEST(DamagedPictures, CorruptedBytesNeverCrash) {
       std::vector<BYTE> bytes = whole;
       const int changes = 1 + static_cast<int>(next() % 4);
       for (int i = 0; i < changes; ++i)
-        bytes[(next() >> 8) % bytes.size()] ^= 1 + (next() >> 24) % 255;
+        bytes[(next() >> 8) % bytes.size()] ^= static_cast<BYTE>(1 + (next() >> 24) % 255);
       Decodes(bytes, format);
       Decodes(bytes);
     }

@@ -116,8 +116,8 @@ TEST_P(DecodeFixture, MatchesTheReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DecodeFixture, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.file;
+                         [](const ::testing::TestParamInfo<Case>& test) {
+                           std::string name = test.param.file;
                            for (char& ch : name)
                              if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

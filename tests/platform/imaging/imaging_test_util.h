@@ -89,7 +89,7 @@ inline Difference Compare(const platform::Picture& p, const QImage& ref,
       }
     }
   }
-  d.meanColour = channels ? static_cast<double>(sum) / channels : 0;
+  d.meanColour = channels ? static_cast<double>(sum) / static_cast<double>(channels) : 0;
   return d;
 }
 

@@ -1,12 +1,10 @@
 // The audio player on real files, with sinks that need no sound hardware.
 #include "platform/media/audio_player.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include "common/event_loop.h"
+#include "common/temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <random>
 
 #include <cmath>
 #include <cstdint>
@@ -18,33 +16,13 @@
 namespace fs = std::filesystem;
 using platform::AudioOpenResult;
 using platform::AudioPlayer;
+using test_common::RunEventLoopFor;
+using test_common::RunEventLoopUntil;
 
 namespace {
 
 const fs::path kAudio = fs::path(VANTOREL_TEST_DATA) / "audio";
 constexpr const char* kRealTimeSink = "fakesink sync=true";
-
-// Runs the event loop until done() holds or a generous bound passes; answers done().
-bool RunEventLoopUntil(const std::function<bool()>& done, int boundMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer tick;
-  tick.setInterval(5);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (done() || clock.elapsed() > boundMs) loop.quit();
-  });
-  tick.start();
-  if (!done()) loop.exec();
-  return done();
-}
-
-// Lets the event loop run for a while (for events that must not come).
-void RunEventLoopFor(int ms) {
-  QEventLoop loop;
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 class AudioPlayerTest : public ::testing::Test {
 protected:
@@ -63,11 +41,8 @@ protected:
 // after it has prerolled.
 enum class VolumeSet { BeforeOpen, AfterOpen };
 int PeakOfPlayback(const fs::path& file, double volume, VolumeSet when = VolumeSet::BeforeOpen) {
-  // Test processes run side by side, so each capture gets a name of its own.
-  const fs::path capture = fs::temp_directory_path() /
-                           ("vantorel_audio_capture_" + std::to_string(std::random_device{}()) +
-                            "_" + file.filename().string() + ".raw");
-  fs::remove(capture);
+  const test_common::TempFolder temp;
+  const fs::path capture = temp / (file.filename().string() + ".raw");
   AudioPlayer::SetAudioSinkDescription(
       "audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1 ! filesink location=\"" +
       capture.string() + "\"");
@@ -90,7 +65,6 @@ int PeakOfPlayback(const fs::path& file, double volume, VolumeSet when = VolumeS
                                              (static_cast<uint8_t>(bytes[i + 1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(sample)));
   }
-  fs::remove(capture);
   AudioPlayer::SetAudioSinkDescription(kRealTimeSink);
   return peak;
 }

@@ -1,5 +1,6 @@
 #include "platform/media/wave_sound.h"
 
+#include "common/temp_folder.h"
 #include "platform/media/audio_player.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,7 @@ using namespace platform;
 namespace {
 
 TEST(WaveSoundTest, PlaysAWaveResourceOfAModule) {
-  std::string pattern = (fs::temp_directory_path() / "vantorel-wave-XXXXXX").native();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
+  const test_common::TempFolder folder;
   const fs::path file = folder / "module.bin";
   std::ofstream(file, std::ios::binary) << "code";
   std::vector<BYTE> wave;
@@ -42,7 +41,6 @@ TEST(WaveSoundTest, PlaysAWaveResourceOfAModule) {
     EXPECT_EQ(PlayWaveResource(module, u"tone"), 1);
     AudioPlayer::SetAudioSinkDescription("");
   }
-  fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "platform/ui/browse_for_folder.h"
 
+#include "common/event_loop.h"
+#include "common/temp_folder.h"
 #include "platform/base/fs_path.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,20 +22,9 @@
 
 namespace fs = std::filesystem;
 using platform::CBrowseForFolder;
+using test_common::RunEventLoopUntil;
 
 namespace {
-
-// Lets the event loop run until the condition holds (the folder model lists folders in the
-// background); gives up after a while so that a broken dialog fails instead of hanging.
-bool WaitUntil(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > 10000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 QDialog* OpenPicker() {
   return qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -52,7 +42,7 @@ QPersistentModelIndex ChildNamed(QTreeView* tree, const QPersistentModelIndex& p
   tree->expand(parent);
   if (model->canFetchMore(parent)) model->fetchMore(parent);
   QPersistentModelIndex found;
-  WaitUntil([&] {
+  RunEventLoopUntil([&] {
     for (int row = 0; row < model->rowCount(parent); ++row) {
       const QModelIndex index = model->index(row, 0, parent);
       if (index.data().toString() == name) found = index;
@@ -68,7 +58,7 @@ int RunPicker(CBrowseForFolder& picker, std::u16string& path,
   bool driven = false;
   QTimer::singleShot(0, [&] {
     QDialog* dialog = nullptr;
-    if (!WaitUntil([&] { return (dialog = OpenPicker()) != nullptr; })) return;
+    if (!RunEventLoopUntil([&] { return (dialog = OpenPicker()) != nullptr; })) return;
     driven = true;
     driver(dialog);
     if (dialog->isVisible()) // a driver that stopped early must not leave the dialog open
@@ -81,20 +71,12 @@ int RunPicker(CBrowseForFolder& picker, std::u16string& path,
 
 class BrowseForFolderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantorel-browse-XXXXXX").native();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   std::u16string Wide(const std::string& relative) const {
     return platform::FromFsPath(relative.empty() ? root_ : root_ / relative);
   }
 
-  fs::path root_;
+  test_common::TempFolder temp_;
+  const fs::path root_ = temp_.Path();
 };
 
 TEST_F(BrowseForFolderTest, SettingsAndFolderCreation) {
@@ -131,7 +113,7 @@ TEST_F(BrowseForFolderTest, AcceptsThePreselectedFolderAndRejects) {
   QString status;
   const int accepted = RunPicker(picker, path, [&](QDialog* dialog) {
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("statusText"));
-    WaitUntil([&] { return !label->text().isEmpty(); });
+    RunEventLoopUntil([&] { return !label->text().isEmpty(); });
     status = label->text();
     EXPECT_FALSE(dialog->findChild<QLineEdit*>(QStringLiteral("folderEdit"))->isVisible());
     Press(dialog, QDialogButtonBox::Ok);
