@@ -28,11 +28,11 @@ struct HandRecord {
 // header counts count records (all of them by default); the trailer's total length is total
 // (directory + data + header + trailer by default).
 struct HandContainer {
-  HandContainer(std::string prefix, std::string data, std::vector<HandRecord> records,
-                bool olderForm = false, std::optional<std::uint32_t> count = std::nullopt,
-                std::optional<std::uint32_t> total = std::nullopt)
-      : prefix(std::move(prefix)), data(std::move(data)), records(std::move(records)),
-        olderForm(olderForm), count(count), total(total) {}
+  HandContainer(std::string prefixBytes, std::string dataBytes, std::vector<HandRecord> heads,
+                bool older = false, std::optional<std::uint32_t> counted = std::nullopt,
+                std::optional<std::uint32_t> totalLength = std::nullopt)
+      : prefix(std::move(prefixBytes)), data(std::move(dataBytes)), records(std::move(heads)),
+        olderForm(older), count(counted), total(totalLength) {}
 
   std::string prefix, data;
   std::vector<HandRecord> records;
