@@ -62,34 +62,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RECT* part = whole ? nullptr : &source;
     switch (in.ConsumeIntegralInRange(0, 9)) {
     case 0: {
-      LxSelectedBitmap to(target);
+      LxSelectedBitmap to(target.GetHandle());
       picture.DrawAt(to, Coordinate(in), Coordinate(in), opacity, part, Mode(in));
       break;
     }
     case 1: {
-      LxSelectedBitmap to(target);
+      LxSelectedBitmap to(target.GetHandle());
       picture.DrawInRect(to, Rect(in), opacity, part, Mode(in));
       break;
     }
     case 2:
-      picture.DrawInRectOnBitmap(target, Rect(in), opacity, part, Mode(in));
+      picture.DrawInRectOnBitmap(target.GetHandle(), Rect(in), opacity, part, Mode(in));
       break;
     case 3: {
       const double smallest = in.ConsumeFloatingPointInRange(0.0, 1.0);
       const double largest = in.ConsumeFloatingPointInRange(0.0, 1.0);
-      LxSelectedBitmap to(target);
+      LxSelectedBitmap to(target.GetHandle());
       picture.DrawBadge(to, Rect(in), opacity, smallest, largest);
       break;
     }
     case 4: {
       const double smallest = in.ConsumeFloatingPointInRange(0.0, 1.0);
       const double largest = in.ConsumeFloatingPointInRange(0.0, 1.0);
-      picture.DrawBadgeOnBitmap(target, opacity, smallest, largest);
+      picture.DrawBadgeOnBitmap(target.GetHandle(), opacity, smallest, largest);
       break;
     }
     case 5: {
       // Scaled pictures stay within 64 x 64, however many steps scale them up.
-      const SIZE now = LxGetBitmapSize(picture);
+      const SIZE now = LxGetBitmapSize(picture.GetHandle());
       const double most = 64.0 / std::max<LONG>({now.cx, now.cy, 1});
       picture.Scale(in.ConsumeFloatingPointInRange(-1.0, most), Mode(in), Coordinate(in),
                     in.ConsumeBool());
