@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -15,8 +16,8 @@
 
 namespace {
 
-WORD Clamp16(int v) {
-  return static_cast<WORD>(std::clamp(v, 0, 0xFFFF));
+WORD Clamp16(std::int64_t v) {
+  return static_cast<WORD>(std::clamp<std::int64_t>(v, 0, 0xFFFF));
 }
 
 // Region data being built: the header followed by room for rectangles, in the standard layout.
@@ -101,9 +102,10 @@ int LxAdjustHls(HBITMAP bitmap, int hueShift, int lightnessShift, int saturation
     for (LONG x = 0; x < v.width; ++x, p += bytes) {
       WORD h, l, s;
       LxRgbChannelsToHls(p[2], p[1], p[0], &h, &l, &s);
-      h = static_cast<WORD>((h + hueShift) & 0xFFFF);
-      l = Clamp16(l + lightnessShift);
-      s = Clamp16(s + saturationShift);
+      // In 64 bits: a shift may be anything an int holds.
+      h = static_cast<WORD>((std::int64_t{h} + hueShift) & 0xFFFF);
+      l = Clamp16(std::int64_t{l} + lightnessShift);
+      s = Clamp16(std::int64_t{s} + saturationShift);
       if (bytes == 3)
         LxHlsToBgr(h, l, s, p);
       else

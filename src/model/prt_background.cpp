@@ -3,6 +3,7 @@
 #include "graphics/alpha_blend.h"
 #include "graphics/dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/opacity.h"
 #include "model/property_factory.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
@@ -277,7 +278,7 @@ void CPrtBackground::Paint(HBITMAP target, const RECT* rect) const {
   const Rect64 r{frame.left, frame.top, frame.right, frame.bottom};
   const Int64 rw = r.right - r.left, rh = r.bottom - r.top;
   if (rw <= 0 || rh <= 0 || pw <= 0 || ph <= 0) return;
-  const int alpha = opacity * 255 / 100;
+  const int alpha = OpacityToAlpha(opacity);
   auto draw = [&](Int64 x, Int64 y, Int64 w, Int64 h, Int64 sx, Int64 sy, Int64 sw, Int64 sh) {
     LxAlphaBlendBitmap(target, ToInt(x), ToInt(y), ToInt(w), ToInt(h), picture, ToInt(sx),
                        ToInt(sy), ToInt(sw), ToInt(sh), HALFTONE, alpha);

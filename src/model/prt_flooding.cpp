@@ -4,6 +4,7 @@
 #include "graphics/dib.h"
 #include "graphics/gradient.h"
 #include "graphics/lx_dib.h"
+#include "model/opacity.h"
 #include "model/property_factory.h"
 
 CPrtFlooding::CPrtFlooding(int ownerType, int stateKind) : CPropertyBase(PropertyTypeFlooding) {
@@ -159,7 +160,7 @@ void CPrtFlooding::Paint(HBITMAP target, const RECT* rect) const {
   if (opacity >= 100) {
     LxCopyBitmapRect(target, &point, scratch, &source);
   } else {
-    LxBlendBitmapRect(target, &point, scratch, &source, opacity * 255 / 100);
+    LxBlendBitmapRect(target, &point, scratch, &source, OpacityToAlpha(opacity));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/gauss.h"
 #include "graphics/lx_dib.h"
 #include "graphics/picture_alpha.h"
+#include "model/opacity.h"
 #include "model/property_factory.h"
 #include "platform/gdi/gdi_object.h"
 
@@ -136,7 +137,7 @@ HBITMAP CPrtShadow::MakeShadowDib(HBITMAP bitmap) const {
   const SIZE size = LxGetBitmapSize(bitmap);
   HBITMAP shadow = LxCreateDib32(nullptr, size.cx + 2 * r, size.cy + 2 * r, 0);
   if (!shadow) return nullptr;
-  LxDrawShadow(shadow, r, r, bitmap, GetUsableBlur() / 10.0, opacity * 255 / 100, color);
+  LxDrawShadow(shadow, r, r, bitmap, GetUsableBlur() / 10.0, OpacityToAlpha(opacity), color);
   return shadow;
 }
 
@@ -158,7 +159,7 @@ HBITMAP CPrtShadow::Render(HBITMAP bitmap, int combine) const {
   CLxDib mask(LxMaskFromColor(bitmap, 255, 0, 0));
   const int d = ((s.right - s.left) - (q.right - q.left)) / 2;
   LxDrawShadow(out, static_cast<int>(s.left - uLeft + d), static_cast<int>(s.top - uTop + d), mask,
-               GetUsableBlur() / 10.0, opacity * 255 / 100, color);
+               GetUsableBlur() / 10.0, OpacityToAlpha(opacity), color);
   if (combine) {
     POINT at{static_cast<LONG>(q.left - uLeft), static_cast<LONG>(q.top - uTop)};
     LxBlendBitmapRect(out, &at, bitmap, nullptr, 255);

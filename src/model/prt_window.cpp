@@ -20,6 +20,12 @@ int PercentOf(int value, int percent) {
   return ClampToInt(static_cast<long long>(value) * percent / 100);
 }
 
+// rect moved edge by edge, in 64 bits and held within the int range.
+RECT MoveEdges(const RECT& rect, long long left, long long top, long long right, long long bottom) {
+  return RECT{ClampToInt(rect.left + left), ClampToInt(rect.top + top),
+              ClampToInt(rect.right + right), ClampToInt(rect.bottom + bottom)};
+}
+
 } // namespace
 
 SIZE GetDesktopSize() {
@@ -501,13 +507,13 @@ RECT CPrtBaseWndStyle::GetChildRect(const RECT& objectRect) const {
 // --- Window settings ---------------------------------------------------------------------
 
 RECT FrameAroundClient(const RECT& client, const WindowFrame& frame) {
-  return RECT{client.left - frame.left, client.top - frame.top, client.right + frame.right,
-              client.bottom + frame.bottom};
+  return MoveEdges(client, -static_cast<long long>(frame.left), -static_cast<long long>(frame.top),
+                   frame.right, frame.bottom);
 }
 
 RECT ClientInsideFrame(const RECT& window, const WindowFrame& frame) {
-  return RECT{window.left + frame.left, window.top + frame.top, window.right - frame.right,
-              window.bottom - frame.bottom};
+  return MoveEdges(window, frame.left, frame.top, -static_cast<long long>(frame.right),
+                   -static_cast<long long>(frame.bottom));
 }
 
 POINT GetMenuWindowPosition(const CPrtWndPosition* position, SIZE desktop, SIZE window) {
@@ -542,15 +548,14 @@ MenuWindowPlacement ComputeMenuWindowPlacement(const CPrtWndSize& size,
     placement.client = RECT{0, 0, pageSize.cx, pageSize.cy};
     placement.window = FrameAroundClient(placement.client, frame);
   }
-  const SIZE outer{placement.window.right - placement.window.left,
-                   placement.window.bottom - placement.window.top};
+  const SIZE outer{
+      ClampToInt(static_cast<long long>(placement.window.right) - placement.window.left),
+      ClampToInt(static_cast<long long>(placement.window.bottom) - placement.window.top)};
   const POINT topLeft = GetMenuWindowPosition(position, desktop, outer);
-  const LONG dx = topLeft.x - placement.window.left;
-  const LONG dy = topLeft.y - placement.window.top;
-  placement.window = RECT{placement.window.left + dx, placement.window.top + dy,
-                          placement.window.right + dx, placement.window.bottom + dy};
-  placement.client = RECT{placement.client.left + dx, placement.client.top + dy,
-                          placement.client.right + dx, placement.client.bottom + dy};
+  const long long dx = static_cast<long long>(topLeft.x) - placement.window.left;
+  const long long dy = static_cast<long long>(topLeft.y) - placement.window.top;
+  placement.window = MoveEdges(placement.window, dx, dy, dx, dy);
+  placement.client = MoveEdges(placement.client, dx, dy, dx, dy);
   return placement;
 }
 

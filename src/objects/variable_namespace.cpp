@@ -21,6 +21,8 @@ bool IsStorableType(int typeId) {
 CVariableNamespace::CVariableNamespace() {
   SetTypeId(ObjectTypeNamespace);
   NewGuid();
+  // The header record first, as in every object: it carries the namespace's name.
+  AddPropertyToList(&GetHead());
   AddPropertyToList(&record_);
   AddSubStorage(CreateSubStorage(SubStorageNamespaces));
   AddSubStorage(CreateSubStorage(SubStorageVariables));

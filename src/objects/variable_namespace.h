@@ -10,7 +10,8 @@
 
 class CVariableNamespace : public CMultiStorage<CMenuObject> {
 public:
-  // A new id; the namespace and variable sub-storages; the record in the property list.
+  // A new id; the namespace and variable sub-storages; the header record and the namespace
+  // record in the property list.
   CVariableNamespace();
 
   // Only namespaces (19), registry variables (39) and project variables (40).

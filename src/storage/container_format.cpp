@@ -109,26 +109,39 @@ bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Direct
   if (out.directorySize > room || out.dataSize > room - out.directorySize) return false;
   out.end = end;
   out.dataStart = room - out.directorySize - out.dataSize;
+  if (reader == Reader::Older) {
+    // The older form places its data area by the total length: file end minus that length. It
+    // may reach in front of the data written back to back before the directory, never beyond
+    // the start of the file, and its data area ends before the directory.
+    const UINT64 total = GetU32(trailer + 4);
+    if (total > end || total < fixedTail + out.directorySize + out.dataSize) return false;
+    out.dataStart = end - total;
+  }
   // Every record takes at least 52 bytes of the directory.
   if (out.entryCount > out.directorySize / kOldRecordHeadSize) return false;
-  if (out.entryCount == 0) return out.dataSize == 0;
 
   std::vector<BYTE> dir(out.directorySize);
-  if (!ReadExact(file, room - out.directorySize, dir.data(), dir.size())) return false;
+  if (out.entryCount > 0 && !ReadExact(file, room - out.directorySize, dir.data(), dir.size()))
+    return false;
   out.records.reserve(out.entryCount);
+  // Records are parsed up to the entry count; directory bytes behind them are not read. Entries
+  // need not tile the data area (a gap is free space, two entries may share bytes), but each
+  // lies inside it.
   std::size_t pos = 0;
   UINT64 tiled = 0;
+  out.tiled = true;
   while (out.records.size() < out.entryCount) {
     Record record;
     if (pos >= dir.size() || !ParseRecord(dir.data(), dir.size(), pos, reader, record))
       return false;
-    // Entries follow each other without gaps or overlaps from the start of the data area.
-    if (record.offset != tiled || record.size > out.dataSize - tiled) return false;
+    if (record.size > out.dataSize || record.offset > out.dataSize - record.size) return false;
+    out.tiled = out.tiled && record.offset == tiled;
     tiled += record.size;
     pos += record.recordLength;
     out.records.push_back(std::move(record));
   }
-  return tiled == out.dataSize;
+  out.tiled = out.tiled && tiled == out.dataSize;
+  return true;
 }
 
 void AppendRecordHead(std::string& out, UINT64 offset, UINT64 size, DWORD attributes,

@@ -13,9 +13,11 @@
 //           u32 offset, u32 size, u32 attributes, three FILETIME, u32 second-text byte count,
 //           name bytes, second-text bytes
 //
-// Entries tile the data area in directory order; free slots keep their place and size. The
-// reader checks every count, size, length and offset against the file's real size and the
-// buffers it holds, and refuses what does not fit.
+// Writers tile the data area with the entries in directory order; free slots keep their place
+// and size. Readers take entries that do not tile it as they are: a gap is free space nobody
+// recorded, two entries may cover the same bytes. The reader checks every count, size, length
+// and offset against the file's real size, the data area and the buffers it holds, and refuses
+// what does not fit.
 
 #include "platform/base/file_time.h"
 #include "platform/base/native_file.h"
@@ -58,6 +60,9 @@ struct Directory {
   UINT64 dataStart = 0; // file offset of the data area
   UINT64 end = 0;       // file offset just past the trailer
   std::vector<Record> records;
+  // The entries follow each other from the start of the data area without gaps or shared bytes
+  // and fill it, as every writer leaves them.
+  bool tiled = true;
 };
 
 // Which forms a reader takes.
@@ -71,8 +76,9 @@ bool HasTrailer(platform::NativeFile& file, UINT64 end);
 
 // Reads the directory of the container that ends at end (normally the file's size). False for
 // anything that is not a well-formed container: no magic, an unknown header size, sizes or
-// counts that do not fit the file, records that run outside the directory or entries that do not
-// tile the data area.
+// counts that do not fit the file, fewer records than the count, records that run outside the
+// directory or entries outside the data area. The current form finds the data area right in
+// front of the directory; the older reader places it at end minus the trailer's total length.
 bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Directory& out);
 
 // Appends the 56-byte head of a record of the current form; the caller appends the nameCount

@@ -65,6 +65,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   dataSize_ = 0;
   dataStart_ = 0;
   committedEnd_ = 0;
+  tiled_ = true;
   file_.Close();
   pending_.reset();
   folderStorage_.Close();
@@ -184,6 +185,7 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
     dataSize_ = dir.dataSize;
     dataStart_ = dir.dataStart;
     committedEnd_ = dir.end;
+    tiled_ = dir.tiled;
     for (const container_format::Record& record : dir.records) {
       auto entry = std::make_unique<Entry>();
       entry->headSize = record.headSize;
@@ -227,6 +229,7 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Flush() {
   std::lock_guard guard(lock_);
   if (!this->open_) return kStorageNotOpen;
   if (mode_ == kModeRead || !dirty_) return kStorageOk;
+  if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
   Plan plan = Snapshot();
   if (!CommitPlan(plan)) return kStorageWriteFailed;
   CompactIfWasteful();
@@ -390,19 +393,30 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
   UINT64 waste = 0, live = 0;
   for (const auto& entry : entries_) (entry->IsFree() ? waste : live) += entry->size;
   if (waste == 0 || (live != 0 && (waste < kCompactMinimumWaste || waste <= live))) return;
+  RewriteWhole();
+}
 
+template <class Traits> int BasicStorageOpenFile<Traits>::MakeTiled() {
+  if (tiled_) return kStorageOk;
+  if (!RewriteWhole()) return kStorageWriteFailed;
+  tiled_ = true;
+  return kStorageOk;
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::RewriteWhole() {
+  if (pending_ || mode_ == kModeRead) return false;
   platform::TempFile temp;
-  if (!temp.Create(realPath_.parent_path(), kTempPrefix, kTempSuffix)) return;
+  if (!temp.Create(realPath_.parent_path(), kTempPrefix, kTempSuffix)) return false;
   platform::NativeFile& out = temp.File();
   // The bytes in front of the container stay as they are.
-  if (!platform::CopyFileBytes(file_, 0, out, 0, dataStart_)) return;
+  if (!platform::CopyFileBytes(file_, 0, out, 0, dataStart_)) return false;
   Plan plan;
   UINT64 offset = 0;
   for (const auto& entry : entries_) {
     if (entry->IsFree()) continue;
     if (!platform::CopyFileBytes(file_, dataStart_ + entry->offset, out, dataStart_ + offset,
                                  entry->size))
-      return;
+      return false;
     plan.push_back(Slot::Continuing(*entry));
     plan.back().offset = offset;
     offset += entry->size;
@@ -411,7 +425,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
   if (!BuildPlanTail(plan, tail) ||
       out.WriteAt(dataStart_ + offset, tail.data(), tail.size()) != tail.size() ||
       !temp.ReplaceKeepingPermissions(realPath_))
-    return;
+    return false;
   file_ = temp.Release();
   committedEnd_ = dataStart_ + offset + tail.size();
   entryCount_ = static_cast<DWORD>(plan.size());
@@ -419,6 +433,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
                                       container_format::kTrailerSize);
   dataSize_ = offset;
   ApplyPlan(plan);
+  return true;
 }
 
 // --- Changes -----------------------------------------------------------------------------------
@@ -430,6 +445,8 @@ int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT
                                               View name) {
   Entry* replaced = FindNoCase(name);
   if (replaced && replaced->readers > 0) return kStorageAlreadyOpen;
+  if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
+  replaced = FindNoCase(name);
 
   Plan plan = Snapshot();
   // Best fit among the free slots (all of them free on disk too): the smallest that is large
@@ -513,6 +530,8 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Delete(View name) {
   Entry* entry = FindNoCase(name);
   if (!entry) return kStorageNotFound;
   if (entry->readers > 0) return kStorageAlreadyOpen;
+  if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
+  entry = FindNoCase(name);
   Plan plan = Snapshot();
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].existing == entry) {

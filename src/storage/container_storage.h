@@ -15,7 +15,9 @@
 // Mode 8 builds the new container in a temporary file in the container's folder, which is renamed
 // over the old file when the first change (or Close) is written back; until then the old file
 // stays as it was. When free space grows larger than what the entries hold, the container is
-// rewritten without it into a temporary file that is renamed over the old one.
+// rewritten without it into a temporary file that is renamed over the old one. A container read
+// with entries that do not tile its data area (gaps, or two entries over the same bytes) is
+// rewritten that way before its first change.
 //
 // Temporary files (of write handles, of mode 8 and of rewrites) get unique names "ufs*.tmp" in
 // the container's folder and are kept open while they are used.
@@ -194,6 +196,14 @@ private:
   void ApplyPlan(Plan& plan);
   // Rewrites the container without free space when that space has grown large.
   void CompactIfWasteful();
+  // Writes the whole container anew into a temporary file renamed over the old one: the entries
+  // back to back in directory order, each with bytes of its own, and no free space. False (the
+  // container as before) on failure.
+  bool RewriteWhole();
+  // A directory read with entries that do not tile the data area (gaps, shared bytes) is
+  // rewritten whole before the first change, so that a change never writes over bytes another
+  // entry still holds: 1, or -8 when the rewrite failed (nothing changed).
+  int MakeTiled();
   // The new entry's data from source (size bytes) into the container, then the directory.
   int AddFromFile(platform::NativeFile& source, UINT64 size, DWORD attributes,
                   const FILETIME& creation, const FILETIME& lastWrite, const FILETIME& lastAccess,
@@ -214,6 +224,8 @@ private:
   UINT64 dataStart_ = 0;
   // The length of the file as last written whole (data, directory, header and trailer).
   UINT64 committedEnd_ = 0;
+  // The entries tile the data area (always, unless a directory read said otherwise).
+  bool tiled_ = true;
   bool dirty_ = true;
   int useCount_ = 0;
   std::recursive_mutex lock_;

@@ -5,6 +5,7 @@
 #include "storage/resource_package.h"
 #include "storage/string_utils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -77,27 +78,45 @@ int CopyIconFromIcoFile(platform::ResourceUpdate& update, std::u16string_view fi
       Le16(header + 2) != 1)
     return 0;
   const std::size_t count = Le16(header + 4);
+  const long long directoryEnd =
+      static_cast<long long>(kIconHeaderSize + kIconFileEntrySize * count);
+  if (directoryEnd > size) return 0;
+  std::vector<BYTE> directory(kIconFileEntrySize * count);
+  if (!directory.empty() && !ReadAt(in.get(), static_cast<long long>(kIconHeaderSize),
+                                    directory.data(), directory.size()))
+    return 0;
+  // Each image lies behind the directory and inside the file, and no two share bytes: what is
+  // read and held (and written) is never more than the file itself.
+  struct Image {
+    long long offset, bytes;
+  };
+  std::vector<Image> images(count);
+  for (std::size_t d = 0; d < count; ++d) {
+    images[d] = {Le32(&directory[kIconFileEntrySize * d + 12]),
+                 Le32(&directory[kIconFileEntrySize * d + 8])};
+    if (images[d].offset < directoryEnd || images[d].bytes > size - images[d].offset) return 0;
+  }
+  std::vector<Image> byOffset = images;
+  std::sort(byOffset.begin(), byOffset.end(),
+            [](const Image& a, const Image& b) { return a.offset < b.offset; });
+  for (std::size_t i = 1; i < byOffset.size(); ++i) {
+    if (byOffset[i].offset < byOffset[i - 1].offset + byOffset[i - 1].bytes) return 0;
+  }
+
   std::vector<BYTE> group(header, header + sizeof(header));
   std::vector<BYTE> image;
   for (std::size_t d = 0; d < count; ++d) {
-    BYTE entry[kIconFileEntrySize];
-    if (!ReadAt(in.get(), static_cast<long long>(kIconHeaderSize + kIconFileEntrySize * d), entry,
-                sizeof(entry)))
-      return 0;
-    const std::uint32_t bytes = Le32(entry + 8);
-    const std::uint32_t offset = Le32(entry + 12);
-    // An image that lies beyond the file fails before anything is allocated for it.
-    if (offset > size || bytes > size - offset) return 0;
     try {
-      image.resize(bytes);
+      image.resize(static_cast<std::size_t>(images[d].bytes));
     } catch (const std::bad_alloc&) {
       return 0;
     }
     const WORD id = static_cast<WORD>(d + 1);
-    if (!ReadAt(in.get(), offset, image.data(), image.size()) ||
+    if (!ReadAt(in.get(), images[d].offset, image.data(), image.size()) ||
         !update.Update(platform::RT_ICON, id, platform::kResourceLanguageEnUs, image.data(),
                        image.size()))
       return 0;
+    const BYTE* entry = &directory[kIconFileEntrySize * d];
     group.insert(group.end(), entry, entry + 12);
     group.push_back(static_cast<BYTE>(id));
     group.push_back(static_cast<BYTE>(id >> 8));

@@ -14,5 +14,6 @@
 int CopyIconFromModule(platform::ResourceUpdate& update, std::u16string_view module, int index,
                        WORD targetId);
 // Copies the images of an ".ico" file as icons 1, 2, ... and their group under targetId.
-// 1 on success, 0 on any failed read or update.
+// 1 on success, 0 on any failed read or update, and for a file whose images overlap each other
+// or its directory, or lie beyond its end.
 int CopyIconFromIcoFile(platform::ResourceUpdate& update, std::u16string_view file, WORD targetId);

@@ -419,9 +419,14 @@ bool CUnfsFile::Rewrite() {
   // The bytes in front of an existing container stay; a new one has none.
   const UINT64 start = create_ ? 0 : dataStart_;
   if (!platform::CopyFileBytes(file_, 0, out.File(), 0, start)) return false;
+  // The entries are laid out back to back in directory order, as they were read when the
+  // container tiled its data area; one whose bytes a read directory let it share with another
+  // gets its own copy.
   UINT64 end = start;
-  for (const CUnfsEntry& entry : entries_) {
-    end = start + entry.offset + entry.size;
+  for (CUnfsEntry& entry : entries_) {
+    if (end - start > 0xFFFFFFFFu) return false;
+    entry.offset = static_cast<DWORD>(end - start);
+    end += entry.size;
     if (entry.IsFree()) continue; // stale bytes, never read
     platform::NativeFile& from = entry.staged ? staging_->File() : file_;
     if (!platform::CopyFileBytes(from, entry.source, out.File(), start + entry.offset, entry.size))

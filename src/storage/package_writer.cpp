@@ -79,6 +79,10 @@ std::size_t CResourcePackage::AddFile(std::u16string_view source, std::u16string
   std::u16string stored = CombinePath(storedFolder, MakeRelativePath(base, source));
   // Stored names are Windows names: the file system's "/" becomes "\".
   std::replace(stored.begin(), stored.end(), u'/', u'\\');
+  // Only a name the reader extracts is stored: a source outside the base folder keeps its full
+  // path, which no reader writes anywhere.
+  std::vector<std::u16string> components;
+  if (stored.size() > kMaxNameLength || !SplitStoredName(stored, components)) return 0;
   files_.Set(std::u16string(source), stored, true);
   return files_.Size();
 }

@@ -72,6 +72,12 @@ bool SplitStoredName(std::u16string_view name, std::vector<std::u16string>& comp
     while (end < name.size() && !storage_detail::IsSeparator<storage_detail::WideNames>(name[end]))
       ++end;
     const std::u16string_view part = name.substr(start, end - start);
+    // Two separators in a row count as one, as the Windows file system takes them; a name that
+    // ends in a separator names no file.
+    if (part.empty() && end < name.size()) {
+      start = end + 1;
+      continue;
+    }
     if (part != u".") {
       if (!platform::IsPlainName(part)) {
         components.clear();

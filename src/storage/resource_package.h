@@ -139,7 +139,9 @@ public:
   // --- Writing -------------------------------------------------------------------------------
 
   // Stores the source under CombinePath(storedFolder, MakeRelativePath(base, source)) (with "\"
-  // separators); answers the number of files in the map.
+  // separators); answers the number of files in the map. A name that the reader would refuse (a
+  // source outside the base folder keeps its full path; a stored folder may climb out) is not
+  // stored: the answer is then 0 and the map stays as it was.
   std::size_t AddFile(std::u16string_view source, std::u16string_view base,
                       std::u16string_view storedFolder);
   // AddFile of every file below folder (recursing), with folder as base.
@@ -205,7 +207,7 @@ private:
 };
 
 // Splits a stored name into the components of a path inside a target folder ("\" and "/"
-// separate them; "." components are dropped). False for a name that is absolute in any form
-// ("/x", "\x", "C:\x", "C:x", "\\server\x"), has a ".." or an empty component, holds a NUL or
-// names nothing.
+// separate them, several in a row count as one; "." components are dropped). False for a name
+// that is absolute in any form ("/x", "\x", "C:\x", "C:x", "\\server\x"), has a ".." component,
+// ends in a separator, holds a NUL or names nothing.
 bool SplitStoredName(std::u16string_view name, std::vector<std::u16string>& components);

@@ -39,6 +39,13 @@ std::optional<unfs::Settings> ReadSavedRecord(const fs::path& file) {
   return record;
 }
 
+// The text saved under a key of the record.
+std::u16string SavedText(unfs::Settings& record, const char* key) {
+  std::u16string text;
+  record.SelectNamedKey(key).ReadWString(text);
+  return text;
+}
+
 // A project with persistent variables: score (integer), ratio (number), greeting (text),
 // flag (boolean), page.level (integer on a page), and a variable that is not persistent.
 struct SavedTree {
@@ -202,6 +209,64 @@ TEST_F(SavedVariablesTest, NamesOutsideTheAnsiCodePageKeepTheirOwnKeys) {
   EXPECT_EQ(Held(first).text, "1");
   EXPECT_EQ(Held(second).text, "2");
   EXPECT_EQ(Held(accented).text, "3");
+}
+
+// Two namespaces holding a persistent variable of the same name, stored in a project record and
+// loaded again: the namespaces keep their names, the variables their dotted full names, and each
+// saved value comes back to its own variable.
+TEST_F(SavedVariablesTest, NamespacedVariablesKeepTheirFullNamesThroughAProjectRecord) {
+  std::vector<std::uint8_t> bytes;
+  {
+    Project project;
+    for (const char16_t* name : {u"Space", u"Other"}) {
+      CVariableNamespace* space = Add(project, std::make_unique<CVariableNamespace>());
+      ASSERT_NE(space, nullptr);
+      space->GetHead().SetName(name);
+      SavedTree::Persistent(*space, u"inner", VariableInteger, u"1");
+    }
+    unfs::Settings record;
+    ASSERT_EQ(project.Serialize(kSerializeAll, record, 1), 1);
+    bytes.assign(record.GetRecordData(), record.GetRecordData() + record.GetRecordSize());
+  }
+  auto load = [&bytes](Project& project) {
+    unfs::Settings record;
+    record.LoadFromMemory(bytes.data(), bytes.size());
+    ASSERT_EQ(project.Serialize(kSerializeAll, record, 0), 1);
+    StartRunning(project);
+  };
+  // The variable inner of the namespace at index.
+  auto variable = [](Project& project, int index) {
+    CMenuObject* space = project.GetSubStorageList(SubStorageNamespaces)->GetAt(index);
+    return dynamic_cast<CMenuVariable*>(space->GetVariableList()->FindByName(u"inner"));
+  };
+
+  {
+    Project loaded;
+    load(loaded);
+    CObjectStorageBase* spaces = loaded.GetSubStorageList(SubStorageNamespaces);
+    ASSERT_EQ(spaces->GetCount(), 2);
+    EXPECT_EQ(spaces->GetAt(0)->GetName(), u"Space");
+    EXPECT_EQ(spaces->GetAt(1)->GetName(), u"Other");
+    CMenuVariable* space = variable(loaded, 0);
+    CMenuVariable* other = variable(loaded, 1);
+    ASSERT_TRUE(space && other);
+    ASSERT_NE(space, other);
+    EXPECT_EQ(dynamic_cast<CMenuObject*>(space)->GetFullName(), u"Space.inner");
+    EXPECT_EQ(dynamic_cast<CMenuObject*>(other)->GetFullName(), u"Other.inner");
+    Set(space, ValueKindNumber, u"5");
+    Set(other, ValueKindNumber, u"6");
+    ASSERT_EQ(SaveSavedVariables(loaded, file_), 1);
+  }
+  std::optional<unfs::Settings> record = ReadSavedRecord(file_);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(SavedText(*record, "Space.inner"), u"5");
+  EXPECT_EQ(SavedText(*record, "Other.inner"), u"6");
+
+  Project again;
+  load(again);
+  ASSERT_EQ(RestoreSavedVariables(again, file_), 1);
+  EXPECT_EQ(Read(variable(again, 0)), (Value{ValueKindNumber, "5"}));
+  EXPECT_EQ(Read(variable(again, 1)), (Value{ValueKindNumber, "6"}));
 }
 
 TEST_F(SavedVariablesTest, MissingFileOrKeyKeepsInitialValues) {

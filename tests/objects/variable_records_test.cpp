@@ -243,6 +243,30 @@ TEST_F(VariableRecordsTest, NamespacesHoldVariablesAndNamespacesOnly) {
   EXPECT_EQ(loaded->GetSecond(), 0);
 }
 
+TEST_F(VariableRecordsTest, ANamespaceKeepsItsHeaderRecordFirst) {
+  CVariableNamespace space;
+  ASSERT_EQ(space.GetPropertyList().GetCount(), 2);
+  EXPECT_EQ(space.GetPropertyList().GetAt(0), &space.GetHead());
+  EXPECT_EQ(space.GetPropertyList().GetAt(1), &space.GetRecord());
+
+  // A namespace stored with its namespace record only (no header) loads without a name.
+  space.GetRecord().SetName("Space");
+  unfs::Settings nested;
+  space.GetRecord().Serialize(kSerializeAll, nested, 1);
+  unfs::Settings list;
+  list.SelectKey(1).WriteNested(nested);
+  list.SelectKey(0).WriteInt32(1);
+  unfs::Settings own;
+  own.SelectKey(kObjectKeyProperties).WriteNested(list);
+  unfs::Settings object; // the storage record: the namespace's own record under key 100
+  object.SelectKey(100).WriteNested(own);
+  object.SetMode(0);
+  CVariableNamespace loaded;
+  ASSERT_EQ(loaded.Serialize(kSerializeAll, object, 0), 1);
+  EXPECT_EQ(loaded.GetName(), u"");
+  EXPECT_EQ(loaded.GetRecord().GetName(), "Space");
+}
+
 TEST_F(VariableRecordsTest, ATreeOfNamespacesAndVariablesIsStoredAndLoaded) {
   Project project;
   CVariableNamespace* space = Add(project, std::make_unique<CVariableNamespace>());

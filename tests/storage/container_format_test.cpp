@@ -227,7 +227,6 @@ TEST(ContainerFormat, DamagedSizesAndCountsAreRefused) {
       {"record length zero", first - 4, 0},
       {"record length beyond directory", first - 4, 500},
       {"name count beyond record", first - 52, 200},
-      {"offset gap", second - 8, 1},
       {"size beyond data", second - 16, 1000},
       {"size high half", second - 20, 0x80000000u},
   };

@@ -136,6 +136,26 @@ TEST(PackageWriter, FileTableEntriesAndProgress) {
   EXPECT_EQ(FilesBelow(temp / "work"), std::vector<std::string>{"big.bin"});
 }
 
+TEST(PackageWriter, NamesTheReaderRefusesAreNeverStored) {
+  TempFolder temp;
+  WriteAll(temp / "base" / "in.txt", "inside");
+  WriteAll(temp / "elsewhere" / "out.txt", "outside");
+  CResourcePackage writer;
+  const std::u16string base = W(temp / "base");
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"Res"), 1u);
+  // Outside the base folder, or a stored folder that is absolute or climbs out.
+  EXPECT_EQ(writer.AddFile(W(temp / "elsewhere" / "out.txt"), base, u"Res"), 0u);
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"..\\up"), 0u);
+  EXPECT_EQ(writer.AddFile(W(temp / "base" / "in.txt"), base, u"C:\\abs"), 0u);
+  EXPECT_EQ(writer.Files().Size(), 1u);
+
+  ASSERT_EQ(writer.WriteFileTable(W(temp / "t.dat"), 0, false), 0);
+  EXPECT_EQ(U32At(ReadAll(temp / "t.dat"), 0), 1u);
+  CResourcePackage reader;
+  EXPECT_EQ(reader.ExtractFiles(W(temp / "t.dat"), W(temp / "work"), 0, 0, false), 1);
+  EXPECT_EQ(FilesBelow(temp / "work"), std::vector<std::string>{"Res/in.txt"});
+}
+
 TEST(PackageWriter, SinkStopsTheTable) {
   TempFolder temp;
   WriteAll(temp / "src" / "a", Pattern(3 * kMiB, 1));
@@ -319,6 +339,52 @@ TEST(IconCopier, CopiesAGroupOfAModule) {
     ASSERT_EQ(package.ReplaceIcon(W(copy), W(exe), 0), 1);
     EXPECT_EQ(Load(copy, platform::RT_GROUP_ICON, 128), Load(exe, platform::RT_GROUP_ICON, 128));
   }
+}
+
+// An icon file laid out by hand: the header, one directory entry per image (size and offset as
+// given), then the bytes behind the directory.
+std::string IconFile(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& images,
+                     const std::string& bytes) {
+  std::string out("\0\0\1\0", 4);
+  out.push_back(static_cast<char>(images.size()));
+  out.push_back('\0');
+  for (const auto& [size, offset] : images) {
+    out += std::string("\x10\x10\0\0\1\0\x20\0", 8);
+    PutU32(out, size);
+    PutU32(out, offset);
+  }
+  return out + bytes;
+}
+
+TEST(IconCopier, ImagesLieInsideTheFileWithoutSharingBytes) {
+  TempFolder temp;
+  const fs::path exe = temp / "player";
+  fs::copy_file("/bin/true", exe);
+  const std::string before = ReadAll(exe);
+  const std::string bytes = "AAAABBBBBB";
+  // Two entries make a directory of 6 + 32 bytes.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> images;
+    int answer;
+  };
+  const Case cases[] = {
+      {"two entries over the same bytes", {{10, 38}, {10, 38}}, 0},
+      {"two images that overlap", {{5, 38}, {6, 42}}, 0},
+      {"an image over the directory", {{4, 30}, {6, 42}}, 0},
+      {"an image beyond the end", {{4, 38}, {7, 42}}, 0},
+      {"two images back to back", {{4, 38}, {6, 42}}, 1},
+  };
+  for (const Case& c : cases) {
+    WriteAll(temp / "hand.ico", IconFile(c.images, bytes));
+    CResourcePackage package;
+    EXPECT_EQ(package.ReplaceIcon(W(exe), W(temp / "hand.ico"), 0), c.answer) << c.what;
+    if (c.answer == 0) {
+      EXPECT_EQ(ReadAll(exe), before) << c.what;
+    }
+  }
+  EXPECT_EQ(Load(exe, platform::RT_ICON, 1), Slice(bytes, 0, 4));
+  EXPECT_EQ(Load(exe, platform::RT_ICON, 2), Slice(bytes, 4, 6));
 }
 
 TEST(IconCopier, FailuresLeaveTheExecutableUnchanged) {

@@ -309,6 +309,16 @@ TEST(ResourcePackage, LongNamesNeedNoSpecialForm) {
   EXPECT_EQ(ReadAll(expected / "file.txt"), "deep");
 }
 
+TEST(ResourcePackage, SeparatorsInARowCountAsOne) {
+  TempFolder temp;
+  WriteAll(temp / "t.dat",
+           TableBuilder().File(u"e\\\\c.txt", "ec").File(u"d\\/\\f\\g.txt", "dfg").Bytes());
+  CResourcePackage reader;
+  ASSERT_EQ(reader.ExtractFiles(W(temp / "t.dat"), W(temp / "work"), 0, 0, false), 1);
+  EXPECT_EQ(FilesBelow(temp / "work"), (std::vector<std::string>{"d/f/g.txt", "e/c.txt"}));
+  EXPECT_EQ(ReadAll(temp / "work" / "e" / "c.txt"), "ec");
+}
+
 TEST(ResourcePackage, HostileNamesAreRefusedAndNothingLeavesTheWorkFolder) {
   TempFolder temp;
   const std::u16string hostile[] = {u"/abs/x",
@@ -319,7 +329,6 @@ TEST(ResourcePackage, HostileNamesAreRefusedAndNothingLeavesTheWorkFolder) {
                                     u"..\\up.txt",
                                     u"a\\..\\..\\up2.txt",
                                     u"a/../../up3.txt",
-                                    u"a\\\\b.txt",
                                     u"dir\\",
                                     u"..",
                                     std::u16string(u"nul\0x", 5)};
@@ -431,7 +440,14 @@ TEST(SplitStoredName, AcceptsRelativeNamesOnly) {
   EXPECT_EQ(parts, (std::vector<std::u16string>{u"Res", u"img", u"a.png"}));
   EXPECT_TRUE(SplitStoredName(u".\\a", parts));
   EXPECT_EQ(parts, std::vector<std::u16string>{u"a"});
+  // Separators in a row count as one.
+  EXPECT_TRUE(SplitStoredName(u"e\\\\c.txt", parts));
+  EXPECT_EQ(parts, (std::vector<std::u16string>{u"e", u"c.txt"}));
+  EXPECT_TRUE(SplitStoredName(u"a/\\/b\\\\.\\c", parts));
+  EXPECT_EQ(parts, (std::vector<std::u16string>{u"a", u"b", u"c"}));
+  using namespace std::string_view_literals;
   for (const std::u16string_view bad :
-       {u"", u".", u"/x", u"\\x", u"C:\\x", u"C:x", u"\\\\s\\x", u"a\\..\\b", u"a\\\\b", u"a\\"})
+       {u""sv, u"."sv, u"/x"sv, u"\\x"sv, u"C:\\x"sv, u"C:x"sv, u"\\\\s\\x"sv, u"a\\..\\b"sv,
+        u"a\\\\..\\b"sv, u"a\\"sv, u"a\\\\"sv, u"a\\\0b"sv})
     EXPECT_FALSE(SplitStoredName(bad, parts)) << platform::Utf16ToUtf8(bad);
 }

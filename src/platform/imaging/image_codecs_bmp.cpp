@@ -2,6 +2,7 @@
 
 #include "platform/imaging/image_codecs.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -303,8 +304,11 @@ bool DecodeIco(const BYTE* data, std::size_t size, Picture* out) {
     long long area = 0;
     int bpp = 0;
     if (bytes >= 24 && std::memcmp(p, "\x89PNG\r\n\x1A\n", 8) == 0) {
+      // PNG sides are at most 2^31 - 1; larger stored values count as that.
       ByteReader ihdr(p + 16, 8);
-      area = static_cast<long long>(ihdr.U32Be()) * ihdr.U32Be();
+      const long long width = std::min<DWORD>(ihdr.U32Be(), 0x7FFFFFFF);
+      const long long height = std::min<DWORD>(ihdr.U32Be(), 0x7FFFFFFF);
+      area = width * height;
       bpp = 32;
     } else if (bytes >= 16) {
       ByteReader dib(p, bytes);

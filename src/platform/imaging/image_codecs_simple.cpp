@@ -148,11 +148,13 @@ bool ReadPcxHeader(const BYTE* data, std::size_t size, PcxHeader* h) {
   if (xmax < xmin || ymax < ymin) return false;
   h->width = xmax - xmin + 1;
   h->height = ymax - ymin + 1;
-  const int kind = h->bpp * 100 + h->planes;
-  if (kind != 101 && kind != 104 && kind != 201 && kind != 401 && kind != 801 && kind != 803 &&
-      kind != 804)
-    return false;
-  return h->bytesPerLine > 0 && h->bytesPerLine * 8 >= h->width * h->bpp;
+  // The bit depths and plane counts the format defines: 1, 2, 4 or 8 bits in one plane, 1 bit
+  // in 4 planes (16 colours), 8 bits in 3 or 4 planes (RGB, RGBA).
+  const bool defined =
+      (h->planes == 1 && (h->bpp == 1 || h->bpp == 2 || h->bpp == 4 || h->bpp == 8)) ||
+      (h->planes == 4 && h->bpp == 1) || (h->bpp == 8 && (h->planes == 3 || h->planes == 4));
+  // Each plane's row must hold a row of pixels.
+  return defined && h->bytesPerLine > 0 && h->bytesPerLine * 8 >= h->width * h->bpp;
 }
 
 } // namespace
@@ -311,6 +313,12 @@ bool DecodePcx(const BYTE* data, std::size_t size, Picture* out) {
     }
   }
   const int w = h.width, height = h.height;
+  // Byte i of plane p of a row; every read of a row stays inside its own bytes.
+  auto at = [&](const BYTE* line, int p, std::size_t i) -> BYTE {
+    return i < static_cast<std::size_t>(h.bytesPerLine)
+               ? line[static_cast<std::size_t>(p) * h.bytesPerLine + i]
+               : 0;
+  };
   if (h.bpp == 8 && h.planes >= 3) {
     const bool alpha = h.planes == 4;
     if (!AllocatePicture(out, w, height, alpha)) return false;
@@ -318,10 +326,10 @@ bool DecodePcx(const BYTE* data, std::size_t size, Picture* out) {
       const BYTE* line = plain.data() + lineBytes * y;
       BYTE* dst = PixelRow(*out, y);
       for (int x = 0; x < w; ++x) {
-        dst[3 * x + 2] = line[x];
-        dst[3 * x + 1] = line[h.bytesPerLine + x];
-        dst[3 * x] = line[2 * h.bytesPerLine + x];
-        if (alpha) AlphaRow(*out, y)[x] = line[3 * h.bytesPerLine + x];
+        dst[3 * x + 2] = at(line, 0, x);
+        dst[3 * x + 1] = at(line, 1, x);
+        dst[3 * x] = at(line, 2, x);
+        if (alpha) AlphaRow(*out, y)[x] = at(line, 3, x);
       }
     }
     return true;
@@ -349,10 +357,9 @@ bool DecodePcx(const BYTE* data, std::size_t size, Picture* out) {
       int index = 0;
       if (h.planes == 1) {
         const int bit = x * h.bpp;
-        index = (line[bit / 8] >> (8 - h.bpp - bit % 8)) & ((1 << h.bpp) - 1);
+        index = (at(line, 0, bit / 8) >> (8 - h.bpp - bit % 8)) & ((1 << h.bpp) - 1);
       } else { // 1 bit in each of 4 planes
-        for (int p = 0; p < h.planes; ++p)
-          index |= ((line[p * h.bytesPerLine + x / 8] >> (7 - x % 8)) & 1) << p;
+        for (int p = 0; p < h.planes; ++p) index |= ((at(line, p, x / 8) >> (7 - x % 8)) & 1) << p;
       }
       dst[x] = static_cast<BYTE>(index);
     }

@@ -1,36 +1,34 @@
 #include "platform/text/rtf_format.h"
 
+#include "platform/text/rtf_keywords_p.h"
+
 namespace platform::rtf {
 
 namespace {
 
-struct UnderlineInfo {
-  const char* keyword;
-  QTextCharFormat::UnderlineStyle style;
-};
-
-constexpr UnderlineInfo kUnderlines[kUnderlineKindCount] = {
-    {"ulnone", QTextCharFormat::NoUnderline},    {"ul", QTextCharFormat::SingleUnderline},
-    {"uld", QTextCharFormat::DotLine},           {"uldash", QTextCharFormat::DashUnderline},
-    {"uldashd", QTextCharFormat::DashDotLine},   {"uldashdd", QTextCharFormat::DashDotDotLine},
-    {"uldb", QTextCharFormat::SingleUnderline},  {"ulth", QTextCharFormat::SingleUnderline},
-    {"ulw", QTextCharFormat::SingleUnderline},   {"ulwave", QTextCharFormat::WaveUnderline},
-    {"ulhwave", QTextCharFormat::WaveUnderline}, {"ululdbwave", QTextCharFormat::WaveUnderline},
-    {"ulthd", QTextCharFormat::DotLine},         {"ulthdash", QTextCharFormat::DashUnderline},
-    {"ulldash", QTextCharFormat::DashUnderline}, {"ulthldash", QTextCharFormat::DashUnderline},
-    {"ulthdashd", QTextCharFormat::DashDotLine}, {"ulthdashdd", QTextCharFormat::DashDotDotLine},
+constexpr QTextCharFormat::UnderlineStyle kUnderlineStyles[kUnderlineKindCount] = {
+    QTextCharFormat::NoUnderline,     QTextCharFormat::SingleUnderline, // none, single
+    QTextCharFormat::DotLine,         QTextCharFormat::DashUnderline,   // dotted, dash
+    QTextCharFormat::DashDotLine,     QTextCharFormat::DashDotDotLine,  // dash-dot, dash-dot-dot
+    QTextCharFormat::SingleUnderline, QTextCharFormat::SingleUnderline, // double, thick
+    QTextCharFormat::SingleUnderline, QTextCharFormat::WaveUnderline,   // words, wave
+    QTextCharFormat::WaveUnderline,   QTextCharFormat::WaveUnderline,   // heavy, double wave
+    QTextCharFormat::DotLine,         QTextCharFormat::DashUnderline,   // thick dotted, dash
+    QTextCharFormat::DashUnderline,   QTextCharFormat::DashUnderline,   // long, thick long dash
+    QTextCharFormat::DashDotLine,     QTextCharFormat::DashDotDotLine,  // thick dash-dot(-dot)
 };
 
 } // namespace
 
 const char* UnderlineKeyword(int kind) {
   if (kind < 0 || kind >= kUnderlineKindCount) kind = kUnderlineSingle;
-  return kUnderlines[kind].keyword;
+  // The table's words are NUL-terminated literals.
+  return KeywordOf(KeywordKind::Underline, kind).data();
 }
 
 QTextCharFormat::UnderlineStyle UnderlineStyleOf(int kind) {
   if (kind < 0 || kind >= kUnderlineKindCount) return QTextCharFormat::SingleUnderline;
-  return kUnderlines[kind].style;
+  return kUnderlineStyles[kind];
 }
 
 unsigned CodePageFromCharset(int charset, unsigned documentCodePage) {

@@ -31,7 +31,7 @@ enum FontFamilyClass : int {
   kFamilyBidi
 };
 
-// The underline kinds RTF names, in the order of UnderlineKeyword.
+// The underline kinds RTF names (UnderlineKeyword gives the word of each).
 enum UnderlineKind : int {
   kUnderlineNone,
   kUnderlineSingle,
@@ -58,6 +58,9 @@ enum UnderlineKind : int {
 const char* UnderlineKeyword(int kind);
 // Qt's nearest underline style for a kind.
 QTextCharFormat::UnderlineStyle UnderlineStyleOf(int kind);
+
+// Sizes are laid out at 96 dots per inch: 1440 twips per inch make a twip 1/15 pixel.
+inline constexpr double kTwipsPerPixel = 15.0;
 
 // Code page number that stands for the symbol character set: byte b is the character U+F000 + b.
 inline constexpr unsigned kSymbolCodePage = 42;

@@ -20,8 +20,6 @@ namespace {
 
 using namespace rtf;
 
-constexpr double kTwipsPerPixel = 15.0;
-
 struct FontKey {
   QStringList families;
   int charset = 0;

@@ -191,6 +191,22 @@ TEST(RtfWriter, PicturesKeptAsStoredBytesGoBackOutUnchanged) {
             QByteArray::fromHex("0102030405"));
 }
 
+// Every underline kind goes out under its own word and reads back as itself.
+TEST(RtfWriter, EveryUnderlineKindRoundTrips) {
+  using namespace platform::rtf;
+  for (int kind = kUnderlineSingle; kind < kUnderlineKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    QTextDocument doc;
+    QTextCharFormat f;
+    f.setUnderlineStyle(UnderlineStyleOf(kind));
+    f.setProperty(kUnderlineKind, kind);
+    QTextCursor(&doc).insertText("u", f);
+    QTextDocument again;
+    ReadRtf(WriteRtf(doc), again);
+    EXPECT_EQ(FormatOf(again, "u").intProperty(kUnderlineKind), kind);
+  }
+}
+
 TEST(RtfWriter, EmptyDocument) {
   QTextDocument doc;
   const std::string rtf = WriteRtf(doc);
