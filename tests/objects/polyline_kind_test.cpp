@@ -158,7 +158,8 @@ TEST_F(PolylineKindTest, ThePointCountIsBelievedOnlyAsFarAsPointsAreStored) {
     for (std::size_t i = 0; i < c.points; ++i) {
       const bool hasX = std::count(c.xKeys.begin(), c.xKeys.end(), static_cast<int>(i)) > 0;
       const bool hasY = std::count(c.yKeys.begin(), c.yKeys.end(), static_cast<int>(i)) > 0;
-      EXPECT_EQ(loaded.GetPoints()[i], (CPointF{hasX ? i + 0.25 : 0.0, hasY ? 0.5 : 0.0}))
+      const double x = hasX ? static_cast<double>(i) + 0.25 : 0.0;
+      EXPECT_EQ(loaded.GetPoints()[i], (CPointF{x, hasY ? 0.5 : 0.0}))
           << c.count << " point " << i;
     }
   }

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Blue(int, int) {
 // How each kind is made visible at a rectangle, and where its body cache is.
 struct Kind {
   const char* name;
-  std::function<CMenuObjectRect*(ShapeTest&, const RECT&)> make;
+  std::function<CMenuObjectRect*(const RECT&)> make;
   std::function<const CBodyCache&(CMenuObjectRect&)> cache;
 };
 
@@ -41,25 +41,25 @@ protected:
       return object;
     };
     return {
-        {"rectangle", [=](ShapeTest&, const RECT& r) { return filled(Make<CMenuObjectRectangle>(r)); },
+        {"rectangle", [this, filled](const RECT& r) { return filled(Make<CMenuObjectRectangle>(r)); },
          [](CMenuObjectRect& o) -> const CBodyCache& {
            return dynamic_cast<CMenuObjectRectangle&>(o).GetBodyCache();
          }},
-        {"ellipse", [=](ShapeTest&, const RECT& r) { return filled(Make<CMenuObjectElipse>(r)); },
+        {"ellipse", [this, filled](const RECT& r) { return filled(Make<CMenuObjectElipse>(r)); },
          [](CMenuObjectRect& o) -> const CBodyCache& {
            return dynamic_cast<CMenuObjectElipse&>(o).GetBodyCache();
          }},
         {"polyline",
-         [=](ShapeTest&, const RECT& r) { return filled(MakeFigure<CMenuObjectPolyline>(r)); },
+         [this, filled](const RECT& r) { return filled(MakeFigure<CMenuObjectPolyline>(r)); },
          [](CMenuObjectRect& o) -> const CBodyCache& {
            return dynamic_cast<CMenuObjectPolyline&>(o).GetBodyCache();
          }},
-        {"curve", [=](ShapeTest&, const RECT& r) { return filled(MakeFigure<CMenuObjectCurve>(r)); },
+        {"curve", [this, filled](const RECT& r) { return filled(MakeFigure<CMenuObjectCurve>(r)); },
          [](CMenuObjectRect& o) -> const CBodyCache& {
            return dynamic_cast<CMenuObjectPolyline&>(o).GetBodyCache();
          }},
         {"image",
-         [this](ShapeTest&, const RECT& r) {
+         [this](const RECT& r) {
            CMenuObjectImage* image = Make<CMenuObjectImage>(r);
            Show(image->GetBackground(), Picture("blue.bmp", 8, 8, Blue));
            return image;
@@ -68,7 +68,7 @@ protected:
            return dynamic_cast<CMenuObjectImage&>(o).GetBodyCache();
          }},
         {"cool button",
-         [=](ShapeTest&, const RECT& r) { return filled(Make<CMenuObjectCoolButton>(r)); },
+         [this, filled](const RECT& r) { return filled(Make<CMenuObjectCoolButton>(r)); },
          [](CMenuObjectRect& o) -> const CBodyCache& {
            return dynamic_cast<CMenuObjectCoolButton&>(o).GetBodyCache();
          }},
@@ -79,7 +79,7 @@ protected:
 TEST_F(ShapeCacheTest, RebuildsOnRecordsSizeAndStatesButNotOnAMove) {
   Start();
   for (const Kind& kind : Kinds()) {
-    CMenuObjectRect* object = kind.make(*this, {20, 20, 80, 60});
+    CMenuObjectRect* object = kind.make({20, 20, 80, 60});
     const CBodyCache& cache = kind.cache(*object);
     auto rebuilds = [&] { return cache.GetRebuildCount(); };
     SCOPED_TRACE(kind.name);
@@ -132,7 +132,7 @@ TEST_F(ShapeCacheTest, TheAlphaFormIsPartOfTheKey) {
   CLxDib flat(LxCreateDib24(nullptr, kPageWidth, kPageHeight));
   for (const Kind& kind : Kinds()) {
     LxFillRect(flat, nullptr, 0x00FFFFFF);
-    CMenuObjectRect* object = kind.make(*this, {20, 20, 80, 60});
+    CMenuObjectRect* object = kind.make({20, 20, 80, 60});
     SharpShadow(object->GetShadow(), 21); // 15 right, 15 down
     const CBodyCache& cache = kind.cache(*object);
     SCOPED_TRACE(kind.name);
@@ -158,7 +158,7 @@ TEST_F(ShapeCacheTest, DrawnObjectsFreeTheirPictures) {
   platform::GetStockBitmap();
   for (const Kind& kind : Kinds()) {
     const std::size_t before = platform::LiveGdiObjectCount();
-    CMenuObjectRect* object = kind.make(*this, {20, 20, 80, 60});
+    CMenuObjectRect* object = kind.make({20, 20, 80, 60});
     SharpShadow(object->GetShadow(), 6);
     Draw(*object);
     object->GetShadow()->distance = 8;
