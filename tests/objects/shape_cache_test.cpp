@@ -155,7 +155,9 @@ TEST_F(ShapeCacheTest, TheAlphaFormIsPartOfTheKey) {
 
 TEST_F(ShapeCacheTest, DrawnObjectsFreeTheirPictures) {
   Start();
+  // The stock objects are made on first use; make them before counting.
   platform::GetStockBitmap();
+  platform::GetScreenDC();
   for (const Kind& kind : Kinds()) {
     const std::size_t before = platform::LiveGdiObjectCount();
     CMenuObjectRect* object = kind.make({20, 20, 80, 60});
