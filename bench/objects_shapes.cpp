@@ -258,6 +258,19 @@ void AddStop(cairo_pattern_t* pattern, double offset, COLORREF color) {
                                    GetGValue(color) / 255.0, GetBValue(color) / 255.0);
 }
 
+// Fills the current path with the gradient between the shape's colours and strokes it in its
+// line colour.
+void FillAndStroke(cairo_t* cr, const Shape& shape, cairo_pattern_t* gradient, double width) {
+  AddStop(gradient, 0, shape.color1);
+  AddStop(gradient, 1, shape.color2);
+  cairo_set_source(cr, gradient);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(gradient);
+  SourceColor(cr, shape.line);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -343,15 +356,8 @@ void DrawCairoShape(cairo_t* cr, const Shape& shape) {
     if (button) DrawButtonShadow(cr, shape);
     const int roundness = button ? kButtonRoundness : kShapeRoundness;
     RoundedRectPath(cr, x, y, w, h, std::min(w, h) * roundness / 200.0);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(x, y, x + w, y);
-    AddStop(gradient, 0, shape.color1);
-    AddStop(gradient, 1, shape.color2);
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
-    SourceColor(cr, shape.line);
-    cairo_set_line_width(cr, button ? kButtonLine : kShapeLine);
-    cairo_stroke(cr);
+    FillAndStroke(cr, shape, cairo_pattern_create_linear(x, y, x + w, y),
+                  button ? kButtonLine : kShapeLine);
     if (button) {
       const std::string text(shape.caption.begin(), shape.caption.end());
       cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
@@ -372,16 +378,10 @@ void DrawCairoShape(cairo_t* cr, const Shape& shape) {
     cairo_scale(cr, w / 2, h / 2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* gradient =
-        cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2, std::max(w, h) / 2);
-    AddStop(gradient, 0, shape.color1);
-    AddStop(gradient, 1, shape.color2);
-    cairo_set_source(cr, gradient);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(gradient);
-    SourceColor(cr, shape.line);
-    cairo_set_line_width(cr, kShapeLine);
-    cairo_stroke(cr);
+    FillAndStroke(cr, shape,
+                  cairo_pattern_create_radial(x + w / 2, y + h / 2, 0, x + w / 2, y + h / 2,
+                                              std::max(w, h) / 2),
+                  kShapeLine);
     break;
   }
   case Kind::Curve: {
@@ -399,23 +399,40 @@ void DrawCairoShape(cairo_t* cr, const Shape& shape) {
   }
 }
 
-void ClearCairoPage(cairo_t* cr) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-}
+// A white page surface with its context.
+class CairoPage {
+public:
+  CairoPage()
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight)),
+        cr_(cairo_create(surface_)) {}
+  ~CairoPage() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  CairoPage(const CairoPage&) = delete;
+  CairoPage& operator=(const CairoPage&) = delete;
+
+  cairo_t* Clear() {
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    return cr_;
+  }
+  void Finish() { cairo_surface_flush(surface_); }
+
+private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
 
 void BM_CairoEveryFrame(benchmark::State& state) {
   const std::vector<Shape> shapes = PageShapes();
-  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
-  cairo_t* cr = cairo_create(page);
+  CairoPage page;
   for (auto _ : state) {
-    ClearCairoPage(cr);
+    cairo_t* cr = page.Clear();
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) DrawCairoShape(cr, *it);
-    cairo_surface_flush(page);
+    page.Finish();
     benchmark::ClobberMemory();
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(page);
   SetFrameRate(state);
 }
 BENCHMARK(BM_CairoEveryFrame)->Unit(benchmark::kMillisecond);
@@ -439,19 +456,16 @@ void BM_CairoCachedSurfaces(benchmark::State& state) {
     cairo_destroy(cr);
     cached.push_back({surface, shape.rect.left - kMargin, shape.rect.top - kMargin});
   }
-  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPageWidth, kPageHeight);
-  cairo_t* cr = cairo_create(page);
+  CairoPage page;
   for (auto _ : state) {
-    ClearCairoPage(cr);
+    cairo_t* cr = page.Clear();
     for (auto it = cached.rbegin(); it != cached.rend(); ++it) {
       cairo_set_source_surface(cr, it->surface, it->x, it->y);
       cairo_paint(cr);
     }
-    cairo_surface_flush(page);
+    page.Finish();
     benchmark::ClobberMemory();
   }
-  cairo_destroy(cr);
-  cairo_surface_destroy(page);
   for (const Cached& c : cached) cairo_surface_destroy(c.surface);
   SetFrameRate(state);
 }

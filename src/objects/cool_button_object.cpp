@@ -53,10 +53,7 @@ CMenuObjectCoolButton::CMenuObjectCoolButton() {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectCoolButton::Clone() {
-  auto copy = std::make_unique<CMenuObjectCoolButton>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectCoolButton::DeclareStateProperties(CObjectStateBase& state) {
@@ -69,12 +66,7 @@ void CMenuObjectCoolButton::DeclareStateProperties(CObjectStateBase& state) {
 }
 
 void CMenuObjectCoolButton::BuildPath(agg::path_storage& path, int stroke) {
-  RECT rect;
-  GetRect(&rect);
-  rect = NormalizedRect(rect);
-  CPrtLine* line = GetLine();
-  AddRoundedRectPath(path, rect.Width(), rect.Height(), line ? line->GetWidth() : 0.0,
-                     GetRoundness(), stroke);
+  AddRoundedRectPath(*this, path, stroke);
 }
 
 OwnedRegion CMenuObjectCoolButton::GetRegion() {

@@ -22,10 +22,7 @@ CMenuObjectCurve::CMenuObjectCurve() : CMenuObjectPolyline(WithoutStates{}) {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectCurve::Clone() {
-  auto copy = std::make_unique<CMenuObjectCurve>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectCurve::BuildCurvePath(agg::path_storage& path, double left, double top,

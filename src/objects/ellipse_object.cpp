@@ -39,10 +39,7 @@ CMenuObjectElipse::CMenuObjectElipse() {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectElipse::Clone() {
-  auto copy = std::make_unique<CMenuObjectElipse>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectElipse::DeclareStateProperties(CObjectStateBase& state) {

@@ -19,10 +19,7 @@ CMenuObjectHotArea::CMenuObjectHotArea() {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectHotArea::Clone() {
-  auto copy = std::make_unique<CMenuObjectHotArea>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectHotArea::DeclareStateProperties(CObjectStateBase& state) {

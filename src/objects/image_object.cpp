@@ -19,10 +19,7 @@ CMenuObjectImage::CMenuObjectImage() {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectImage::Clone() {
-  auto copy = std::make_unique<CMenuObjectImage>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectImage::DeclareStateProperties(CObjectStateBase& state) {

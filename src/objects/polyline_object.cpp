@@ -53,10 +53,7 @@ CMenuObjectPolyline::CMenuObjectPolyline() : CMenuObjectPolyline(WithoutStates{}
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectPolyline::Clone() {
-  auto copy = std::make_unique<CMenuObjectPolyline>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectPolyline::SetAttached(int flag) {

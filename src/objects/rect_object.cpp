@@ -23,10 +23,7 @@ CMenuObjectRectangle::CMenuObjectRectangle() {
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectRectangle::Clone() {
-  auto copy = std::make_unique<CMenuObjectRectangle>();
-  copy->CopyFrom(*this);
-  copy->Bind();
-  return copy;
+  return CloneKind(*this);
 }
 
 void CMenuObjectRectangle::DeclareStateProperties(CObjectStateBase& state) {
@@ -41,12 +38,7 @@ int CMenuObjectRectangle::HitTest(POINT* point, int argument) {
 }
 
 void CMenuObjectRectangle::BuildPath(agg::path_storage& path, int stroke) {
-  RECT rect;
-  GetRect(&rect);
-  rect = NormalizedRect(rect);
-  CPrtLine* line = GetLine();
-  AddRoundedRectPath(path, rect.Width(), rect.Height(), line ? line->GetWidth() : 0.0,
-                     GetRoundness(), stroke);
+  AddRoundedRectPath(*this, path, stroke);
 }
 
 void CMenuObjectRectangle::Draw(HDC dc, HBITMAP target, const RECT* clip, int drawFlag) {

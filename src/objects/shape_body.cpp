@@ -125,9 +125,15 @@ int BodyHitTest(CMenuObjectRect& object, const CBodyCache& cache, POINT* point, 
   return (hit & ~1) | (cache.AlphaAt(*point) != 0 ? 1 : 0);
 }
 
-void AddRoundedRectPath(agg::path_storage& path, double w, double h, double lineWidth,
-                        const CPrtRoundness* roundness, int stroke) {
-  const double L = lineWidth;
+void AddRoundedRectPath(CMenuObjectRect& object, agg::path_storage& path, int stroke) {
+  RECT rect;
+  object.GetRect(&rect);
+  rect = NormalizedRect(rect);
+  const double w = rect.Width();
+  const double h = rect.Height();
+  CPrtLine* line = object.GetLine();
+  const double L = line ? line->GetWidth() : 0.0;
+  CPrtRoundness* roundness = object.GetRoundness();
   const double c = roundness && roundness->IsSet()
                        ? (std::min(w, h) - L) * roundness->GetRoundness() / 200.0
                        : 0.0;

@@ -14,9 +14,11 @@
 
 #include <agg_path_storage.h>
 
+#include <memory>
 #include <vector>
 
 class CMemDC;
+class CMenuObject;
 class CMenuObjectRect;
 class CPrtBackground;
 class CPrtEffects;
@@ -80,12 +82,20 @@ void DrawOutlinedShape(CMenuObjectRect& object, CBodyCache& cache, HDC dc, HBITM
 // point; the rectangular answer alone while there is no body.
 int BodyHitTest(CMenuObjectRect& object, const CBodyCache& cache, POINT* point, int argument);
 
-// A rounded rectangle in the coordinates of the outer area for a rectangle of w x h with a
-// border of width L: the border's centre line (stroke) from (1.5 L, 1.5 L) to (w + L/2, h + L/2)
-// with radius c, or the fill's edge from (2 L, 2 L) to (w, h) with radius max(c - L/2, 0);
-// c = (min(w, h) - L) x roundness / 200 when the roundness record is on, else 0.
-void AddRoundedRectPath(agg::path_storage& path, double w, double h, double lineWidth,
-                        const CPrtRoundness* roundness, int stroke);
+// The object's rounded rectangle in the coordinates of its outer area, for its rectangle of
+// w x h and its live border of width L: the border's centre line (stroke) from (1.5 L, 1.5 L) to
+// (w + L/2, h + L/2) with radius c, or the fill's edge from (2 L, 2 L) to (w, h) with radius
+// max(c - L/2, 0); c = (min(w, h) - L) x roundness / 200 when the live roundness record is on,
+// else 0.
+void AddRoundedRectPath(CMenuObjectRect& object, agg::path_storage& path, int stroke);
+
+// A new object of the kind with the same data (the Clone of every drawn kind).
+template <class Kind> std::unique_ptr<CMenuObject> CloneKind(Kind& object) {
+  auto copy = std::make_unique<Kind>();
+  copy->CopyFrom(object);
+  copy->Bind();
+  return copy;
+}
 
 // Whether the path's last command is a vertex (so that closing it adds an edge).
 bool EndsWithVertex(const agg::path_storage& path);
