@@ -140,8 +140,10 @@ void CMenuObjectCoolButton::Draw(HDC dc, HBITMAP target, const RECT* clip, int d
     if (drawFlag && cache_.HasBody()) LxPremultiplyAlpha(cache_.GetBody());
     BuildCaption(memory, TextRectOf(*this, areas.inner), drawFlag);
     // Kept relative to the body, so that a move keeps the caption too.
-    captionRect_ = RECT{captionRect_.left - corner.x, captionRect_.top - corner.y,
-                        captionRect_.right - corner.x, captionRect_.bottom - corner.y};
+    if (!captionMask_.IsNull()) {
+      captionRect_ = RECT{captionRect_.left - corner.x, captionRect_.top - corner.y,
+                          captionRect_.right - corner.x, captionRect_.bottom - corner.y};
+    }
   }
   cache_.origin = corner;
   cache_.Place(dc, target, drawFlag);

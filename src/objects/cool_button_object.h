@@ -32,7 +32,8 @@ public:
   void BuildPath(agg::path_storage& path, int stroke) override;
 
   // Where the caption lies: the text rectangle (the rectangle less the border and the margins)
-  // cut to the aligned caption, in page coordinates, as the last rebuild found it.
+  // cut to the aligned caption, in page coordinates, as the last draw placed it; an empty
+  // rectangle at the body's corner when there is no caption.
   RECT GetCaptionRect() const;
   const CBodyCache& GetBodyCache() const { return cache_; }
 
