@@ -189,7 +189,7 @@ class Page {
 public:
   Page() : bitmap_(LxCreateDib32Filled(nullptr, kPageWidth, kPageHeight, 0xFFFFFFFF)) {
     dc_ = platform::CreateCompatibleDC(nullptr);
-    previous_ = platform::SelectObject(dc_, bitmap_);
+    previous_ = platform::SelectObject(dc_, bitmap_.GetHandle());
   }
   ~Page() {
     platform::SelectObject(dc_, previous_);
@@ -199,10 +199,10 @@ public:
   Page& operator=(const Page&) = delete;
 
   void Redraw(const std::vector<std::unique_ptr<CMenuObjectRect>>& objects) {
-    LxFillRect(bitmap_, nullptr, 0xFFFFFFFF);
+    LxFillRect(bitmap_.GetHandle(), nullptr, 0xFFFFFFFF);
     const RECT clip{0, 0, kPageWidth, kPageHeight};
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-      (*it)->Draw(dc_, bitmap_, &clip, 1);
+      (*it)->Draw(dc_, bitmap_.GetHandle(), &clip, 1);
     }
   }
 

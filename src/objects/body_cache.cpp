@@ -27,15 +27,15 @@ void CBodyCache::Rebuild(CMenuObject& object, const Shape& shape) {
 
 int CBodyCache::AlphaAt(POINT point) const {
   if (body_.IsNull()) return 0;
-  return static_cast<int>(LxGetPixel(body_, point.x - origin.x, point.y - origin.y) >> 24);
+  return static_cast<int>(LxGetPixel(body_.GetHandle(), point.x - origin.x, point.y - origin.y) >> 24);
 }
 
 void CBodyCache::Place(HDC dc, HBITMAP target, int direct) const {
   if (body_.IsNull()) return;
   if (direct) {
-    BlendImageOnto(dc, body_, origin.x, origin.y);
+    BlendImageOnto(dc, body_.GetHandle(), origin.x, origin.y);
     return;
   }
   POINT at = origin;
-  LxCopyBitmapRect(target, &at, body_, nullptr);
+  LxCopyBitmapRect(target, &at, body_.GetHandle(), nullptr);
 }

@@ -106,11 +106,11 @@ void CMenuObjectCoolButton::BuildCaption(CMemDC& dc, const RECT& textRect, int d
   captionRect_ = visible;
   CPrtTextShadow* shadow = GetTextShadow();
   if (!shadow || !shadow->IsSet()) return;
-  textShadow_.Attach(shadow->MakeShadowDib(captionMask_));
+  textShadow_.Attach(shadow->MakeShadowDib(captionMask_.GetHandle()));
   const POINT offset = shadow->GetOffset();
   const int radius = shadow->GetBlurRadius();
   shadowOffset_ = POINT{offset.x - radius, offset.y - radius};
-  if (direct && !textShadow_.IsNull()) LxPremultiplyAlpha(textShadow_);
+  if (direct && !textShadow_.IsNull()) LxPremultiplyAlpha(textShadow_.GetHandle());
 }
 
 void CMenuObjectCoolButton::Draw(HDC dc, HBITMAP target, const RECT* clip, int drawFlag) {
@@ -152,9 +152,9 @@ void CMenuObjectCoolButton::Draw(HDC dc, HBITMAP target, const RECT* clip, int d
   if (!textShadow_.IsNull()) {
     POINT at{caption.left + shadowOffset_.x, caption.top + shadowOffset_.y};
     if (drawFlag) {
-      BlendImageOnto(dc, textShadow_, at.x, at.y);
+      BlendImageOnto(dc, textShadow_.GetHandle(), at.x, at.y);
     } else {
-      LxBlendBitmapRect(target, &at, textShadow_, nullptr, 255);
+      LxBlendBitmapRect(target, &at, textShadow_.GetHandle(), nullptr, 255);
     }
   }
   CPrtText* text = GetText();
@@ -162,5 +162,5 @@ void CMenuObjectCoolButton::Draw(HDC dc, HBITMAP target, const RECT* clip, int d
   CPrtFont* font = GetFont();
   const COLORREF color = font && font->IsSet() ? font->color : RGB(0, 0, 0);
   LxPaintTextColorThroughMask(DrawTargetOf(dc, target), caption.left, caption.top, color,
-                              captionMask_, 255);
+                              captionMask_.GetHandle(), 255);
 }

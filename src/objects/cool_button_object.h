@@ -20,7 +20,7 @@ public:
   CMenuObjectCoolButton();
 
   std::unique_ptr<CMenuObject> Clone() override;
-  int HasTextFeature() override { return 1; }
+  int HasTextFeature() const override { return 1; }
   // Position; tooltip, cursor and sound (mouse over); sound (pressed); then in every state text,
   // font, line, text shadow, fill, background, shadow, margins, effects, roundness and shape.
   void DeclareStateProperties(CObjectStateBase& state) override;

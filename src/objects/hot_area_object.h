@@ -11,7 +11,7 @@ public:
   CMenuObjectHotArea();
 
   std::unique_ptr<CMenuObject> Clone() override;
-  int PassesMouseThrough() override { return 1; }
+  int PassesMouseThrough() const override { return 1; }
   // Position; tooltip, cursor and sound (mouse over); sound (pressed).
   void DeclareStateProperties(CObjectStateBase& state) override;
   // In the authoring views (run modes 1 and 3) only: the rectangle hatched with light grey

@@ -40,7 +40,7 @@ public:
   int Serialize(int flags, unfs::Settings& record, int save) override;
   // The outer rectangle, united with the drop shadow's.
   void GetPaintRect(RECT* rect) override;
-  int HasLineEnds() override { return 1; }
+  int HasLineEnds() const override { return 1; }
   int HitTest(POINT* point, int argument) override;
   // Position; tooltip, cursor and sound (mouse over); sound (pressed); then in every state fill,
   // background, line, shadow and effects.

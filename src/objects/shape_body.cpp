@@ -57,19 +57,19 @@ HBITMAP BuildShapeBody(CMenuObjectRect& object, CMemDC& dc, const ShapeBodyRecip
   if (recipe.paint) {
     const RECT inside = Offset(recipe.paintArea, -area.left, -area.top);
     const RECT* where = recipe.paintArea == area ? nullptr : &inside;
-    if (recipe.fill) recipe.fill->Paint(body, where);
-    if (recipe.background) recipe.background->Paint(body, where);
-    if (recipe.effects) recipe.effects->Apply(body);
+    if (recipe.fill) recipe.fill->Paint(body.GetHandle(), where);
+    if (recipe.background) recipe.background->Paint(body.GetHandle(), where);
+    if (recipe.effects) recipe.effects->Apply(body.GetHandle());
   }
   if (recipe.coverFill) {
     const std::unique_ptr<CLxDib> coverage = object.RenderAntiAliased(dc, 0);
-    if (coverage) LxMultiplyAlphaByMask(body, *coverage);
+    if (coverage) LxMultiplyAlphaByMask(body.GetHandle(), coverage->GetHandle());
   }
-  if (recipe.shape) recipe.shape->CutToShape(body);
+  if (recipe.shape) recipe.shape->CutToShape(body.GetHandle());
   if (recipe.line && recipe.line->IsSet()) {
     const std::unique_ptr<CLxDib> border = object.RenderAntiAliased(dc, 1);
     if (border) {
-      LxPaintColorThroughMask(body, 0, 0, recipe.line->GetColor(), *border,
+      LxPaintColorThroughMask(body.GetHandle(), 0, 0, recipe.line->GetColor(), border->GetHandle(),
                               OpacityToAlpha(recipe.line->GetOpacity()));
     }
   }

@@ -131,7 +131,7 @@ TEST_F(ShapeCacheTest, TheAlphaFormIsPartOfTheKey) {
   // The page of a caller that copies without blending: 24 bpp, white.
   CLxDib flat(LxCreateDib24(nullptr, kPageWidth, kPageHeight));
   for (const Kind& kind : Kinds()) {
-    LxFillRect(flat, nullptr, 0x00FFFFFF);
+    LxFillRect(flat.GetHandle(), nullptr, 0x00FFFFFF);
     CMenuObjectRect* object = kind.make({20, 20, 80, 60});
     SharpShadow(object->GetShadow(), 21); // 15 right, 15 down
     const CBodyCache& cache = kind.cache(*object);
@@ -141,10 +141,10 @@ TEST_F(ShapeCacheTest, TheAlphaFormIsPartOfTheKey) {
     Draw(*object, 1);
     const DWORD blended = Px(probe.x, probe.y);
     EXPECT_TRUE(IsShadowGrey(blended)) << std::hex << blended;
-    object->Draw(dc_, flat, nullptr, 0);
+    object->Draw(dc_, flat.GetHandle(), nullptr, 0);
     EXPECT_EQ(cache.GetRebuildCount(), 2);
-    EXPECT_TRUE(Near(LxGetPixel(flat, probe.x, probe.y) & 0xFFFFFF, blended, 2))
-        << std::hex << LxGetPixel(flat, probe.x, probe.y);
+    EXPECT_TRUE(Near(LxGetPixel(flat.GetHandle(), probe.x, probe.y) & 0xFFFFFF, blended, 2))
+        << std::hex << LxGetPixel(flat.GetHandle(), probe.x, probe.y);
     ClearPage();
     Draw(*object, 1);
     EXPECT_EQ(cache.GetRebuildCount(), 3);

@@ -60,7 +60,7 @@ protected:
     RegisterBuiltMenuObjectKinds(); // the real kinds, over the fixture's test rectangle
     page_.Attach(LxCreateDib32Filled(nullptr, kPageWidth, kPageHeight, 0xFFFFFFFF));
     dc_ = platform::CreateCompatibleDC(nullptr);
-    previous_ = platform::SelectObject(dc_, page_);
+    previous_ = platform::SelectObject(dc_, page_.GetHandle());
   }
   void TearDown() override {
     platform::SelectObject(dc_, previous_);
@@ -85,9 +85,9 @@ protected:
     return found ? dynamic_cast<Record*>(found->GetProperty(typeId)) : nullptr;
   }
 
-  void Draw(CMenuObjectRect& object, int direct = 1) { object.Draw(dc_, page_, nullptr, direct); }
-  void ClearPage() { LxFillRect(page_, nullptr, 0xFFFFFFFF); }
-  DWORD Px(int x, int y) const { return LxGetPixel(page_, x, y) & 0xFFFFFF; }
+  void Draw(CMenuObjectRect& object, int direct = 1) { object.Draw(dc_, page_.GetHandle(), nullptr, direct); }
+  void ClearPage() { LxFillRect(page_.GetHandle(), nullptr, 0xFFFFFFFF); }
+  DWORD Px(int x, int y) const { return LxGetPixel(page_.GetHandle(), x, y) & 0xFFFFFF; }
   bool PageIsWhite() const {
     for (int y = 0; y < kPageHeight; ++y) {
       for (int x = 0; x < kPageWidth; ++x) {
