@@ -80,9 +80,15 @@ int LxPaintColorThroughMask(HBITMAP target, int x, int y, COLORREF color, HBITMA
     const BYTE* mp = m.Row(Y - y) + static_cast<std::ptrdiff_t>(area.x0 - x) * mb;
     for (LONG X = area.x0; X < area.x1; ++X, dp += tb, mp += mb) {
       const unsigned k = *mp * o / 255u;
+      if (k == 0) continue; // the sums below leave the pixel as it is
       if (tb == 3) {
         for (int c = 0; c < 3; ++c)
           dp[c] = static_cast<BYTE>((cs[c] * k + dp[c] * (255u - k)) / 255u);
+      } else if (k == 255) { // and they give the colour, opaque
+        dp[0] = cs[0];
+        dp[1] = cs[1];
+        dp[2] = cs[2];
+        dp[3] = 255;
       } else {
         const unsigned a = dp[3];
         const unsigned n = a * k / 255u;
@@ -156,6 +162,7 @@ int LxPremultiplyAlpha(HBITMAP bitmap) {
     BYTE* p = v.Row(y);
     for (LONG x = 0; x < v.width; ++x, p += 4) {
       const unsigned a = p[3];
+      if (a == 255) continue; // c * 255 / 255 is c
       p[0] = static_cast<BYTE>(LxDiv255(p[0] * a));
       p[1] = static_cast<BYTE>(LxDiv255(p[1] * a));
       p[2] = static_cast<BYTE>(LxDiv255(p[2] * a));

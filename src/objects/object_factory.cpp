@@ -1,16 +1,38 @@
 #include "objects/object_factory.h"
 
 #include "model/object_type_id.h"
+#include "objects/cool_button_object.h"
+#include "objects/curve_object.h"
+#include "objects/ellipse_object.h"
+#include "objects/hot_area_object.h"
+#include "objects/image_object.h"
 #include "objects/menu_external_variable.h"
 #include "objects/menu_object_group.h"
 #include "objects/menu_object_union.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_kind_registry.h"
+#include "objects/polyline_object.h"
+#include "objects/rect_object.h"
 #include "objects/variable_namespace.h"
 
 #include <memory>
 
+namespace {
+
+template <class Kind> std::unique_ptr<CMenuObject> Make(int) {
+  return std::make_unique<Kind>();
+}
+
+} // namespace
+
 void RegisterBuiltMenuObjectKinds() {
+  RegisterMenuObjectKind(ObjectTypePolyline, Make<CMenuObjectPolyline>);
+  RegisterMenuObjectKind(ObjectTypeRectangle, Make<CMenuObjectRectangle>);
+  RegisterMenuObjectKind(ObjectTypeEllipse, Make<CMenuObjectElipse>);
+  RegisterMenuObjectKind(ObjectTypeHotArea, Make<CMenuObjectHotArea>);
+  RegisterMenuObjectKind(ObjectTypeImage, Make<CMenuObjectImage>);
+  RegisterMenuObjectKind(ObjectTypeCoolButton, Make<CMenuObjectCoolButton>);
+  RegisterMenuObjectKind(ObjectTypeCurve, Make<CMenuObjectCurve>);
   RegisterMenuObjectKind(ObjectTypeNamespace, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CVariableNamespace>();
   });

@@ -91,9 +91,13 @@ template <class Base> int SerializeWithId(Base& node, int flags, unfs::Settings&
   return node.Base::Serialize(flags, inner, 0);
 }
 
+// A kind that this library does not build, so that the project's own registration of the built
+// kinds leaves the test's in place.
+constexpr ObjectTypeId kTestRectType = ObjectTypeWebBrowser;
+
 class TestRect : public virtual CMenuObject {
 public:
-  explicit TestRect(int type = ObjectTypeRectangle) {
+  explicit TestRect(int type = kTestRectType) {
     SetTypeId(type);
     NewGuid();
     AddPropertyToList(&GetHead());
@@ -149,7 +153,7 @@ using TestPage = TestSheet<ObjectTypePage, SubStorageObjects, SubStorageVariable
 using TestWindow = TestSheet<ObjectTypeWindow, SubStoragePages, SubStorageVariables>;
 
 void RegisterTestKinds() {
-  RegisterMenuObjectKind(ObjectTypeRectangle, [](int) -> std::unique_ptr<CMenuObject> {
+  RegisterMenuObjectKind(kTestRectType, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<TestRect>();
   });
   for (int type : {ObjectTypeTimer, ObjectTypeSound}) {
@@ -222,7 +226,7 @@ protected:
   }
   void TearDown() override {
     for (int type :
-         {ObjectTypeRectangle, ObjectTypeTimer, ObjectTypeSound, ObjectTypePage, ObjectTypeWindow})
+         {kTestRectType, ObjectTypeTimer, ObjectTypeSound, ObjectTypePage, ObjectTypeWindow})
       RegisterMenuObjectKind(type, nullptr);
   }
 

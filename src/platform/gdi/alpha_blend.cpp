@@ -74,6 +74,35 @@ private:
   bool grey_ = false;
 };
 
+// The block of a premultiplied 32-bpp source put unstretched, at full constant alpha, onto a 24-
+// or 32-bpp destination: the same sums as the general loop, without its per-pixel choices. A
+// pixel whose four bytes are 0 leaves the destination as it is; an opaque one replaces it.
+void BlendPremultipliedBlock(BitmapObject& d, const BitmapObject& s, int x, int y, int sx,
+                             int sy, std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                             std::int64_t j1) {
+  const int db = d.bitsPerPixel / 8;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const BYTE* sp = s.Row(static_cast<LONG>(sy + j)) + (sx + i0) * 4;
+    BYTE* dp = d.Row(static_cast<LONG>(y + j)) + (x + i0) * db;
+    for (std::int64_t i = i0; i < i1; ++i, sp += 4, dp += db) {
+      const unsigned a = sp[3];
+      if (a == 255) {
+        dp[0] = sp[0];
+        dp[1] = sp[1];
+        dp[2] = sp[2];
+        if (db == 4) dp[3] = 255;
+        continue;
+      }
+      if (a == 0 && sp[0] == 0 && sp[1] == 0 && sp[2] == 0) continue;
+      const unsigned rest = 255u - a;
+      dp[0] = static_cast<BYTE>(std::min(255u, sp[0] + Div255Round(dp[0] * rest)));
+      dp[1] = static_cast<BYTE>(std::min(255u, sp[1] + Div255Round(dp[1] * rest)));
+      dp[2] = static_cast<BYTE>(std::min(255u, sp[2] + Div255Round(dp[2] * rest)));
+      if (db == 4) dp[3] = static_cast<BYTE>(std::min(255u, a + Div255Round(dp[3] * rest)));
+    }
+  }
+}
+
 } // namespace
 
 BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
@@ -97,13 +126,18 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   const std::int64_t j1 = std::min<std::int64_t>(h, static_cast<std::int64_t>(d->height) - y);
   if (i1 <= i0 || j1 <= j0) return TRUE;
 
+  const unsigned k = blend.SourceConstantAlpha;
+  if (perPixel && k == 255 && w == sw && h == sh && d->bitsPerPixel != 8) {
+    BlendPremultipliedBlock(*d, *s, x, y, sx, sy, i0, i1, j0, j1);
+    return TRUE;
+  }
+
   // Nearest source column and row of each destination column and row of the block.
   std::vector<LONG> columns(static_cast<std::size_t>(i1 - i0));
   for (std::int64_t i = i0; i < i1; ++i)
     columns[static_cast<std::size_t>(i - i0)] =
         static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
 
-  const unsigned k = blend.SourceConstantAlpha;
   const NearestEntry nearest(d->colors);
   const int db = d->bitsPerPixel / 8;
   for (std::int64_t j = j0; j < j1; ++j) {

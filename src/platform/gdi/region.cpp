@@ -2,7 +2,10 @@
 
 #include "platform/gdi/qt_region.h"
 
+#include <QPolygon>
 #include <QRect>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -62,6 +65,41 @@ HRGN FromQRegion(const QRegion& region) {
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return Register(QRegion(ToQRect(RECT{left, top, right, bottom})));
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+  const QRect box = ToQRect(RECT{left, top, right, bottom});
+  return Register(box.isEmpty() ? QRegion() : QRegion(box, QRegion::Ellipse));
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height) {
+  const QRect box = ToQRect(RECT{left, top, right, bottom});
+  if (box.isEmpty()) return Register(QRegion());
+  const int ew = std::min(width, box.width());
+  const int eh = std::min(height, box.height());
+  if (ew <= 0 || eh <= 0) return Register(QRegion(box));
+  // Two crossing bands and the four corner ellipses, which lie inside the rounded shape.
+  std::vector<QRegion> parts;
+  parts.emplace_back(QRect(box.left() + ew / 2, box.top(), box.width() - 2 * (ew / 2),
+                           box.height()));
+  parts.emplace_back(QRect(box.left(), box.top() + eh / 2, box.width(),
+                           box.height() - 2 * (eh / 2)));
+  const int farLeft = box.left() + box.width() - ew;
+  const int farTop = box.top() + box.height() - eh;
+  for (const QPoint corner : {QPoint(box.left(), box.top()), QPoint(farLeft, box.top()),
+                              QPoint(box.left(), farTop), QPoint(farLeft, farTop)}) {
+    parts.emplace_back(QRect(corner, QSize(ew, eh)), QRegion::Ellipse);
+  }
+  return Register(UniteAll(std::move(parts)));
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (!points || count <= 0) return nullptr;
+  QPolygon polygon;
+  polygon.reserve(count);
+  for (int i = 0; i < count; ++i) polygon.append(QPoint(points[i].x, points[i].y));
+  return Register(
+      QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 
 HRGN ExtCreateRegion(const void* transform, DWORD size, const void* data) {

@@ -39,6 +39,17 @@ static_assert(sizeof(RGNDATAHEADER) == 32, "region data header is 32 bytes");
 static_assert(sizeof(RECT) == 16, "a region rectangle is 16 bytes");
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
+// The ellipse inscribed in the rectangle (right and bottom exclusive).
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+// The rectangle with corners rounded by ellipses of the given width and height (each at most
+// the rectangle's); a corner ellipse of no width or height gives the plain rectangle.
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
+// Fill modes of polygon regions.
+inline constexpr int ALTERNATE = 1;
+inline constexpr int WINDING = 2;
+// The inside of the polygon through the points (closed from the last to the first), by the
+// fill mode; null for no points.
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
 // A region from region data: a header followed by its rectangles, within size bytes. Null when
 // the data are not whole (header size, type, or rectangles past size). The transform must be
 // null.
@@ -56,7 +67,10 @@ std::vector<RECT> GetRegionRects(HRGN region);
 } // namespace platform
 
 using platform::CombineRgn;
+using platform::CreateEllipticRgn;
+using platform::CreatePolygonRgn;
 using platform::CreateRectRgn;
+using platform::CreateRoundRectRgn;
 using platform::ExtCreateRegion;
 using platform::HRGN;
 using platform::RGN_OR;
