@@ -2,6 +2,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/qt_bitmap.h"
+#include "platform/gdi/qt_region.h"
 
 #include <QImage>
 
@@ -19,7 +20,7 @@ QImage DrawableImage(HDC dc) {
   return image;
 }
 
-bool Paint(QImage& image, const QRect& clip, QPoint origin,
+bool Paint(QImage& image, const QRegion& clip, QPoint origin,
            const std::function<void(QPainter&)>& paint) {
   image.setDotsPerMeterX(kTextDotsPerMeter);
   image.setDotsPerMeterY(kTextDotsPerMeter);
@@ -28,7 +29,7 @@ bool Paint(QImage& image, const QRect& clip, QPoint origin,
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(origin);
-  painter.setClipRect(clip);
+  painter.setClipRegion(clip);
   paint(painter);
   return painter.end();
 }
@@ -45,14 +46,17 @@ bool CanPaintOnContextBitmap(HDC dc, QRect* bounds) {
 bool PaintOnContextBitmap(HDC dc, const QRect& area, const std::function<void(QPainter&)>& paint) {
   QImage target = DrawableImage(dc);
   if (target.isNull()) return false;
-  const QRect cut = area.intersected(target.rect());
-  if (cut.isEmpty()) return true;
+  // The context's clip region holds too.
+  QRegion reach(area.intersected(target.rect()));
+  if (const std::optional<QRegion> dcClip = DcClipRegion(dc)) reach &= *dcClip;
+  const QRect cut = reach.boundingRect();
+  if (reach.isEmpty()) return true;
 
   if (target.format() == QImage::Format_ARGB32) {
     // Qt leaves the edge pixels of glyphs premultiplied in straight-alpha images: draw on a
     // premultiplied copy of the area and put it back as straight alpha.
     QImage work = target.copy(cut).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (work.isNull() || !Paint(work, cut, -cut.topLeft(), paint)) return false;
+    if (work.isNull() || !Paint(work, reach, -cut.topLeft(), paint)) return false;
     const QImage back = work.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < cut.height(); ++y) {
       std::memcpy(target.scanLine(cut.top() + y) + cut.left() * 4, back.constScanLine(y),
@@ -64,7 +68,7 @@ bool PaintOnContextBitmap(HDC dc, const QRect& area, const std::function<void(QP
   const uchar* memory = target.constBits();
   target.setDotsPerMeterX(kTextDotsPerMeter);
   if (target.constBits() != memory) return false;
-  return Paint(target, cut, QPoint(0, 0), paint);
+  return Paint(target, reach, QPoint(0, 0), paint);
 }
 
 } // namespace platform
