@@ -2,7 +2,10 @@
 
 #include "model/object_type_id.h"
 #include "objects/menu_external_variable.h"
+#include "objects/menu_object_button_ctrl.h"
+#include "objects/menu_object_check_ctrl.h"
 #include "objects/menu_object_group.h"
+#include "objects/menu_object_radio_ctrl.h"
 #include "objects/menu_object_union.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_kind_registry.h"
@@ -25,5 +28,14 @@ void RegisterBuiltMenuObjectKinds() {
   });
   RegisterMenuObjectKind(ObjectTypeUnion, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CMenuObjectUnion>();
+  });
+  RegisterMenuObjectKind(ObjectTypeButtonCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectButtonCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeCheckCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectCheckCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeRadioCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectRadioCtrl>();
   });
 }
