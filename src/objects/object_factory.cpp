@@ -6,6 +6,8 @@
 #include "objects/menu_object_check_ctrl.h"
 #include "objects/menu_object_group.h"
 #include "objects/menu_object_radio_ctrl.h"
+#include "objects/menu_object_simple_text.h"
+#include "objects/menu_object_text.h"
 #include "objects/menu_object_union.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_kind_registry.h"
@@ -37,5 +39,11 @@ void RegisterBuiltMenuObjectKinds() {
   });
   RegisterMenuObjectKind(ObjectTypeRadioCtrl, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CMenuObjectRadioCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeSimpleText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectSimpleText>();
+  });
+  RegisterMenuObjectKind(ObjectTypeText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectText>();
   });
 }
