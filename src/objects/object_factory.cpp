@@ -4,6 +4,7 @@
 #include "objects/menu_external_variable.h"
 #include "objects/menu_object_button_ctrl.h"
 #include "objects/menu_object_check_ctrl.h"
+#include "objects/menu_object_cool_text.h"
 #include "objects/menu_object_group.h"
 #include "objects/menu_object_radio_ctrl.h"
 #include "objects/menu_object_simple_text.h"
@@ -45,5 +46,8 @@ void RegisterBuiltMenuObjectKinds() {
   });
   RegisterMenuObjectKind(ObjectTypeText, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CMenuObjectText>();
+  });
+  RegisterMenuObjectKind(ObjectTypeCoolText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectCoolText>();
   });
 }

@@ -7,7 +7,7 @@
 // windows, hosted controls) are entered by their own libraries' registration functions.
 // Kinds that are not built are not registered: their stored records are skipped.
 
-// Enters every kind of this library: 5 formatted text, 19 variable namespace, 30 push button,
-// 31 check box, 32 radio box, 33 group, 34 union, 39 registry variable, 40 project variable,
-// 41 simple text. Safe to call more than once.
+// Enters every kind of this library: 5 formatted text, 12 outline text, 19 variable namespace,
+// 30 push button, 31 check box, 32 radio box, 33 group, 34 union, 39 registry variable,
+// 40 project variable, 41 simple text. Safe to call more than once.
 void RegisterBuiltMenuObjectKinds();
