@@ -171,8 +171,7 @@ void CMenuObjectCoolText::AddGlyphOutline(const BYTE* buffer, std::size_t size,
     if (header.cb < sizeof header || header.cb > size - at) return;
     const std::size_t end = at + header.cb;
     points.assign(1, FromFixed(header.pfxStart));
-    for (std::size_t record = at + sizeof header;
-         record + sizeof(platform::TTPOLYCURVE) <= end;) {
+    for (std::size_t record = at + sizeof header; record + sizeof(platform::TTPOLYCURVE) <= end;) {
       platform::TTPOLYCURVE curve;
       std::memcpy(&curve, buffer + record, sizeof curve);
       const std::size_t first = record + sizeof curve;
@@ -233,12 +232,13 @@ void CMenuObjectCoolText::BuildTextPath(agg::path_storage& path) {
   }
   double descent = face.metrics.descent;
   if (HasTransform(transform)) {
-    agg::trans_affine matrix = agg::trans_affine_scaling(transform->GetScaleX(),
-                                                         transform->GetScaleY());
+    agg::trans_affine matrix =
+        agg::trans_affine_scaling(transform->GetScaleX(), transform->GetScaleY());
     const int slant = transform->GetSlant();
     const double tangent = SlantTangent(slant);
     // A text slanted to the left starts further right, so that its top stays in its width.
-    if (slant < 0) matrix *= agg::trans_affine_translation(std::fabs(tangent) * face.metrics.ascent, 0);
+    if (slant < 0)
+      matrix *= agg::trans_affine_translation(std::fabs(tangent) * face.metrics.ascent, 0);
     if (slant != 0) matrix *= agg::trans_affine(1.0, 0.0, tangent, 1.0, 0.0, 0.0);
     path.transform_all_paths(matrix);
     descent = face.metrics.descent * transform->GetScaleY();
@@ -271,7 +271,8 @@ RECT CMenuObjectCoolText::MeasureOutlineText() {
     rect.right = rect.left + RoundToPixels(width * transform->GetScaleX());
     rect.bottom = rect.top + RoundToPixels(height * transform->GetScaleY());
     if (const int slant = transform->GetSlant()) {
-      rect.right += RoundToPixels(std::fabs(static_cast<double>(SlantTangent(slant))) * metrics.ascent);
+      rect.right +=
+          RoundToPixels(std::fabs(static_cast<double>(SlantTangent(slant))) * metrics.ascent);
     }
   }
   if (CPrtOutLine* outline = GetOutLine(); outline && outline->IsSet()) {

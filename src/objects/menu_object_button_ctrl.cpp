@@ -40,8 +40,8 @@ std::unique_ptr<CMenuObject> CMenuObjectButtonCtrl::Clone() {
 
 void CMenuObjectButtonCtrl::DeclareStateProperties(CObjectStateBase& state) {
   DeclareCommonStateRecords(state, GetTypeId());
-  AddStateRecords(state, {PropertyTypeText, PropertyTypeFont, PropertyTypeTextShadow,
-                          PropertyTypeMargins});
+  AddStateRecords(
+      state, {PropertyTypeText, PropertyTypeFont, PropertyTypeTextShadow, PropertyTypeMargins});
   state.Attach(this);
 }
 
@@ -91,7 +91,8 @@ RECT CMenuObjectButtonCtrl::GetTextRect() {
 
 int CMenuObjectButtonCtrl::GetFrameStateCode(int themed) {
   using namespace platform;
-  if (IsDisabled(1)) return themed ? PBS_DISABLED : static_cast<int>(DFCS_BUTTONPUSH | DFCS_INACTIVE);
+  if (IsDisabled(1))
+    return themed ? PBS_DISABLED : static_cast<int>(DFCS_BUTTONPUSH | DFCS_INACTIVE);
   const GUID state = GetCurrentStateId();
   if (state == StateIdPressed) {
     return themed ? PBS_PRESSED : static_cast<int>(DFCS_BUTTONPUSH | DFCS_PUSHED);
@@ -114,7 +115,8 @@ void CMenuObjectButtonCtrl::Draw(HDC dc, HBITMAP target, const RECT* clip, int d
   if (IsHidden() || !MeetsClip(rect, clip)) return;
   CMemDC memory(platform::CreateCompatibleDC(dc));
   CPrtMargins* margins = GetMargins();
-  if (caption_.Update(*this, memory, rect, GetTextRect(), IsRecordChanged(cachedMargins_, margins))) {
+  if (caption_.Update(*this, memory, rect, GetTextRect(),
+                      IsRecordChanged(cachedMargins_, margins))) {
     CopyRecord(cachedMargins_, margins);
   }
   DrawButtonFrame(dc, rect);

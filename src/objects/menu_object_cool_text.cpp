@@ -107,9 +107,9 @@ void CMenuObjectCoolText::DeclareStateProperties(CObjectStateBase& state) {
   default:
     break;
   }
-  AddStateRecords(state, {PropertyTypeText, PropertyTypeFont, PropertyTypeOutLine,
-                          PropertyTypeFlooding, PropertyTypeBackground, PropertyTypeShadow,
-                          PropertyTypeTransform});
+  AddStateRecords(state,
+                  {PropertyTypeText, PropertyTypeFont, PropertyTypeOutLine, PropertyTypeFlooding,
+                   PropertyTypeBackground, PropertyTypeShadow, PropertyTypeTransform});
   state.Attach(this);
 }
 

@@ -52,8 +52,8 @@ CMenuObjectRadioCtrl::CMenuObjectRadioCtrl(int deferSetUp) {
 
 int CMenuObjectRadioCtrl::ListEventTypes(CVectorEx<int>& out, int actionType) {
   out.Clear();
-  for (int type : {ObjectEventChecked, ObjectEventUnchecked, ObjectEventMouseEnter,
-                   ObjectEventMouseLeave}) {
+  for (int type :
+       {ObjectEventChecked, ObjectEventUnchecked, ObjectEventMouseEnter, ObjectEventMouseLeave}) {
     if (IsActionAllowed(type, actionType)) out.Add(type);
   }
   return out.GetCount();

@@ -20,8 +20,8 @@ std::unique_ptr<CMenuObject> CMenuObjectSimpleText::Clone() {
 
 void CMenuObjectSimpleText::DeclareStateProperties(CObjectStateBase& state) {
   DeclareCommonStateRecords(state, GetTypeId());
-  AddStateRecords(state, {PropertyTypeText, PropertyTypeFont, PropertyTypeTextShadow,
-                          PropertyTypeMargins});
+  AddStateRecords(
+      state, {PropertyTypeText, PropertyTypeFont, PropertyTypeTextShadow, PropertyTypeMargins});
   state.Attach(this);
 }
 

@@ -126,7 +126,10 @@ TEST_F(ButtonCaptionTest, TheShadowIsKeptUntilTheSizeOrARecordChanges) {
       {"shadow colour", [&] { shadow->color = RGB(0, 0, 255); }},
       {"caption", [&] { SetCaption(u"Cancel"); }},
       {"margins", [&] { button->GetMargins()->SetState(PropertyStateSet); }},
-      {"size", [&] { Move(RECT{17, 15, 127, 45}); }},
+      {"size",
+       [&] {
+         Move(RECT{17, 15, 127, 45});
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
@@ -176,11 +179,11 @@ TEST_F(ButtonCaptionTest, AutoSizeFitsTheCaptionWithFrameMarginsAndMark) {
   button->GetText()->alignment = 1;
   SetCaption(u"Start");
   SIZE caption;
-  ASSERT_TRUE(platform::MeasureTextLayout(InitLogFont(button->GetFont()), u"Start", {}, 1,
-                                          &caption));
+  ASSERT_TRUE(
+      platform::MeasureTextLayout(InitLogFont(button->GetFont()), u"Start", {}, 1, &caption));
   SIZE option;
-  ASSERT_TRUE(platform::MeasureTextLayout(InitLogFont(check->GetFont()), u"Option", {}, 1,
-                                          &option));
+  ASSERT_TRUE(
+      platform::MeasureTextLayout(InitLogFont(check->GetFont()), u"Option", {}, 1, &option));
   struct Case {
     CMenuObjectRect* object;
     bool margins;

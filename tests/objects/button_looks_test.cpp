@@ -20,8 +20,7 @@ using namespace platform;
 namespace {
 
 // The part drawn straight onto a canvas of its own, themed or classic.
-void DrawPart(PageCanvas& canvas, const RECT& rect, bool themed, int part, int state,
-              UINT flags) {
+void DrawPart(PageCanvas& canvas, const RECT& rect, bool themed, int part, int state, UINT flags) {
   if (themed) {
     const HTHEME theme = OpenThemeData(nullptr, u"BUTTON");
     ASSERT_NE(theme, nullptr);
@@ -90,9 +89,9 @@ TEST_F(ButtonLooksTest, ThemedAndClassicLooksAsThePartsDrawThem) {
   CMenuObjectCheckCtrl* check = Add<CMenuObjectCheckCtrl>({4, 40, 84, 60});
   CMenuObjectRadioCtrl* radio = Add<CMenuObjectRadioCtrl>({4, 70, 84, 90});
   Start();
-  for (CMenuObjectRect* object : {static_cast<CMenuObjectRect*>(button),
-                                  static_cast<CMenuObjectRect*>(check),
-                                  static_cast<CMenuObjectRect*>(radio)}) {
+  for (CMenuObjectRect* object :
+       {static_cast<CMenuObjectRect*>(button), static_cast<CMenuObjectRect*>(check),
+        static_cast<CMenuObjectRect*>(radio)}) {
     object->GetText()->SetState(PropertyStateOff); // the looks alone
   }
   struct Case {

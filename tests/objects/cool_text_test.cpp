@@ -86,12 +86,13 @@ std::vector<Vertex> Decode(const NativeData& data) {
 
 TEST(CoolTextOutline, LinesBecomeCubicsAndContoursCloseNextToTheirStart) {
   // The last point lies 20 pixels right of the start on its line.
-  const auto vertices = Decode(NativeData().Contour(10, 5).Record(platform::TT_PRIM_LINE,
-                                                                 {{10, 30}, {30, 30}, {30, 5}}));
+  const auto vertices = Decode(
+      NativeData().Contour(10, 5).Record(platform::TT_PRIM_LINE, {{10, 30}, {30, 30}, {30, 5}}));
   ASSERT_EQ(vertices.size(), 1u + 3 * 4);
   EXPECT_EQ(vertices[0].command, agg::path_cmd_move_to);
   // Each line is (end, start, end).
-  const Vertex first[] = {{agg::path_cmd_curve4, 10, 30}, {agg::path_cmd_curve4, 10, 5},
+  const Vertex first[] = {{agg::path_cmd_curve4, 10, 30},
+                          {agg::path_cmd_curve4, 10, 5},
                           {agg::path_cmd_curve4, 10, 30}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(vertices[1 + i].command, first[i].command);
@@ -113,28 +114,48 @@ TEST(CoolTextOutline, ClosingAndSplines) {
     std::size_t probeIndex;
   };
   const Case cases[] = {
-      {"closed already", NativeData().Contour(0, 0).Record(platform::TT_PRIM_LINE,
-                                                           {{0, 10}, {10, 10}, {0, 0}}),
-       1 + 3 * 3, {0, 0, 0}, {0, 10, 10}, 6},
-      {"closing upward", NativeData().Contour(5, 5).Record(platform::TT_PRIM_LINE,
-                                                           {{15, 5}, {5, 25}}),
-       1 + 3 * 3, {0, 5, 6}, {0, 5, 25}, 8},
-      {"closing on a slant", NativeData().Contour(5, 5).Record(platform::TT_PRIM_LINE,
-                                                               {{15, 5}, {9, 25}}),
-       1 + 3 * 3, {0, 5, 5}, {0, 9, 25}, 8},
+      {"closed already",
+       NativeData().Contour(0, 0).Record(platform::TT_PRIM_LINE, {{0, 10}, {10, 10}, {0, 0}}),
+       1 + 3 * 3,
+       {0, 0, 0},
+       {0, 10, 10},
+       6},
+      {"closing upward",
+       NativeData().Contour(5, 5).Record(platform::TT_PRIM_LINE, {{15, 5}, {5, 25}}),
+       1 + 3 * 3,
+       {0, 5, 6},
+       {0, 5, 25},
+       8},
+      {"closing on a slant",
+       NativeData().Contour(5, 5).Record(platform::TT_PRIM_LINE, {{15, 5}, {9, 25}}),
+       1 + 3 * 3,
+       {0, 5, 5},
+       {0, 9, 25},
+       8},
       // Control points (10, 20) and (30, 20): the first segment ends at their midpoint, the
       // second at the last point; each is a cubic with the control at two thirds.
-      {"quadratic spline", NativeData().Contour(0, 0).Record(platform::TT_PRIM_QSPLINE,
-                                                             {{10, 20}, {30, 20}, {40, 0}}),
-       1 + 3 * 3, {0, 1, 0}, {0, 20, 20}, 3},
-      {"spline control", NativeData().Contour(0, 0).Record(platform::TT_PRIM_QSPLINE,
-                                                           {{10, 20}, {30, 20}, {40, 0}}),
-       1 + 3 * 3, {0, 1, 0}, {0, 10 * 2.0 / 3, 20 * 2.0 / 3}, 1},
+      {"quadratic spline",
+       NativeData().Contour(0, 0).Record(platform::TT_PRIM_QSPLINE, {{10, 20}, {30, 20}, {40, 0}}),
+       1 + 3 * 3,
+       {0, 1, 0},
+       {0, 20, 20},
+       3},
+      {"spline control",
+       NativeData().Contour(0, 0).Record(platform::TT_PRIM_QSPLINE, {{10, 20}, {30, 20}, {40, 0}}),
+       1 + 3 * 3,
+       {0, 1, 0},
+       {0, 10 * 2.0 / 3, 20 * 2.0 / 3},
+       1},
       // Cubic records of other font kinds are passed over.
-      {"cubic record", NativeData().Contour(0, 0)
-                           .Record(platform::TT_PRIM_CSPLINE, {{5, 5}, {6, 6}, {7, 7}})
-                           .Record(platform::TT_PRIM_LINE, {{0, 9}}),
-       1 + 3 * 2, {0, 0, 1}, {0, 0, 9}, 3},
+      {"cubic record",
+       NativeData()
+           .Contour(0, 0)
+           .Record(platform::TT_PRIM_CSPLINE, {{5, 5}, {6, 6}, {7, 7}})
+           .Record(platform::TT_PRIM_LINE, {{0, 9}}),
+       1 + 3 * 2,
+       {0, 0, 1},
+       {0, 0, 9},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,8 +187,8 @@ TEST(CoolTextOutline, DecodingStopsAtAForeignHeaderOrDataThatDoNotFit) {
   agg::path_storage path;
   CMenuObjectCoolText::AddGlyphOutline(cut.data(), cut.size(), path);
   EXPECT_EQ(path.total_vertices(), 1 + 3 * 3u);
-  std::vector<BYTE> long_count = NativeData().Contour(0, 0).Record(platform::TT_PRIM_LINE,
-                                                                   {{0, 10}}).Bytes();
+  std::vector<BYTE> long_count =
+      NativeData().Contour(0, 0).Record(platform::TT_PRIM_LINE, {{0, 10}}).Bytes();
   const WORD many = 200;
   std::memcpy(long_count.data() + sizeof(platform::TTPOLYGONHEADER) + 2, &many, sizeof many);
   agg::path_storage lone;
@@ -249,8 +270,9 @@ TEST_F(CoolTextTest, GlyphsFollowEachOtherByAdvanceAndSpacing) {
   const RECT underlined = PathBounds();
   EXPECT_EQ(underlined.left, 32); // half a pixel
   EXPECT_NEAR(underlined.right / 64.0, 0.5 + 2 * shift, 1.0 / 32);
-  EXPECT_NEAR(underlined.top / 64.0, face->GetTextMetrics().descent + 0.5 +
-                                         outline.underscorePosition - outline.underscoreSize,
+  EXPECT_NEAR(underlined.top / 64.0,
+              face->GetTextMetrics().descent + 0.5 + outline.underscorePosition -
+                  outline.underscoreSize,
               1.0 / 32);
 }
 

@@ -129,8 +129,7 @@ TEST_F(TextObjectsTest, FormattedTextPlacedAndCutByTheObject) {
       // Taller than its object: the text keeps its height and is cut to the object.
       {1, {20, 20, 220, 80}, {20, 20, 220, 20 + height}, {20, 20, 220, 80}},
       // Centre bottom in a taller object: the text lies at the bottom.
-      {5, {20, 20, 220, 20 + height + 50}, {20, 70, 220, 70 + height},
-       {20, 70, 220, 70 + height}},
+      {5, {20, 20, 220, 20 + height + 50}, {20, 70, 220, 70 + height}, {20, 70, 220, 70 + height}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alignment);

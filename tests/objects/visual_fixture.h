@@ -43,7 +43,7 @@ using tree_test::Narrow;
 
 inline std::string EventName(int type) {
   static const std::map<int, std::string> names = {
-      {ObjectEventClick, "click"},   {ObjectEventMouseEnter, "enter"},
+      {ObjectEventClick, "click"},      {ObjectEventMouseEnter, "enter"},
       {ObjectEventMouseLeave, "leave"}, {ObjectEventButtonDown, "press"},
       {ObjectEventButtonUp, "release"}, {ObjectEventTimer, "tick"},
       {ObjectEventChecked, "checked"},  {ObjectEventUnchecked, "unchecked"}};

@@ -42,7 +42,8 @@ public:
                 Load(patternGetMatrix_, "FcPatternGetMatrix") &&
                 Load(configSubstitute_, "FcConfigSubstitute") &&
                 Load(defaultSubstitute_, "FcDefaultSubstitute") &&
-                Load(fontMatch_, "FcFontMatch") && Load(weightFromOpenType_, "FcWeightFromOpenType");
+                Load(fontMatch_, "FcFontMatch") &&
+                Load(weightFromOpenType_, "FcWeightFromOpenType");
   }
   ~Fontconfig() {
     if (library_) ::dlclose(library_);

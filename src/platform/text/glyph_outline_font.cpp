@@ -112,8 +112,8 @@ Vec Lerp(const Vec& a, const Vec& b, double t) {
 // A 26.6 point as 16.16 values, saturated to 32 bits.
 POINTFX ToPoint(const Vec& v) {
   const auto fixed = [](double value) {
-    return static_cast<std::int32_t>(std::clamp(std::round(value * 1024), double{INT32_MIN},
-                                                double{INT32_MAX}));
+    return static_cast<std::int32_t>(
+        std::clamp(std::round(value * 1024), double{INT32_MIN}, double{INT32_MAX}));
   };
   return POINTFX{fixed(v.x), fixed(v.y)};
 }
@@ -129,8 +129,8 @@ void WriteCubicAsQuadratics(const Vec& p0, const Vec& c1, const Vec& c2, const V
   const double dx = p3.x - 3 * c2.x + 3 * c1.x - p0.x;
   const double dy = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
   const double error = std::sqrt(3.0) / 36 * std::hypot(dx, dy);
-  const int pieces = std::clamp(static_cast<int>(std::ceil(std::cbrt(error / kTolerance))), 1,
-                                kMaxPieces);
+  const int pieces =
+      std::clamp(static_cast<int>(std::ceil(std::cbrt(error / kTolerance))), 1, kMaxPieces);
   Vec a = p0, b = c1, c = c2;
   const Vec d = p3;
   for (int i = 0; i < pieces; ++i) {
@@ -341,8 +341,8 @@ OutlineTextMetrics GlyphOutlineFont::GetOutlineTextMetrics() const {
   metrics.emSquare = face->units_per_EM;
   metrics.underscorePosition = static_cast<int>(std::lround(face->underline_position * scale));
   const long thickness = std::lround(face->underline_thickness * scale);
-  metrics.underscoreSize = face->underline_thickness > 0 ? static_cast<int>(std::max(1L, thickness))
-                                                         : 0;
+  metrics.underscoreSize =
+      face->underline_thickness > 0 ? static_cast<int>(std::max(1L, thickness)) : 0;
   return metrics;
 }
 

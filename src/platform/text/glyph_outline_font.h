@@ -11,9 +11,10 @@
 // point lies on the curve (between two control points the curve passes their midpoint). Faces
 // with cubic outlines give their curves as quadratic splines that follow them within a
 // sixteenth of a pixel, so that every scalable face reads as TrueType outlines do: no
-// TT_PRIM_CSPLINE (cubic) records are made. A contour is closed: when its last point is not its start point, a straight line joins them.
-// Coordinates are 16.16 fixed-point values (a signed 32-bit integer over 65536) in pixels, with
-// the origin on the baseline at the pen position and y growing upward.
+// TT_PRIM_CSPLINE (cubic) records are made. A contour is closed: when its last point is not its
+// start point, a straight line joins them. Coordinates are 16.16 fixed-point values (a signed
+// 32-bit integer over 65536) in pixels, with the origin on the baseline at the pen position and y
+// growing upward.
 
 #include "platform/base/types.h"
 #include "platform/text/text_layout.h"
@@ -57,9 +58,9 @@ struct ABCFLOAT {
 
 // What GetOutlineTextMetrics tells beyond the text metrics, in pixels.
 struct OutlineTextMetrics {
-  int emSquare = 0;            // font units per em
-  int underscoreSize = 0;      // thickness of the underline
-  int underscorePosition = 0;  // the underline's position from the baseline, negative below
+  int emSquare = 0;           // font units per em
+  int underscoreSize = 0;     // thickness of the underline
+  int underscorePosition = 0; // the underline's position from the baseline, negative below
 };
 
 class GlyphOutlineFont {
