@@ -19,6 +19,15 @@ bool IsShadowSet(const CPrtTextShadow* shadow) {
 
 } // namespace
 
+bool MeasureCaptionAtOrigin(CMenuObjectRect& object, RECT* measured) {
+  CPrtText* text = object.GetText();
+  CPrtFont* font = object.GetFont();
+  if (!text || !font) return false;
+  *measured = RECT{0, 0, 1, 1};
+  object.MeasureCaption(text, font, measured, nullptr);
+  return true;
+}
+
 void CCaptionCache::Layout(CMenuObjectRect& object, CMemDC& dc, const RECT& textRect,
                            int makeMask) {
   textRect_ = textRect;

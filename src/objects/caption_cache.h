@@ -51,6 +51,10 @@ private:
   RECT textRect_{};
 };
 
+// The auto-size measure of buttons and boxes: the caption of the live Text and Font records
+// measured from (0, 0, 1, 1). False, with nothing measured, when either record is missing.
+bool MeasureCaptionAtOrigin(CMenuObjectRect& object, RECT* measured);
+
 // Whether a cached copy of a record differs from the live one (none differs from no record).
 template <class Record> bool IsRecordChanged(const Record& cached, const Record* live) {
   return live && cached.IsDifferent(*live);

@@ -24,11 +24,8 @@ CMenuObjectButtonCtrl::CMenuObjectButtonCtrl() {
 }
 
 int CMenuObjectButtonCtrl::ListEventTypes(CVectorEx<int>& out, int actionType) {
-  out.Clear();
-  for (int type : {ObjectEventClick, ObjectEventMouseEnter, ObjectEventMouseLeave}) {
-    if (IsActionAllowed(type, actionType)) out.Add(type);
-  }
-  return out.GetCount();
+  return ListAllowedEventTypes(out, actionType,
+                               {ObjectEventClick, ObjectEventMouseEnter, ObjectEventMouseLeave});
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectButtonCtrl::Clone() {
@@ -52,11 +49,8 @@ int CMenuObjectButtonCtrl::GetContentAlignment() {
 
 int CMenuObjectButtonCtrl::AutoSize(RECT* rect) {
   if (!rect || (!AutoSizesWidth() && !AutoSizesHeight())) return 0;
-  CPrtText* text = GetText();
-  CPrtFont* font = GetFont();
-  if (!text || !font) return 0;
-  RECT measured{0, 0, 1, 1};
-  MeasureCaption(text, font, &measured, nullptr);
+  RECT measured;
+  if (!MeasureCaptionAtOrigin(*this, &measured)) return 0;
   measured = InflatedRect(measured, kFrameInset);
   if (CPrtMargins* margins = GetMargins(); margins && margins->IsSet()) {
     measured.left -= margins->left;
@@ -64,16 +58,7 @@ int CMenuObjectButtonCtrl::AutoSize(RECT* rect) {
     measured.right += margins->right;
     measured.bottom += margins->bottom;
   }
-  const RECT placed = AlignRectInRect(GetContentAlignment(), *rect, measured);
-  if (AutoSizesWidth()) {
-    rect->left = placed.left;
-    rect->right = placed.right;
-  }
-  if (AutoSizesHeight()) {
-    rect->top = placed.top;
-    rect->bottom = placed.bottom;
-  }
-  return 1;
+  return FitToContent(rect, measured);
 }
 
 RECT CMenuObjectButtonCtrl::GetTextRect() {

@@ -91,22 +91,8 @@ std::unique_ptr<CMenuObject> CMenuObjectCoolText::Clone() {
 }
 
 void CMenuObjectCoolText::DeclareStateProperties(CObjectStateBase& state) {
-  switch (state.GetKind()) {
-  case StateKindLive:
-  case StateKindNormal:
-    state.AddProperty(PropertyTypePosition, GetTypeId());
-    break;
-  case StateKindMouseOver:
-    state.AddProperty(PropertyTypeTooltip, -1);
-    state.AddProperty(PropertyTypeOverMouse, -1);
-    state.AddProperty(PropertyTypeOverSound, -1);
-    break;
-  case StateKindPressed:
-    state.AddProperty(PropertyTypeOverSound, -1);
-    break;
-  default:
-    break;
-  }
+  // The mouse-over state's cursor record has no owner type.
+  DeclareCommonStateRecords(state, -1);
   AddStateRecords(state,
                   {PropertyTypeText, PropertyTypeFont, PropertyTypeOutLine, PropertyTypeFlooding,
                    PropertyTypeBackground, PropertyTypeShadow, PropertyTypeTransform});
@@ -120,16 +106,7 @@ int CMenuObjectCoolText::GetContentAlignment() {
 
 int CMenuObjectCoolText::AutoSize(RECT* rect) {
   if (!rect || (!AutoSizesWidth() && !AutoSizesHeight())) return 0;
-  const RECT placed = AlignRectInRect(GetContentAlignment(), *rect, MeasureOutlineText());
-  if (AutoSizesWidth()) {
-    rect->left = placed.left;
-    rect->right = placed.right;
-  }
-  if (AutoSizesHeight()) {
-    rect->top = placed.top;
-    rect->bottom = placed.bottom;
-  }
-  return 1;
+  return FitToContent(rect, MeasureOutlineText());
 }
 
 bool CMenuObjectCoolText::RecordsChanged() {

@@ -51,12 +51,9 @@ CMenuObjectRadioCtrl::CMenuObjectRadioCtrl(int deferSetUp) {
 }
 
 int CMenuObjectRadioCtrl::ListEventTypes(CVectorEx<int>& out, int actionType) {
-  out.Clear();
-  for (int type :
-       {ObjectEventChecked, ObjectEventUnchecked, ObjectEventMouseEnter, ObjectEventMouseLeave}) {
-    if (IsActionAllowed(type, actionType)) out.Add(type);
-  }
-  return out.GetCount();
+  return ListAllowedEventTypes(
+      out, actionType,
+      {ObjectEventChecked, ObjectEventUnchecked, ObjectEventMouseEnter, ObjectEventMouseLeave});
 }
 
 std::unique_ptr<CMenuObject> CMenuObjectRadioCtrl::Clone() {
@@ -189,22 +186,10 @@ void CMenuObjectRadioCtrl::DrawMark(HDC dc, const RECT& rect) {
 
 int CMenuObjectRadioCtrl::AutoSize(RECT* rect) {
   if (!rect || (!AutoSizesWidth() && !AutoSizesHeight())) return 0;
-  CPrtText* text = GetText();
-  CPrtFont* font = GetFont();
-  if (!text || !font) return 0;
-  RECT measured{0, 0, 1, 1};
-  MeasureCaption(text, font, &measured, nullptr);
+  RECT measured;
+  if (!MeasureCaptionAtOrigin(*this, &measured)) return 0;
   measured.right += kMarkSize + GetMarkGap();
-  const RECT placed = AlignRectInRect(GetContentAlignment(), *rect, measured);
-  if (AutoSizesWidth()) {
-    rect->left = placed.left;
-    rect->right = placed.right;
-  }
-  if (AutoSizesHeight()) {
-    rect->top = placed.top;
-    rect->bottom = placed.bottom;
-  }
-  return 1;
+  return FitToContent(rect, measured);
 }
 
 void CMenuObjectRadioCtrl::Draw(HDC dc, HBITMAP target, const RECT* clip, int drawFlag) {

@@ -20,6 +20,7 @@
 
 #include <agg_path_storage.h>
 
+#include <initializer_list>
 #include <memory>
 
 class CLxDib;
@@ -169,6 +170,12 @@ public:
 protected:
   // Fires the event unless the object went meanwhile; answers whether it is still there.
   bool FireAndSurvive(int type);
+  // Empties the list and appends the types, in order, that may carry the action type; the count.
+  int ListAllowedEventTypes(CVectorEx<int>& out, int actionType, std::initializer_list<int> types);
+  // The auto-size step that every kind shares: the content's size aligned in the rectangle by
+  // the content alignment; with auto width the rectangle takes its left and right, with auto
+  // height its top and bottom. Answers 1.
+  int FitToContent(RECT* rect, const RECT& content);
   // The pixel width of the live Line record when it is set, else 0.
   int GetSetLineWidth();
 

@@ -45,22 +45,8 @@ int CMenuObjectText::WrapsWords() {
 }
 
 void CMenuObjectText::DeclareStateProperties(CObjectStateBase& state) {
-  switch (state.GetKind()) {
-  case StateKindLive:
-  case StateKindNormal:
-    state.AddProperty(PropertyTypePosition, GetTypeId());
-    break;
-  case StateKindMouseOver:
-    state.AddProperty(PropertyTypeTooltip, -1);
-    state.AddProperty(PropertyTypeOverMouse, -1);
-    state.AddProperty(PropertyTypeOverSound, -1);
-    break;
-  case StateKindPressed:
-    state.AddProperty(PropertyTypeOverSound, -1);
-    break;
-  default:
-    break;
-  }
+  // The mouse-over state's cursor record has no owner type.
+  DeclareCommonStateRecords(state, -1);
   AddStateRecords(state, {PropertyTypeTextRTF, PropertyTypeTextShadow});
   state.Attach(this);
 }
@@ -92,16 +78,7 @@ int CMenuObjectText::AutoSize(RECT* rect) {
   if (!rtf) return 0;
   RECT measured = *rect;
   MeasureRichText(*rtf, &measured);
-  const RECT placed = AlignRectInRect(GetContentAlignment(), *rect, measured);
-  if (AutoSizesWidth()) {
-    rect->left = placed.left;
-    rect->right = placed.right;
-  }
-  if (AutoSizesHeight()) {
-    rect->top = placed.top;
-    rect->bottom = placed.bottom;
-  }
-  return 1;
+  return FitToContent(rect, measured);
 }
 
 void CMenuObjectText::RenderShadow(CMemDC& memory, const CPrtTextShadow* shadow) {
