@@ -1,5 +1,6 @@
 #include "visual_fixture.h"
 
+#include "expression/lexeme.h"
 #include "model/prt_control.h"
 #include "model/prt_font.h"
 #include "objects/inner_variable_id.h"
@@ -127,6 +128,36 @@ TEST_F(CheckRadioTest, WithoutCheckStateAClickDoesNothing) {
     EXPECT_EQ(box->IsChecked(), 0);
   }
   EXPECT_TRUE(VariableSet(*checked, InnerVariableCheckState));
+}
+
+TEST_F(CheckRadioTest, BothKindsReadCheckStateAlike) {
+  RadioPage* page = AddContainer<RadioPage>();
+  CMenuObjectCheckCtrl* check = AddBox<CMenuObjectCheckCtrl>(*page, "check", 0, 0);
+  CMenuObjectRadioCtrl* radio = AddBox<CMenuObjectRadioCtrl>(*page, "radio", 0, 0);
+  Start();
+  struct Case {
+    const char16_t* value;
+    bool checked; // truncated toward zero, not 0
+  };
+  const Case cases[] = {{u"0", false}, {u"0.5", false}, {u"-0.9", false}, {u"1", true},
+                        {u"-2", true}, {u"3e9", true},  {u"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.value));
+    for (CMenuObjectRadioCtrl* box : {static_cast<CMenuObjectRadioCtrl*>(check), radio}) {
+      CMenuVariable* state = box->GetInnerVariable(InnerVariableCheckState);
+      CConstValue value;
+      value.SetString(c.value);
+      state->SetValue(value);
+      EXPECT_EQ(IsCheckStateSet(*state), c.checked);
+    }
+    TakeLog();
+    Click(*check);
+    Click(*radio);
+    // A checked check box lets go; an unchecked radio box becomes checked.
+    Events expected{c.checked ? "check:unchecked" : "check:checked", "check:click"};
+    if (!c.checked) expected.push_back("radio:checked");
+    EXPECT_EQ(TakeLog(), expected);
+  }
 }
 
 TEST_F(CheckRadioTest, TheButtonClickNotificationIsAClick) {
