@@ -120,26 +120,26 @@ POINTFX ToPoint(const Vec& v) {
 
 // A cubic Bézier segment (in 26.6 units) as quadratic splines, each ended on the curve: the
 // native form has no cubic records for the faces of TrueType kind, so cubic faces hand over
-// their curves this way. The cubic is cut into equal pieces until each piece lies within a
+// their curves this way. The cubic is cut into equal sections until each section lies within a
 // sixteenth of a pixel of its quadratic.
 void WriteCubicAsQuadratics(const Vec& p0, const Vec& c1, const Vec& c2, const Vec& p3,
                             NativeWriter& out) {
   constexpr double kTolerance = 64.0 / 16;
-  constexpr int kMaxPieces = 16;
+  constexpr int kMaxSections = 16;
   const double dx = p3.x - 3 * c2.x + 3 * c1.x - p0.x;
   const double dy = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
   const double error = std::sqrt(3.0) / 36 * std::hypot(dx, dy);
-  const int pieces =
-      std::clamp(static_cast<int>(std::ceil(std::cbrt(error / kTolerance))), 1, kMaxPieces);
+  const int sections =
+      std::clamp(static_cast<int>(std::ceil(std::cbrt(error / kTolerance))), 1, kMaxSections);
   Vec a = p0, b = c1, c = c2;
   const Vec d = p3;
-  for (int i = 0; i < pieces; ++i) {
-    // Cut the rest of the curve at the start of the next piece.
-    const double t = 1.0 / (pieces - i);
+  for (int i = 0; i < sections; ++i) {
+    // Cut the rest of the curve at the start of the next section.
+    const double t = 1.0 / (sections - i);
     const Vec ab = Lerp(a, b, t), bc = Lerp(b, c, t), cd = Lerp(c, d, t);
     const Vec abc = Lerp(ab, bc, t), bcd = Lerp(bc, cd, t);
     const Vec end = Lerp(abc, bcd, t);
-    // The quadratic's control point that best follows the piece (a, ab, abc, end).
+    // The quadratic's control point that best follows the section (a, ab, abc, end).
     const Vec control{(3 * (ab.x + abc.x) - (a.x + end.x)) / 4,
                       (3 * (ab.y + abc.y) - (a.y + end.y)) / 4};
     out.Add(TT_PRIM_QSPLINE, ToPoint(control));
@@ -175,7 +175,7 @@ void WriteContour(const FT_Outline& outline, int first, int last, NativeWriter& 
   out.BeginContour(ToPoint(start));
   Vec current = start;
   std::vector<Vec> cubic; // the cubic control points since the last point on the curve
-  // Ends the open piece at the point on the curve.
+  // Ends the open section at the point on the curve.
   const auto reach = [&](const Vec& point) {
     if (cubic.size() == 2) {
       WriteCubicAsQuadratics(current, cubic[0], cubic[1], point, out);
