@@ -316,12 +316,16 @@ int CMenuObjectRect::AutoSize(RECT* rect) {
   } else {
     return 0;
   }
+  return FitToContent(rect, content);
+}
+
+int CMenuObjectRect::FitToContent(RECT* rect, const RECT& content) {
   const RECT aligned = AlignRectInRect(GetContentAlignment(), *rect, content);
-  if (width) {
+  if (AutoSizesWidth()) {
     rect->left = aligned.left;
     rect->right = aligned.right;
   }
-  if (height) {
+  if (AutoSizesHeight()) {
     rect->top = aligned.top;
     rect->bottom = aligned.bottom;
   }
@@ -495,9 +499,15 @@ int CMenuObjectRect::CombineRegion(HRGN target) {
 // --- Events and actions offered --------------------------------------------------------------
 
 int CMenuObjectRect::ListEventTypes(CVectorEx<int>& out, int actionType) {
+  return ListAllowedEventTypes(out, actionType,
+                               {ObjectEventClick, ObjectEventMouseEnter, ObjectEventMouseLeave,
+                                ObjectEventButtonDown, ObjectEventButtonUp});
+}
+
+int CMenuObjectRect::ListAllowedEventTypes(CVectorEx<int>& out, int actionType,
+                                           std::initializer_list<int> types) {
   out.Clear();
-  for (int type : {ObjectEventClick, ObjectEventMouseEnter, ObjectEventMouseLeave,
-                   ObjectEventButtonDown, ObjectEventButtonUp}) {
+  for (int type : types) {
     if (IsActionAllowed(type, actionType)) out.Add(type);
   }
   return out.GetCount();

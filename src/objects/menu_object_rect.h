@@ -20,6 +20,7 @@
 
 #include <agg_path_storage.h>
 
+#include <initializer_list>
 #include <memory>
 
 class CLxDib;
@@ -167,17 +168,24 @@ public:
   CPrtViewIV& GetViewRecord() { return view_; }
 
 protected:
+  // The queries answer from the live records, and a container's record look-up merges its
+  // children's records into its live set as it goes: the const queries reach the records
+  // through this one non-const view.
+  CMenuObjectRect& Self() const { return const_cast<CMenuObjectRect&>(*this); }
   // Fires the event unless the object went meanwhile; answers whether it is still there.
   bool FireAndSurvive(int type);
+  // Empties the list and appends the types, in order, that may carry the action type; the count.
+  int ListAllowedEventTypes(CVectorEx<int>& out, int actionType, std::initializer_list<int> types);
+  // The auto-size step that every kind shares: the content's size aligned in the rectangle by
+  // the content alignment; with auto width the rectangle takes its left and right, with auto
+  // height its top and bottom. Answers 1.
+  int FitToContent(RECT* rect, const RECT& content);
   // The pixel width of the live Line record when it is set, else 0.
   int GetSetLineWidth();
 
 private:
   template <class Record> Record* LiveRecord(int typeId);
-  // The queries answer from the live records, and a container's record look-up merges its
-  // children's records into its live set as it goes: the const queries reach the records
-  // through this one non-const view.
-  CMenuObjectRect& Self() const { return const_cast<CMenuObjectRect&>(*this); }
+
   // -1 when the object lacks its state variables (the mouse-over one, and with button the
   // pressed one too), 0 when the point misses it, 1 when it hits (the point is then hidden
   // unless the mouse passes through).

@@ -7,7 +7,13 @@
 #include "objects/hot_area_object.h"
 #include "objects/image_object.h"
 #include "objects/menu_external_variable.h"
+#include "objects/menu_object_button_ctrl.h"
+#include "objects/menu_object_check_ctrl.h"
+#include "objects/menu_object_cool_text.h"
 #include "objects/menu_object_group.h"
+#include "objects/menu_object_radio_ctrl.h"
+#include "objects/menu_object_simple_text.h"
+#include "objects/menu_object_text.h"
 #include "objects/menu_object_union.h"
 #include "objects/menu_registry_variable.h"
 #include "objects/object_kind_registry.h"
@@ -47,5 +53,23 @@ void RegisterBuiltMenuObjectKinds() {
   });
   RegisterMenuObjectKind(ObjectTypeUnion, [](int) -> std::unique_ptr<CMenuObject> {
     return std::make_unique<CMenuObjectUnion>();
+  });
+  RegisterMenuObjectKind(ObjectTypeButtonCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectButtonCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeCheckCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectCheckCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeRadioCtrl, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectRadioCtrl>();
+  });
+  RegisterMenuObjectKind(ObjectTypeSimpleText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectSimpleText>();
+  });
+  RegisterMenuObjectKind(ObjectTypeText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectText>();
+  });
+  RegisterMenuObjectKind(ObjectTypeCoolText, [](int) -> std::unique_ptr<CMenuObject> {
+    return std::make_unique<CMenuObjectCoolText>();
   });
 }

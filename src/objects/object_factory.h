@@ -5,7 +5,8 @@
 // controls) are entered by their own libraries' registration functions. Kinds that are not
 // built are not registered: their stored records are skipped.
 
-// Enters every kind of this library: 2 polyline, 3 rectangle, 4 ellipse, 11 hot area, 15 image,
-// 19 variable namespace, 33 group, 34 union, 38 cool button, 39 registry variable, 40 project
-// variable, 45 curve. Safe to call more than once.
+// Enters every kind of this library: 2 polyline, 3 rectangle, 4 ellipse, 5 formatted text,
+// 11 hot area, 12 outline text, 15 image, 19 variable namespace, 30 push button, 31 check box,
+// 32 radio box, 33 group, 34 union, 38 cool button, 39 registry variable, 40 project variable,
+// 41 simple text, 45 curve. Safe to call more than once.
 void RegisterBuiltMenuObjectKinds();

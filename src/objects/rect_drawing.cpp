@@ -99,11 +99,14 @@ bool BlendImageOnto(HDC target, HBITMAP image, int x, int y) {
   return done != 0;
 }
 
-bool CMenuObjectRect::IsDrawnIn(const RECT& area, const RECT* clip) {
-  if (IsHidden() || !IsAttached()) return false;
+bool MeetsClip(const RECT& area, const RECT* clip) {
   if (!clip) return true;
   return std::max(area.left, clip->left) < std::min(area.right, clip->right) &&
          std::max(area.top, clip->top) < std::min(area.bottom, clip->bottom);
+}
+
+bool CMenuObjectRect::IsDrawnIn(const RECT& area, const RECT* clip) {
+  return !IsHidden() && IsAttached() && MeetsClip(area, clip);
 }
 
 void CMenuObjectRect::GetOuterRect(RECT* rect) {

@@ -8,3 +8,5 @@
 // corner at (x, y), with per-pixel alpha (source over, constant alpha 255). False when nothing
 // could be blended.
 bool BlendImageOnto(HDC target, HBITMAP image, int x, int y);
+// Whether the area meets the clip rectangle (any area meets no clip rectangle).
+bool MeetsClip(const RECT& area, const RECT* clip);

@@ -77,12 +77,6 @@ HBITMAP BuildShapeBody(CMenuObjectRect& object, CMemDC& dc, const ShapeBodyRecip
   return recipe.shadow->Render(body.Detach(), 1);
 }
 
-bool MeetsClip(const RECT& area, const RECT* clip) {
-  if (!clip) return true;
-  return std::max(area.left, clip->left) < std::min(area.right, clip->right) &&
-         std::max(area.top, clip->top) < std::min(area.bottom, clip->bottom);
-}
-
 void DrawShapeBody(CMenuObjectRect& object, CBodyCache& cache, HDC dc, HBITMAP target,
                    int direct, const ShapeBodyRecipe& recipe, const RECT& drawn,
                    std::vector<double> figure) {

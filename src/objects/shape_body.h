@@ -8,6 +8,7 @@
 
 #include "objects/body_cache.h"
 #include "objects/owned_region.h"
+#include "objects/rect_drawing.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/base/types.h"
@@ -60,9 +61,6 @@ struct ShapeBodyRecipe {
 // A new 32-bpp picture (straight alpha) of the recipe, covering the area united with its drop
 // shadow; null when it cannot be made. The caller owns it.
 HBITMAP BuildShapeBody(CMenuObjectRect& object, CMemDC& dc, const ShapeBodyRecipe& recipe);
-
-// Whether the area meets the clip rectangle (none: everything is drawn).
-bool MeetsClip(const RECT& area, const RECT* clip);
 
 // The draw sequence of the shape kinds once the areas are known: unless the cache holds a body
 // of these live records, of the drawn area's size, of the figure and of the alpha form (with

@@ -38,6 +38,8 @@ public:
   // cut short there); a negative budget switches that off.
   void SetWriteBudget(std::int64_t bytes) { writeBudget_ = bytes; }
   void SetMainWindow(HWND window) { mainWindow_ = window; }
+  // Whether buttons are drawn with the themed parts (they are unless set).
+  void SetThemeLibraryAvailable(bool available) { themeLibrary_ = available; }
   // The answer every message box gets (IDCANCEL unless set); the boxes asked are logged.
   void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
   const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
@@ -54,6 +56,7 @@ public:
   std::filesystem::path GetRegistryStoreFile() override;
   std::size_t WritableBytes(std::size_t count) override;
   void CountWrittenBytes(std::size_t count) override;
+  bool IsThemeLibraryAvailable() override { return themeLibrary_; }
   HWND GetMainWindow() override { return mainWindow_; }
   int AnswerMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                        UINT type) override;
@@ -68,6 +71,7 @@ private:
   std::optional<std::filesystem::path> registry_;
   std::int64_t writeBudget_ = -1;
   HWND mainWindow_ = nullptr;
+  bool themeLibrary_ = true;
   int messageBoxAnswer_ = 2; // IDCANCEL
   std::vector<MessageBoxCall> messageBoxes_;
 };

@@ -43,9 +43,10 @@ using tree_test::Narrow;
 
 inline std::string EventName(int type) {
   static const std::map<int, std::string> names = {
-      {ObjectEventClick, "click"},   {ObjectEventMouseEnter, "enter"},
+      {ObjectEventClick, "click"},      {ObjectEventMouseEnter, "enter"},
       {ObjectEventMouseLeave, "leave"}, {ObjectEventButtonDown, "press"},
-      {ObjectEventButtonUp, "release"}, {ObjectEventTimer, "tick"}};
+      {ObjectEventButtonUp, "release"}, {ObjectEventTimer, "tick"},
+      {ObjectEventChecked, "checked"},  {ObjectEventUnchecked, "unchecked"}};
   const auto found = names.find(type);
   return found == names.end() ? std::to_string(type) : found->second;
 }

@@ -53,6 +53,11 @@ public:
   virtual std::size_t WritableBytes(std::size_t count) = 0;
   virtual void CountWrittenBytes(std::size_t count) = 0;
 
+  // --- Visual styles
+  // Whether buttons, check boxes and radio buttons are drawn with the themed parts of the window
+  // layer; without them they take the classic frame-control look.
+  virtual bool IsThemeLibraryAvailable() = 0;
+
   // --- Window services
   // The player's current main window, or null before the first player window exists.
   virtual HWND GetMainWindow() = 0;
@@ -65,7 +70,8 @@ public:
 // The system's own services: the version NT 10.0 workstation on x64, the XDG folders through
 // QStandardPaths, the primary screen of the running QGuiApplication, the local clock, the
 // colours of the default Windows 10 theme, the registry file of DefaultRegistryStoreFile, writes
-// without limit; it knows no main window and shows every message box. A program may derive
+// without limit, the themed parts for buttons; it knows no main window and shows every message
+// box. A program may derive
 // from it to answer what only it knows (its main window).
 class DefaultIntegration : public Integration {
 public:
@@ -79,6 +85,7 @@ public:
   std::filesystem::path GetRegistryStoreFile() override;
   std::size_t WritableBytes(std::size_t count) override { return count; }
   void CountWrittenBytes(std::size_t) override {}
+  bool IsThemeLibraryAvailable() override { return true; }
   HWND GetMainWindow() override { return nullptr; }
   int AnswerMessageBox(HWND, std::u16string_view, std::u16string_view, UINT) override {
     return 0;

@@ -48,11 +48,10 @@ bool CanPaintOnContextBitmap(HDC dc, QRect* bounds) {
 bool PaintOnContextBitmap(HDC dc, const QRect& area, const std::function<void(QPainter&)>& paint) {
   QImage target = DrawableImage(dc);
   if (target.isNull()) return false;
-  const QRect cut = area.intersected(target.rect());
-  if (cut.isEmpty()) return true;
-  // The context's clip region holds as well.
-  QRegion reach(cut);
+  // The context's clip region holds too.
+  QRegion reach(area.intersected(target.rect()));
   if (const std::optional<QRegion> dcClip = DcClipRegion(dc)) reach &= *dcClip;
+  const QRect cut = reach.boundingRect();
   if (reach.isEmpty()) return true;
 
   if (target.format() == QImage::Format_ARGB32) {

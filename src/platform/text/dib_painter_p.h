@@ -21,8 +21,8 @@ inline constexpr int kTextDotsPerMeter = 3780;
 bool CanPaintOnContextBitmap(HDC dc, QRect* bounds);
 
 // Runs paint with an antialiasing painter in the coordinates of the bitmap the context holds,
-// clipped to area. False when the bitmap cannot be drawn on or the painter cannot start; true,
-// without calling paint, when area misses the bitmap.
+// clipped to area and to the context's clip region. False when the bitmap cannot be drawn on or
+// the painter cannot start; true, without calling paint, when nothing of area is left to draw.
 bool PaintOnContextBitmap(HDC dc, const QRect& area, const std::function<void(QPainter&)>& paint);
 
 } // namespace platform

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
@@ -34,6 +36,14 @@ public:
           Load(objectSetCreate_, "FcObjectSetCreate") && Load(objectSetAdd_, "FcObjectSetAdd") &&
           Load(objectSetDestroy_, "FcObjectSetDestroy") && Load(fontList_, "FcFontList") &&
           Load(fontSetDestroy_, "FcFontSetDestroy") && init_();
+    matching_ = ok_ && Load(patternAddInteger_, "FcPatternAddInteger") &&
+                Load(patternGetInteger_, "FcPatternGetInteger") &&
+                Load(patternGetBool_, "FcPatternGetBool") &&
+                Load(patternGetMatrix_, "FcPatternGetMatrix") &&
+                Load(configSubstitute_, "FcConfigSubstitute") &&
+                Load(defaultSubstitute_, "FcDefaultSubstitute") &&
+                Load(fontMatch_, "FcFontMatch") &&
+                Load(weightFromOpenType_, "FcWeightFromOpenType");
   }
   ~Fontconfig() {
     if (library_) ::dlclose(library_);
@@ -70,7 +80,58 @@ public:
     return found;
   }
 
+  bool Match(const std::string& family, int weight, bool italic, FontFileMatch* out) {
+    if (!matching_) return false;
+    FcPattern* pattern = patternCreate_();
+    if (!pattern) return false;
+    const int fcWeight = weightFromOpenType_(weight);
+    const int slant = italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    bool found = false;
+    if (patternAddString_(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str())) &&
+        patternAddInteger_(pattern, FC_WEIGHT, fcWeight) &&
+        patternAddInteger_(pattern, FC_SLANT, slant) &&
+        configSubstitute_(nullptr, pattern, FcMatchPattern)) {
+      defaultSubstitute_(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = fontMatch_(nullptr, pattern, &result)) {
+        found = Describe(match, weight, italic, out);
+        patternDestroy_(match);
+      }
+    }
+    patternDestroy_(pattern);
+    return found;
+  }
+
 private:
+  // What the matched face needs to look as asked.
+  bool Describe(FcPattern* match, int weight, bool italic, FontFileMatch* out) {
+    FcChar8* file = nullptr;
+    if (patternGetString_(match, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    out->path = Utf8ToUtf16(reinterpret_cast<const char*>(file));
+    int index = 0;
+    out->index = patternGetInteger_(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
+    FcBool embolden = FcFalse;
+    int matchedWeight = FC_WEIGHT_REGULAR;
+    const bool hasWeight = patternGetInteger_(match, FC_WEIGHT, 0, &matchedWeight) == FcResultMatch;
+    out->embolden =
+        (patternGetBool_(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden) ||
+        (weight >= 600 && hasWeight && matchedWeight < FC_WEIGHT_DEMIBOLD);
+    FcMatrix* matrix = nullptr;
+    int matchedSlant = FC_SLANT_ROMAN;
+    if (patternGetMatrix_(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
+      out->shear = matrix->xy;
+    } else if (italic && patternGetInteger_(match, FC_SLANT, 0, &matchedSlant) == FcResultMatch &&
+               matchedSlant == FC_SLANT_ROMAN) {
+      out->shear = kSyntheticShear;
+    } else {
+      out->shear = 0.0;
+    }
+    return true;
+  }
+
+  // The slant given to an upright face that stands in for an italic one.
+  static constexpr double kSyntheticShear = 0.2;
+
   template <class F> bool Load(F& function, const char* name) {
     function = reinterpret_cast<F>(::dlsym(library_, name));
     return function != nullptr;
@@ -78,6 +139,7 @@ private:
 
   void* library_ = nullptr;
   bool ok_ = false;
+  bool matching_ = false;
   decltype(&FcInit) init_ = nullptr;
   decltype(&FcPatternCreate) patternCreate_ = nullptr;
   decltype(&FcPatternDestroy) patternDestroy_ = nullptr;
@@ -88,7 +150,20 @@ private:
   decltype(&FcObjectSetDestroy) objectSetDestroy_ = nullptr;
   decltype(&FcFontList) fontList_ = nullptr;
   decltype(&FcFontSetDestroy) fontSetDestroy_ = nullptr;
+  decltype(&FcPatternAddInteger) patternAddInteger_ = nullptr;
+  decltype(&FcPatternGetInteger) patternGetInteger_ = nullptr;
+  decltype(&FcPatternGetBool) patternGetBool_ = nullptr;
+  decltype(&FcPatternGetMatrix) patternGetMatrix_ = nullptr;
+  decltype(&FcConfigSubstitute) configSubstitute_ = nullptr;
+  decltype(&FcDefaultSubstitute) defaultSubstitute_ = nullptr;
+  decltype(&FcFontMatch) fontMatch_ = nullptr;
+  decltype(&FcWeightFromOpenType) weightFromOpenType_ = nullptr;
 };
+
+Fontconfig& TheFontconfig() {
+  static Fontconfig fontconfig;
+  return fontconfig;
+}
 
 } // namespace
 
@@ -135,9 +210,14 @@ bool IsFontFamilyAvailable(std::u16string_view family) {
 
 std::u16string FindFontFileForFamily(std::u16string_view family) {
   if (family.empty()) return {};
-  static Fontconfig fontconfig;
-  const std::string file = fontconfig.FindFile(Utf16ToUtf8(family));
+  const std::string file = TheFontconfig().FindFile(Utf16ToUtf8(family));
   return file.empty() ? std::u16string() : Utf8ToUtf16(file);
+}
+
+bool MatchFontFile(std::u16string_view face, int weight, bool italic, FontFileMatch* out) {
+  if (!out) return false;
+  *out = FontFileMatch{};
+  return TheFontconfig().Match(Utf16ToUtf8(face), std::clamp(weight, 1, 1000), italic, out);
 }
 
 } // namespace platform

@@ -30,4 +30,17 @@ bool IsFontFamilyAvailable(std::u16string_view family);
 // empty when fontconfig is missing or knows no such family.
 std::u16string FindFontFileForFamily(std::u16string_view family);
 
+// The face fontconfig picks for a face name, weight (1..1000, 400 normal, 700 bold) and slant,
+// substitutes included (as the text layout resolves fonts): its file, the index of the face in
+// the file, and how it must be changed to look as asked when the file has no such style
+// (emboldened, and the shear of the slant as x' = x + shear * y).
+struct FontFileMatch {
+  std::u16string path;
+  int index = 0;
+  bool embolden = false;
+  double shear = 0.0;
+};
+// False when fontconfig is missing or matches nothing.
+bool MatchFontFile(std::u16string_view face, int weight, bool italic, FontFileMatch* out);
+
 } // namespace platform

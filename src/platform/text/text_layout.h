@@ -58,8 +58,8 @@ bool MeasureTextLayout(const TextFont& font, std::u16string_view text,
 
 // Draws the text in the colour, laid out in the rectangle's width from its top-left corner, each
 // line aligned within the width, onto the bitmap the memory context holds; nothing is drawn
-// outside the rectangle or the bitmap. False when the context holds no bitmap Qt can draw on or
-// there is no GUI application.
+// outside the rectangle, the context's clip region or the bitmap. False when the context holds no
+// bitmap Qt can draw on or there is no GUI application.
 bool DrawTextLayout(HDC dc, const TextFont& font, std::u16string_view text,
                     const TextLayoutOptions& options, const RECT& rect, COLORREF color);
 

@@ -172,6 +172,16 @@ TEST(TextLayout, DrawsAlignedLinesInsideTheRectangle) {
   const auto [first, last] = cut.InkColumns();
   EXPECT_GE(first, 10);
   EXPECT_LT(last, 30);
+  // Nor outside the context's clip region.
+  Canvas clipped(100, 40);
+  const HRGN region = CreateRectRgn(40, 0, 60, 40);
+  SelectClipRgn(clipped.dc(), region);
+  DeleteObject(region);
+  ASSERT_TRUE(DrawTextLayout(clipped.dc(), Sans(), u"XXXXXXXXXXXX", {}, RECT{10, 0, 90, 40},
+                             RGB(255, 0, 0)));
+  const auto [from, to] = clipped.InkColumns();
+  EXPECT_GE(from, 40);
+  EXPECT_LT(to, 60);
 }
 
 TEST(TextLayout, RectanglesFarBeyondTheBitmap) {
