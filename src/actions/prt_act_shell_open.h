@@ -1,0 +1,85 @@
+#pragma once
+// The actions that hand a folder, a web address or a mail to the desktop: browse folder (any
+// path or document: the desktop decides what opens it), open URL and send mail (a "mailto:"
+// address whose parts are percent-encoded).
+
+#include "actions/action_type.h"
+#include "actions/listed_fields_record.h"
+
+class CPrtActBrowseFolder : public CListedFieldsRecord<CPrtActBrowseFolder> {
+public:
+  CPrtActBrowseFolder();
+  CPrtActBrowseFolder(const CPrtActBrowseFolder&) = delete;
+  CPrtActBrowseFolder& operator=(const CPrtActBrowseFolder&) = delete;
+
+  // 1 when the desktop took the expanded folder text, else 0.
+  int Execute() override;
+
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtActBrowseFolder::folder_, listed::Expression{});
+    v(2, &CPrtActBrowseFolder::showMode, listed::Int{});
+    v(3, &CPrtActBrowseFolder::shellErrorMessages, listed::Int{});
+  }
+
+  CExpressionString& GetFolder() { return folder_; }
+
+  int showMode = 0;
+  int shellErrorMessages = 0;
+
+private:
+  CExpressionString folder_;
+};
+
+class CPrtActOpenUrl : public CListedFieldsRecord<CPrtActOpenUrl> {
+public:
+  // The address starts as "http://www.", for the author to complete.
+  CPrtActOpenUrl();
+  CPrtActOpenUrl(const CPrtActOpenUrl&) = delete;
+  CPrtActOpenUrl& operator=(const CPrtActOpenUrl&) = delete;
+
+  // 1 when the desktop took the expanded address, else 0.
+  int Execute() override;
+
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtActOpenUrl::address_, listed::Expression{});
+  }
+
+  CExpressionString& GetAddress() { return address_; }
+
+private:
+  CExpressionString address_;
+};
+
+class CPrtActSendMail : public CListedFieldsRecord<CPrtActSendMail> {
+public:
+  // A placeholder recipient, the subject "Subject", no body.
+  CPrtActSendMail();
+  CPrtActSendMail(const CPrtActSendMail&) = delete;
+  CPrtActSendMail& operator=(const CPrtActSendMail&) = delete;
+
+  // 1 when the desktop took the mail address (BuildAddress), else 0.
+  int Execute() override;
+  // "mailto:" and the encoded recipient, then "?Subject=" and the encoded subject when its stored
+  // text is not empty, then "?Body=" (or "&Body=" after a subject) and the encoded body when its
+  // stored text is not empty.
+  std::u16string BuildAddress();
+
+  template <class V> static void Fields(V& v) {
+    v(1, &CPrtActSendMail::recipient_, listed::Expression{});
+    v(2, &CPrtActSendMail::subject_, listed::Expression{});
+    v(3, &CPrtActSendMail::body_, listed::Expression{});
+  }
+
+  CExpressionString& GetRecipient() { return recipient_; }
+  CExpressionString& GetSubject() { return subject_; }
+  CExpressionString& GetBody() { return body_; }
+
+private:
+  CExpressionString recipient_;
+  CExpressionString subject_;
+  CExpressionString body_;
+};
+
+// The text as UTF-8 with every byte other than an ASCII digit or letter written as "%" and two
+// upper-case hexadecimal digits.
+std::u16string EncodeMailPart(std::u16string_view text);
