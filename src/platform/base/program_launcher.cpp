@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +22,11 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A descriptor that becomes readable when the process ends; -1 where the system has none.
+int OpenProcessFd(pid_t pid) {
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
 
 // Children that ended or will end without a watcher: collected at the next launch.
 std::vector<pid_t>& Unwatched() {
@@ -132,7 +137,7 @@ LaunchedProgram LaunchProgram(const ProgramLaunch& launch) {
   result.started = true;
   result.processId = pid;
 
-  const int processFd = ::pidfd_open(pid, 0);
+  const int processFd = OpenProcessFd(pid);
   int status = 0;
   if (launch.wait && WaitForEnd(pid, processFd, launch.waitMilliseconds, status)) {
     if (processFd >= 0) ::close(processFd);
