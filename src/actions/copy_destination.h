@@ -18,3 +18,6 @@ DWORD GetCopyFlags(int showCopyErrors);
 // sub-folder.
 std::u16string ChooseCopyDestination(CMenuLink& action, int fixed, CExpressionString& destination,
                                      CExpressionString& subFolder, const CLocalizeString& title);
+
+// The destination both copy actions start with: the user's documents folder.
+inline constexpr char16_t kDefaultCopyDestination[] = u"%MYDOCUMENTS%\\";

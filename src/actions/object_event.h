@@ -3,7 +3,9 @@
 // stored event type gets comes from CreateObjectEventRecord; copies go through the stored form,
 // so that a copy's action is a record of its own.
 
-#include "actions/event_triggers.h"
+#include "actions/event_prt_hot_key.h"
+#include "actions/event_prt_key_state.h"
+#include "actions/event_prt_timer.h"
 #include "objects/object_event_base.h"
 
 #include <memory>

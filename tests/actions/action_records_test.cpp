@@ -2,12 +2,15 @@
 
 #include "actions/prt_act_change_lng.h"
 #include "actions/prt_act_change_var.h"
-#include "actions/prt_act_copy.h"
-#include "actions/prt_act_object_commands.h"
+#include "actions/prt_act_copy_files.h"
+#include "actions/prt_act_copy_folder.h"
+#include "actions/prt_act_object_management.h"
 #include "actions/prt_act_open_page.h"
 #include "actions/prt_act_play_sound.h"
 #include "actions/prt_act_run_file.h"
-#include "actions/prt_act_shell_open.h"
+#include "actions/prt_act_browse_folder.h"
+#include "actions/prt_act_open_url.h"
+#include "actions/prt_act_send_mail.h"
 #include "actions/prt_act_show_hide.h"
 #include "actions/prt_act_wnd_manager.h"
 

@@ -1,6 +1,8 @@
 #include "action_fixture.h"
 
-#include "actions/prt_act_shell_open.h"
+#include "actions/prt_act_browse_folder.h"
+#include "actions/prt_act_open_url.h"
+#include "actions/prt_act_send_mail.h"
 #include "actions/prt_act_change_var.h"
 
 namespace act_test {

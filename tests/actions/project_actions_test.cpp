@@ -2,8 +2,9 @@
 
 #include "actions/prt_act_change_lng.h"
 #include "actions/prt_act_change_var.h"
-#include "actions/prt_act_copy.h"
-#include "actions/prt_act_object_commands.h"
+#include "actions/prt_act_copy_files.h"
+#include "actions/prt_act_copy_folder.h"
+#include "actions/prt_act_object_management.h"
 #include "actions/prt_act_play_sound.h"
 #include "actions/prt_act_show_hide.h"
 

@@ -1,8 +1,11 @@
 #include "action_fixture.h"
 
-#include "actions/prt_act_copy.h"
+#include "actions/prt_act_copy_files.h"
+#include "actions/prt_act_copy_folder.h"
 #include "actions/prt_act_run_file.h"
-#include "actions/prt_act_shell_open.h"
+#include "actions/prt_act_browse_folder.h"
+#include "actions/prt_act_open_url.h"
+#include "actions/prt_act_send_mail.h"
 #include "platform/base/system_info.h"
 #include "storage/version_code.h"
 

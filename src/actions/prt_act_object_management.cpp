@@ -1,4 +1,4 @@
-#include "actions/prt_act_object_commands.h"
+#include "actions/prt_act_object_management.h"
 
 #include "objects/menu_object.h"
 

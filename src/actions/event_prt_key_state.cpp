@@ -1,4 +1,4 @@
-#include "actions/event_triggers.h"
+#include "actions/event_prt_key_state.h"
 
 namespace {
 
@@ -23,9 +23,4 @@ int CEventPrtKeyState::Matches(const void*) {
   if (alt && IsKeyUp(kVirtualKeyAlt)) return 0;
   if (shift && IsKeyUp(kVirtualKeyShift)) return 0;
   return 1;
-}
-
-int CEventPrtTimer::Matches(const void* eventParameter) {
-  if (!eventParameter) return 0;
-  return IsEqualGuid(*static_cast<const GUID*>(eventParameter), timer_.GetId()) ? 1 : 0;
 }

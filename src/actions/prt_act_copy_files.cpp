@@ -1,4 +1,4 @@
-#include "actions/prt_act_copy.h"
+#include "actions/prt_act_copy_files.h"
 
 #include "actions/copy_destination.h"
 #include "actions/stored_list.h"
@@ -9,8 +9,6 @@ namespace {
 constexpr int kFileCountKey = 2000;
 
 } // namespace
-
-// --- Copy files --------------------------------------------------------------------------------
 
 CPrtActCopyFiles::CPrtActCopyFiles()
     : CListedFieldsRecord(ActionTypeCopyFiles), destination_(this, TextCategoryPath, 1),
@@ -64,22 +62,4 @@ int CPrtActCopyFiles::Execute() {
     if (copied < 0) allCopied = false;
   }
   return allCopied ? 1 : 0;
-}
-
-// --- Copy folder -------------------------------------------------------------------------------
-
-CPrtActCopyFolder::CPrtActCopyFolder()
-    : CListedFieldsRecord(ActionTypeCopyFolder), source_(this, TextCategoryPath, 1),
-      destination_(this, TextCategoryPath, 1), subFolder_(this, TextCategoryPath, 1) {
-  destination_.AssignText(kDefaultCopyDestination);
-}
-
-int CPrtActCopyFolder::Execute() {
-  const std::u16string destination = ChooseCopyDestination(*this, fixedDestination, destination_,
-                                                           subFolder_, browserTitle_);
-  if (destination.empty()) return 0;
-  return CopyFolderContents(source_.GetValue(), destination, includeSubFolders != 0,
-                            GetCopyFlags(showCopyErrors), nullptr) == 1
-             ? 1
-             : 0;
 }
