@@ -109,7 +109,8 @@ public:
   Saver(R& self, unfs::Settings& record) : self_(self), record_(record) {}
   template <class C, class M, class K> void operator()(int key, M C::*member, const K& kind) {
     CheckKind<M, K>();
-    if (key != kNotStored) kind.Write(record_.SelectKey(static_cast<std::uint32_t>(key)), self_.*member);
+    if (key != kNotStored)
+      kind.Write(record_.SelectKey(static_cast<std::uint32_t>(key)), self_.*member);
   }
 
 private:
@@ -122,7 +123,8 @@ public:
   Loader(R& self, unfs::Settings& record) : self_(self), record_(record) {}
   template <class C, class M, class K> void operator()(int key, M C::*member, const K& kind) {
     CheckKind<M, K>();
-    if (key != kNotStored) kind.Read(record_.SelectKey(static_cast<std::uint32_t>(key)), self_.*member);
+    if (key != kNotStored)
+      kind.Read(record_.SelectKey(static_cast<std::uint32_t>(key)), self_.*member);
   }
 
 private:

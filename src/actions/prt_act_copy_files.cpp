@@ -50,8 +50,8 @@ void CPrtActCopyFiles::CollectLocalizable(CLocalizeList& list) {
 }
 
 int CPrtActCopyFiles::Execute() {
-  const std::u16string destination = ChooseCopyDestination(*this, fixedDestination, destination_,
-                                                           subFolder_, browserTitle_);
+  const std::u16string destination =
+      ChooseCopyDestination(*this, fixedDestination, destination_, subFolder_, browserTitle_);
   if (destination.empty()) return 0;
   const DWORD copyFlags = GetCopyFlags(showCopyErrors);
   bool allCopied = true;

@@ -10,8 +10,8 @@ CPrtActCopyFolder::CPrtActCopyFolder()
 }
 
 int CPrtActCopyFolder::Execute() {
-  const std::u16string destination = ChooseCopyDestination(*this, fixedDestination, destination_,
-                                                           subFolder_, browserTitle_);
+  const std::u16string destination =
+      ChooseCopyDestination(*this, fixedDestination, destination_, subFolder_, browserTitle_);
   if (destination.empty()) return 0;
   return CopyFolderContents(source_.GetValue(), destination, includeSubFolders != 0,
                             GetCopyFlags(showCopyErrors), nullptr) == 1

@@ -22,7 +22,8 @@ int CPrtActRunFile::Execute() {
   request.directory = GetFolderOfPath(request.file);
   request.runAs = runElevated != 0 && GetWindowsVersionCode() >= kFirstElevatingVersion;
   request.wait = waitForProcess != 0;
-  request.waitMilliseconds = waitMilliseconds > 0 ? static_cast<std::uint32_t>(waitMilliseconds) : 0;
+  request.waitMilliseconds =
+      waitMilliseconds > 0 ? static_cast<std::uint32_t>(waitMilliseconds) : 0;
   if (platform::ShellExecute(request)) return 1;
   if (!retryAlternative || alternativeFile_.IsEmpty()) return 0;
   request.file = alternativeFile_.GetValue();

@@ -31,7 +31,9 @@ public:
   // once. 1.
   int Execute() override;
   // 2 (a caption) for kind 2, else 0.
-  int GetHitTestCode() const override { return kind == WindowManagerDragArea ? kHitTestCaption : 0; }
+  int GetHitTestCode() const override {
+    return kind == WindowManagerDragArea ? kHitTestCaption : 0;
+  }
   bool GetWindowManagerRequest(WindowManagerRequest& out) override;
   PostedActionKey GetPostedKey() const { return slot_.GetKey(); }
 

@@ -25,7 +25,7 @@ using PostedActionKey = std::uint64_t;
 
 // What an open-page action asks for (read when the request is carried out).
 struct OpenPageRequest {
-  GUID pageId{};       // the page (or an object on it) for navigation kind 0
+  GUID pageId{}; // the page (or an object on it) for navigation kind 0
   int navigationKind = 0;
   GUID targetWindowId{}; // a window, or one of the ids naming the window relative to the action
   // The action itself, from which the window and page relative to it are found; valid only

@@ -1,15 +1,15 @@
 #include "action_fixture.h"
 
+#include "actions/prt_act_browse_folder.h"
 #include "actions/prt_act_change_lng.h"
 #include "actions/prt_act_change_var.h"
 #include "actions/prt_act_copy_files.h"
 #include "actions/prt_act_copy_folder.h"
 #include "actions/prt_act_object_management.h"
 #include "actions/prt_act_open_page.h"
+#include "actions/prt_act_open_url.h"
 #include "actions/prt_act_play_sound.h"
 #include "actions/prt_act_run_file.h"
-#include "actions/prt_act_browse_folder.h"
-#include "actions/prt_act_open_url.h"
 #include "actions/prt_act_send_mail.h"
 #include "actions/prt_act_show_hide.h"
 #include "actions/prt_act_wnd_manager.h"
@@ -39,11 +39,11 @@ constexpr GUID kTarget{0x33, 0, 0, {}};
 
 struct ActionCase {
   int type;
-  std::vector<std::uint32_t> keys;    // the own keys written
-  std::vector<std::uint32_t> absent;  // keys that must not be written
+  std::vector<std::uint32_t> keys;              // the own keys written
+  std::vector<std::uint32_t> absent;            // keys that must not be written
   std::function<void(CPropertyBase&)> defaults; // checks the constructor's values
   std::function<void(CPropertyBase&)> fill;     // gives every member a value of its own
-  std::vector<std::string> texts;     // collected after fill
+  std::vector<std::string> texts;               // collected after fill
 };
 
 void ObjectCommandDefaults(CPropertyBase& record, int linkKind) {
@@ -73,7 +73,9 @@ ActionCase ObjectCommandCase(int type, int linkKind) {
 
 std::vector<ActionCase> Cases() {
   std::vector<ActionCase> cases = {
-      {ActionTypeOpenPage, {2, 3, 4}, {1},
+      {ActionTypeOpenPage,
+       {2, 3, 4},
+       {1},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActOpenPage>(r);
          EXPECT_EQ(a.pageId, platform::GUID_NULL);
@@ -87,7 +89,9 @@ std::vector<ActionCase> Cases() {
          a.targetWindowId = kWindow;
        },
        {}},
-      {ActionTypePlaySound, {1, 2}, {3},
+      {ActionTypePlaySound,
+       {1, 2},
+       {3},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActPlaySound>(r);
          EXPECT_EQ(a.GetSoundFile().GetStoredText(), u"");
@@ -100,7 +104,9 @@ std::vector<ActionCase> Cases() {
          a.volume = 80;
        },
        {"click.wav/4"}},
-      {ActionTypeRunFile, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {10},
+      {ActionTypeRunFile,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {10},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActRunFile>(r);
          EXPECT_EQ(a.GetFile().GetStoredText(), u"");
@@ -126,7 +132,9 @@ std::vector<ActionCase> Cases() {
          a.runElevated = 1;
        },
        {"setup/4", "/quiet/4", "readme.txt/4"}},
-      {ActionTypeBrowseFolder, {1, 2, 3}, {4},
+      {ActionTypeBrowseFolder,
+       {1, 2, 3},
+       {4},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActBrowseFolder>(r);
          EXPECT_EQ(a.GetFolder().GetStoredText(), u"");
@@ -140,7 +148,9 @@ std::vector<ActionCase> Cases() {
          a.shellErrorMessages = 1;
        },
        {"%ROOT%\\docs/4"}},
-      {ActionTypeCopyFiles, {1, 2, 3, 4, 2000, 2001, 2002}, {5, 2003},
+      {ActionTypeCopyFiles,
+       {1, 2, 3, 4, 2000, 2001, 2002},
+       {5, 2003},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActCopyFiles>(r);
          EXPECT_TRUE(a.GetFiles().empty());
@@ -159,7 +169,9 @@ std::vector<ActionCase> Cases() {
          a.showCopyErrors = 1;
        },
        {"a.txt/2", "C:\\Out/4", "Data/4", "Select a folder/1"}},
-      {ActionTypeCopyFolder, {5, 1, 2, 3, 4, 6}, {7},
+      {ActionTypeCopyFolder,
+       {5, 1, 2, 3, 4, 6},
+       {7},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActCopyFolder>(r);
          EXPECT_EQ(a.GetSource().GetStoredText(), u"");
@@ -178,13 +190,17 @@ std::vector<ActionCase> Cases() {
          a.includeSubFolders = 0;
        },
        {"%ROOT%\\Extras/4", "D:\\/4", "Extras/4", "/1"}},
-      {ActionTypeOpenUrl, {1}, {2},
+      {ActionTypeOpenUrl,
+       {1},
+       {2},
        [](CPropertyBase& r) {
          EXPECT_EQ(As<CPrtActOpenUrl>(r).GetAddress().GetStoredText(), u"http://www.");
        },
        [](CPropertyBase& r) { As<CPrtActOpenUrl>(r).GetAddress().AssignText(u"https://x.org"); },
        {"https://x.org/2"}},
-      {ActionTypeChangeVar, {1, 2}, {3},
+      {ActionTypeChangeVar,
+       {1, 2},
+       {3},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActChangeVar>(r);
          EXPECT_EQ(a.GetVariable().GetKind(), LinkObjectVariable);
@@ -196,7 +212,9 @@ std::vector<ActionCase> Cases() {
          a.GetValue().SetText(u"Count + 1");
        },
        {"Count + 1/8"}},
-      {ActionTypeSendMail, {1, 2, 3}, {4},
+      {ActionTypeSendMail,
+       {1, 2, 3},
+       {4},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActSendMail>(r);
          EXPECT_FALSE(a.GetRecipient().IsEmpty());
@@ -210,7 +228,9 @@ std::vector<ActionCase> Cases() {
          a.GetBody().AssignText(u"Text");
        },
        {"me@x.org/2", "Hi/2", "Text/2"}},
-      {ActionTypeShowHide, {1, 2, 3}, {4},
+      {ActionTypeShowHide,
+       {1, 2, 3},
+       {4},
        [](CPropertyBase& r) {
          auto& a = As<CPrtActShowHide>(r);
          EXPECT_EQ(a.mode, 1);
@@ -223,11 +243,15 @@ std::vector<ActionCase> Cases() {
          a.AddObject(kPage, u"Title");
        },
        {}},
-      {ActionTypeWndManager, {1}, {2},
+      {ActionTypeWndManager,
+       {1},
+       {2},
        [](CPropertyBase& r) { EXPECT_EQ(As<CPrtActWndManager>(r).kind, WindowManagerClose); },
        [](CPropertyBase& r) { As<CPrtActWndManager>(r).kind = WindowManagerToggleHidden; },
        {}},
-      {ActionTypeChangeLng, {1}, {2},
+      {ActionTypeChangeLng,
+       {1},
+       {2},
        [](CPropertyBase& r) { EXPECT_EQ(As<CPrtActChangeLng>(r).languageId, platform::GUID_NULL); },
        [](CPropertyBase& r) { As<CPrtActChangeLng>(r).languageId = kPage; },
        {}},

@@ -1,9 +1,9 @@
 #include "action_fixture.h"
 
 #include "actions/prt_act_browse_folder.h"
+#include "actions/prt_act_change_var.h"
 #include "actions/prt_act_open_url.h"
 #include "actions/prt_act_send_mail.h"
-#include "actions/prt_act_change_var.h"
 
 namespace act_test {
 namespace {
@@ -12,10 +12,10 @@ namespace {
 
 TEST(EventRecords, EachEventTypeGetsItsRecordKind) {
   enum Kind { None, KeyState, HotKey, Plain, Timer };
-  const Kind kinds[] = {None,  KeyState, None,  KeyState, KeyState, KeyState, KeyState,
-                        KeyState, None,  None,  HotKey, Plain, Plain, Timer, None,  Plain,
-                        Plain, Plain, Plain, None,  Plain, Plain, Plain, None,  Plain, KeyState,
-                        None};
+  const Kind kinds[] = {None,     KeyState, None,  KeyState, KeyState, KeyState, KeyState,
+                        KeyState, None,     None,  HotKey,   Plain,    Plain,    Timer,
+                        None,     Plain,    Plain, Plain,    Plain,    None,     Plain,
+                        Plain,    Plain,    None,  Plain,    KeyState, None};
   const int triggerTypes[] = {0, TriggerPropertyKeyState, TriggerPropertyHotKey, -1,
                               TriggerPropertyTimer};
   for (int type = 0; type <= 26; ++type) {
@@ -159,7 +159,10 @@ TEST(EventRecords, ACloneOwnsItsOwnAction) {
 int g_heldKeys = 0; // bit 0 Ctrl, bit 1 Alt, bit 2 Shift
 
 short TestKeyState(int key) {
-  const int bit = key == kVirtualKeyControl ? 1 : key == kVirtualKeyAlt ? 2 : key == kVirtualKeyShift ? 4 : 0;
+  const int bit = key == kVirtualKeyControl ? 1
+                  : key == kVirtualKeyAlt   ? 2
+                  : key == kVirtualKeyShift ? 4
+                                            : 0;
   return (g_heldKeys & bit) ? static_cast<short>(-128) : 1; // 1: up but toggled
 }
 
@@ -211,7 +214,8 @@ TEST(EventRecords, TimerTriggerRunsOnlyForItsTimer) {
   EXPECT_EQ(ValueOf(ticks), u"2");
 
   // Copied objects take new ids: the trigger follows the table.
-  CEventPrtTimer& trigger = static_cast<CTimerEvent*>(tree.item->GetEventList().GetAt(0))->GetTrigger();
+  CEventPrtTimer& trigger =
+      static_cast<CTimerEvent*>(tree.item->GetEventList().GetAt(0))->GetTrigger();
   ObjectIdTable table;
   table.Add({clockId, otherId});
   trigger.RemapObjectLinks(table);
@@ -231,9 +235,9 @@ TEST(EventRecords, ConditionsDecideWhetherTheActionRuns) {
     bool runs;
   };
   const Case cases[] = {
-      {1, u"", true},   {0, u"0", true},     {1, u"0", false},    {1, u"1", true},
-      {1, u"Word", false}, {1, u"0.5", false}, {1, u"2.5", true}, {1, u"1 +", false},
-      {1, u"Nowhere = 1", false},
+      {1, u"", true},    {0, u"0", true},     {1, u"0", false},
+      {1, u"1", true},   {1, u"Word", false}, {1, u"0.5", false},
+      {1, u"2.5", true}, {1, u"1 +", false},  {1, u"Nowhere = 1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.text));

@@ -35,8 +35,8 @@ TEST(NavigationActions, ThePlayerReadsTheActionAsItIsWhenItHandlesTheMessage) {
   EXPECT_EQ(action.Execute(), 1);
   action.navigationKind = OpenPageHistoryBack;
   tree.player.Deliver();
-  EXPECT_EQ(Log().back(), "delivered: page 5 kind 6 window " +
-                              std::to_string(GUID_ACTION_WINDOW.Data1));
+  EXPECT_EQ(Log().back(),
+            "delivered: page 5 kind 6 window " + std::to_string(GUID_ACTION_WINDOW.Data1));
   OpenPageRequest request;
   ASSERT_TRUE(ResolvePostedOpenPage(action.GetPostedKey(), request));
   EXPECT_EQ(request.origin, &action);
@@ -53,7 +53,8 @@ TEST(NavigationActions, AnActionDeletedBeforeItsMessageIsHandledIsNotUsed) {
   CObjectStorageBase* list = tree.page->GetObjectList();
   list->RemoveAt(list->Find(tree.item));
   tree.player.Deliver();
-  EXPECT_EQ(Log(), (Lines{"posted open-page", "posted window", "delivered: gone", "delivered: gone"}));
+  EXPECT_EQ(Log(),
+            (Lines{"posted open-page", "posted window", "delivered: gone", "delivered: gone"}));
   WindowManagerRequest request;
   EXPECT_FALSE(ResolvePostedWindowManager(key, request));
   EXPECT_EQ(FindPostedAction(key), nullptr);
@@ -68,10 +69,10 @@ TEST(NavigationActions, WithoutAPlayerWindowTheOwnerCarriesTheRequestOutAtOnce) 
   AddOpenPage(*tree.other, 7, OpenPageFirst);
   tree.other->SetHost(nullptr);
   tree.other->FireEvent(1, nullptr);
-  EXPECT_EQ(Log(), (Lines{"open at once: page 5 kind 4 window " +
-                              std::to_string(GUID_ACTION_PAGE_WINDOW.Data1),
-                          "open at once: page 7 kind 3 window " +
-                              std::to_string(GUID_ACTION_WINDOW.Data1)}));
+  EXPECT_EQ(
+      Log(),
+      (Lines{"open at once: page 5 kind 4 window " + std::to_string(GUID_ACTION_PAGE_WINDOW.Data1),
+             "open at once: page 7 kind 3 window " + std::to_string(GUID_ACTION_WINDOW.Data1)}));
 }
 
 TEST(NavigationActions, WindowManagerKinds) {

@@ -26,7 +26,7 @@ TEST(ProjectActions, ChangeVariableEvaluatesWithTheTargetsValueType) {
       {VariableText, u"\"old\"", u"Other", u"other text"},
       {VariableInteger, u"41", u"Target + 1", u"42"}, // reads its own old value
       {VariableText, u"\"old\"", u"Other + \"!\"", u"other text!"},
-      {VariableInteger, u"9", u"1 +", u"9"},           // does not evaluate: unchanged
+      {VariableInteger, u"9", u"1 +", u"9"}, // does not evaluate: unchanged
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.expression));

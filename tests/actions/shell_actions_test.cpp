@@ -1,10 +1,10 @@
 #include "action_fixture.h"
 
+#include "actions/prt_act_browse_folder.h"
 #include "actions/prt_act_copy_files.h"
 #include "actions/prt_act_copy_folder.h"
-#include "actions/prt_act_run_file.h"
-#include "actions/prt_act_browse_folder.h"
 #include "actions/prt_act_open_url.h"
+#include "actions/prt_act_run_file.h"
 #include "actions/prt_act_send_mail.h"
 #include "platform/base/system_info.h"
 #include "storage/version_code.h"
@@ -153,8 +153,8 @@ TEST_F(ShellActionsTest, RunFileWaitsOnlyWhenAskedAndNoLongerThanItsTimeOut) {
 
 TEST_F(ShellActionsTest, RunAsAdministratorFromTheFirstSystemThatElevates) {
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  Script("bin/pkexec", "echo elevated > \"" + (folder_.Path() / "elevated").native() +
-                           "\"; exec \"$@\"");
+  Script("bin/pkexec",
+         "echo elevated > \"" + (folder_.Path() / "elevated").native() + "\"; exec \"$@\"");
   ::setenv("PATH", (folder_.Path() / "bin").c_str(), 1);
   auto& action = AddAction<CPrtActRunFile>(*tree_.item, ActionTypeRunFile);
   action.GetFile().AssignText(Wide(echo_));

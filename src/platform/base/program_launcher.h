@@ -14,7 +14,7 @@ namespace platform {
 
 struct ProgramLaunch {
   std::filesystem::path program;
-  std::vector<std::string> arguments; // after the program's own name
+  std::vector<std::string> arguments;  // after the program's own name
   std::filesystem::path workingFolder; // empty: the player's own
   // Run through pkexec when it is installed (which asks for the administrator's password);
   // without it the program runs with the player's rights.

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>

@@ -27,11 +27,11 @@ TEST(SplitCommandLine, WindowsRules) {
       {u"a \"\" b", {"a", "", "b"}},
       {u"\"\"", {""}},
       {u"\\\"a", {"\"a"}},
-      {u"a\\\\b c\\", {"a\\\\b", "c\\"}},       // backslashes before no quote stay
-      {u"a\\\\\"b c\"", {"a\\b c"}},           // two backslashes and a quote: one and a delimiter
-      {u"a\\\\\\\"b", {"a\\\"b"}},             // three and a quote: one and a literal quote
+      {u"a\\\\b c\\", {"a\\\\b", "c\\"}}, // backslashes before no quote stay
+      {u"a\\\\\"b c\"", {"a\\b c"}},      // two backslashes and a quote: one and a delimiter
+      {u"a\\\\\\\"b", {"a\\\"b"}},        // three and a quote: one and a literal quote
       {u"\"C:\\dir\\\\\" x", {"C:\\dir\\", "x"}},
-      {u"\"a\"\"b\"", {"a\"b"}},               // two quotes inside quotes give one
+      {u"\"a\"\"b\"", {"a\"b"}}, // two quotes inside quotes give one
       {u"\"a \"\"b c\"\" d\"", {"a \"b c\" d"}},
       {u"$HOME;rm *|x `id` 'q'", {"$HOME;rm", "*|x", "`id`", "'q'"}},
       {u"\"unterminated arg", {"unterminated arg"}},

@@ -99,8 +99,13 @@ TEST_F(LauncherTest, ArgumentsArriveUnchangedInTheWorkingFolder) {
   fs::create_directories(dir_ / "work dir");
   platform::ProgramLaunch launch;
   launch.program = echo_;
-  launch.arguments = {(dir_ / "out").native(), "two words", "say \"hi\"", "back\\slash\\",
-                      "$HOME;echo x|cat&", "*", ""};
+  launch.arguments = {(dir_ / "out").native(),
+                      "two words",
+                      "say \"hi\"",
+                      "back\\slash\\",
+                      "$HOME;echo x|cat&",
+                      "*",
+                      ""};
   launch.workingFolder = dir_ / "work dir";
   launch.wait = true;
   EXPECT_EQ(platform::LaunchProgram(launch).exitCode, 0);
@@ -139,7 +144,8 @@ TEST_F(LauncherTest, ElevationGoesThroughPkexecWhenItIsInstalled) {
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   fs::create_directories(dir_ / "bin");
   // A stand-in that notes how it was called and runs what it was asked to.
-  Script("bin/pkexec", "printf '%s\\n' \"$@\" > \"" + (dir_ / "elevated").native() + "\"; exec \"$@\"");
+  Script("bin/pkexec",
+         "printf '%s\\n' \"$@\" > \"" + (dir_ / "elevated").native() + "\"; exec \"$@\"");
   platform::ProgramLaunch launch;
   launch.program = echo_;
   launch.arguments = {(dir_ / "out").native(), "x y"};
