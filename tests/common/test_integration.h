@@ -40,6 +40,9 @@ public:
   void SetMainWindow(HWND window) { mainWindow_ = window; }
   // The answer every message box gets (IDCANCEL unless set); the boxes asked are logged.
   void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
+  // The opener of documents, folders and addresses (null: the desktop's own); the caller keeps
+  // it alive while it is set.
+  void SetDesktopOpener(platform::IDesktopOpener* opener) { opener_ = opener; }
   const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
 
   // Drops every answer set.
@@ -57,6 +60,9 @@ public:
   HWND GetMainWindow() override { return mainWindow_; }
   int AnswerMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                        UINT type) override;
+  platform::IDesktopOpener& GetDesktopOpener() override {
+    return opener_ ? *opener_ : DefaultIntegration::GetDesktopOpener();
+  }
 
 private:
   std::optional<platform::OsVersion> version_;
@@ -70,6 +76,7 @@ private:
   HWND mainWindow_ = nullptr;
   int messageBoxAnswer_ = 2; // IDCANCEL
   std::vector<MessageBoxCall> messageBoxes_;
+  platform::IDesktopOpener* opener_ = nullptr;
 };
 
 // The installed test integration.
