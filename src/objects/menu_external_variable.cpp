@@ -12,7 +12,7 @@ CMenuExternalVariable::CMenuExternalVariable(int) {
   Bind();
 }
 
-std::unique_ptr<CMenuExternalVariable> CMenuExternalVariable::CreateNamed(CMenuObject* owner,
+std::unique_ptr<CMenuExternalVariable> CMenuExternalVariable::CreateNamed(CMenuLink* owner,
                                                                           int valueType,
                                                                           std::u16string_view text,
                                                                           int buildObjectPart) {

@@ -21,7 +21,7 @@ public:
   // The evaluator: owner (null allowed) as the parent, the value type in the record and the
   // text as the initial value, its names looked up at once.
   static std::unique_ptr<CMenuExternalVariable>
-  CreateNamed(CMenuObject* owner, int valueType, std::u16string_view text, int buildObjectPart = 1);
+  CreateNamed(CMenuLink* owner, int valueType, std::u16string_view text, int buildObjectPart = 1);
 
   int GetValueType() override { return record_.GetValueType(); }
   CExpressionStorage* GetInitialValue() override { return &record_.GetInitialValue(); }

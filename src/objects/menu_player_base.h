@@ -1,6 +1,7 @@
 #pragma once
 // The player that shows an object, as far as objects call it. The player completes it.
 
+#include "objects/action_messages.h"
 #include "platform/base/types.h"
 #include "platform/base/window_handle.h"
 
@@ -40,6 +41,13 @@ public:
   virtual void AddTool(const ObjectToolInfo& tool) {}
   // Asks for the page's hosted windows to be laid out again before the next redraw.
   virtual void RequestRelayout() {}
+
+  // Posts an action message (WM_ACTION_OPENPAGE, WM_ACTION_WNDMANAGER) with the action's key to
+  // the player's window; false, and nothing posted, when the player has no live window.
+  virtual bool PostActionMessage(UINT message, PostedActionKey action) { return false; }
+  // The top-level player of this one sets the mode it holds again, which passes it to every
+  // child player (after a language switch).
+  virtual void ReapplyRootMode() {}
 
   // Painting is suspended (the back buffer is not copied to the window) while any suspension
   // lasts: every SuspendPainting is ended by one ResumePainting, so nested suspensions end only

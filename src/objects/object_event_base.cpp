@@ -1,31 +1,11 @@
 #include "objects/object_event_base.h"
 
-#include "expression/expression.h"
-#include "expression/variable_resolver.h"
-#include "objects/menu_object.h"
-#include "objects/menu_variable.h"
+#include "objects/menu_external_variable.h"
 
 namespace {
 
 ObjectEventFactory g_eventFactory = nullptr;
 ActionFactory g_actionFactory = nullptr;
-
-// Finds the variables of a condition from the object that owns the event record, searching
-// its owners as well.
-class OwnerVariableResolver : public IVariableResolver {
-public:
-  explicit OwnerVariableResolver(CMenuObject* owner) : owner_(owner) {}
-  bool GetVariableValue(const std::u16string& name, CConstValue& value) override {
-    if (!owner_) return false;
-    CMenuVariable* variable = owner_->FindVariable(name, 1, nullptr);
-    if (!variable) return false;
-    variable->GetValue(value);
-    return true;
-  }
-
-private:
-  CMenuObject* owner_;
-};
 
 } // namespace
 
@@ -48,7 +28,7 @@ int CObjectEventBase::Serialize(int flags, unfs::Settings& record, int save) {
   if (save) {
     record.SelectKey(1).WriteInt32(eventType_);
     record.SelectKey(2).WriteInt32(conditionFlag_);
-    record.SelectKey(3).WriteWString(condition_);
+    WriteExpressionStorage(record.SelectKey(3), condition_);
     unfs::Settings triggerRecord;
     if (trigger) result = trigger->Serialize(flags, triggerRecord, 1) & 1;
     record.SelectKey(4).WriteNested(triggerRecord);
@@ -63,7 +43,7 @@ int CObjectEventBase::Serialize(int flags, unfs::Settings& record, int save) {
   eventType_ = -1;
   record.SelectKey(1).ReadInt32(eventType_);
   record.SelectKey(2).ReadInt32(conditionFlag_);
-  if (record.SelectKey(3).HasKey()) record.ReadWString(condition_);
+  ReadExpressionStorage(record.SelectKey(3), condition_);
   unfs::Settings triggerRecord;
   record.SelectKey(4).ReadNested(triggerRecord);
   if (trigger) result = trigger->Serialize(flags, triggerRecord, 0) & 1;
@@ -86,13 +66,11 @@ int CObjectEventBase::IsConditionTrue() {
   if (conditionFlag_ == 0) return 1;
   const std::u16string text = GetConditionText();
   if (text.empty()) return 1;
-  // A boolean evaluation of the condition, with the names resolved upward from the record.
-  CExpression expression;
-  if (!expression.Parse(text)) return 0;
-  OwnerVariableResolver resolver(GetParentObject(true, false));
-  if (!expression.AssignVariables(resolver)) return 0;
-  if (!expression.Evaluate(EvaluateNumeric)) return 0;
-  return expression.GetResult().GetInt64() != 0 ? 1 : 0;
+  // A boolean variable that is never run: it links to no source and nothing refers to it.
+  auto evaluator = CMenuExternalVariable::CreateNamed(this, VariableBoolean, text);
+  CConstValue value;
+  evaluator->GetValue(value);
+  return value.GetInt64() != 0 ? 1 : 0;
 }
 
 void SetObjectEventFactory(ObjectEventFactory factory) {

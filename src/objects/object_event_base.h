@@ -7,6 +7,7 @@
 // installs its factories here (SetObjectEventFactory, SetActionFactory): a record type or an
 // action type that no factory makes is skipped when a record is loaded.
 
+#include "model/expression_storage.h"
 #include "model/menu_link.h"
 #include "model/property_base.h"
 #include "storage/settings.h"
@@ -16,7 +17,9 @@
 
 class CObjectEventBase : public CMenuLink {
 public:
-  explicit CObjectEventBase(int eventType) : eventType_(eventType) {}
+  // No condition (flag 0, empty text) and no action.
+  explicit CObjectEventBase(int eventType)
+      : eventType_(eventType), condition_(this, TextCategoryExpression) {}
   CObjectEventBase(const CObjectEventBase&) = delete;
   CObjectEventBase& operator=(const CObjectEventBase&) = delete;
   // Deletes the action.
@@ -43,16 +46,20 @@ public:
   CPropertyBase* GetAction() const { return action_.get(); }
   int GetConditionFlag() const { return conditionFlag_; }
   void SetConditionFlag(int flag) { conditionFlag_ = flag; }
-  std::u16string GetConditionText() const { return condition_; }
-  void SetConditionText(std::u16string text) { condition_ = std::move(text); }
-  // 1 without a condition or with an empty one; else the condition evaluated as a boolean
-  // over the variables visible to the record's object (0 when it does not evaluate).
+  // The condition's text with the names of the variables it reads brought up to date.
+  std::u16string GetConditionText() { return condition_.GetCurrentText(false); }
+  // Sets the text and takes the ids of the variables it names.
+  void SetConditionText(std::u16string_view text) { condition_.SetText(text); }
+  CExpressionStorage& GetCondition() { return condition_; }
+  // 1 without a condition or with an empty one; else the condition evaluated once, as a boolean
+  // variable owned by the record, over the variables visible to the record's object (0 when it
+  // does not evaluate).
   int IsConditionTrue();
 
 private:
   int eventType_;
   int conditionFlag_ = 0;
-  std::u16string condition_;
+  CExpressionStorage condition_;
   std::unique_ptr<CPropertyBase> action_;
 };
 

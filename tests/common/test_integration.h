@@ -42,6 +42,9 @@ public:
   void SetThemeLibraryAvailable(bool available) { themeLibrary_ = available; }
   // The answer every message box gets (IDCANCEL unless set); the boxes asked are logged.
   void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }
+  // The opener of documents, folders and addresses (null: the desktop's own); the caller keeps
+  // it alive while it is set.
+  void SetDesktopOpener(platform::IDesktopOpener* opener) { opener_ = opener; }
   const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
 
   // Drops every answer set.
@@ -60,6 +63,9 @@ public:
   HWND GetMainWindow() override { return mainWindow_; }
   int AnswerMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                        UINT type) override;
+  platform::IDesktopOpener& GetDesktopOpener() override {
+    return opener_ ? *opener_ : DefaultIntegration::GetDesktopOpener();
+  }
 
 private:
   std::optional<platform::OsVersion> version_;
@@ -74,6 +80,7 @@ private:
   bool themeLibrary_ = true;
   int messageBoxAnswer_ = 2; // IDCANCEL
   std::vector<MessageBoxCall> messageBoxes_;
+  platform::IDesktopOpener* opener_ = nullptr;
 };
 
 // The installed test integration.

@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide services of the platform behind one object: system values, the screen, the
-// clock, the system colours, where the registry lies, what file writes may do and what the
-// lower layers need of windows. The program runs on the default implementation; a test program
-// installs one of its own once, where it starts, and changes its answers per test.
+// clock, the system colours, where the registry lies, what file writes may do, what the lower
+// layers need of windows and what opens documents and addresses. The program runs on the
+// default implementation; a test program installs one of its own once, where it starts, and
+// changes its answers per test.
 
+#include "platform/base/desktop_opener.h"
 #include "platform/base/system_info.h"
 #include "platform/base/system_values.h"
 #include "platform/base/types.h"
@@ -65,14 +67,18 @@ public:
   // the box.
   virtual int AnswerMessageBox(HWND owner, std::u16string_view text, std::u16string_view caption,
                                UINT type) = 0;
+
+  // --- Desktop
+  // What opens documents, folders and addresses (desktop_opener.h).
+  virtual IDesktopOpener& GetDesktopOpener() = 0;
 };
 
 // The system's own services: the version NT 10.0 workstation on x64, the XDG folders through
 // QStandardPaths, the primary screen of the running QGuiApplication, the local clock, the
 // colours of the default Windows 10 theme, the registry file of DefaultRegistryStoreFile, writes
-// without limit, the themed parts for buttons; it knows no main window and shows every message
-// box. A program may derive
-// from it to answer what only it knows (its main window).
+// without limit, the themed parts for buttons, the desktop's own opener; it knows no main window
+// and shows every message box. A program may derive from it to answer what only it knows (its
+// main window).
 class DefaultIntegration : public Integration {
 public:
   OsVersion GetOsVersion() override;
@@ -87,9 +93,8 @@ public:
   void CountWrittenBytes(std::size_t) override {}
   bool IsThemeLibraryAvailable() override { return true; }
   HWND GetMainWindow() override { return nullptr; }
-  int AnswerMessageBox(HWND, std::u16string_view, std::u16string_view, UINT) override {
-    return 0;
-  }
+  int AnswerMessageBox(HWND, std::u16string_view, std::u16string_view, UINT) override { return 0; }
+  IDesktopOpener& GetDesktopOpener() override { return GetDesktopServicesOpener(); }
 };
 
 // The integration in use: the installed one, else the default.

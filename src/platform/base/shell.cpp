@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -44,11 +45,18 @@ bool CreateDirectories(const fs::path& path) {
 }
 
 bool CopyFileReplacing(const fs::path& from, const fs::path& to) {
+  // Opened without blocking, so that a pipe or a device in place of the file is refused at once
+  // instead of waiting for a writer.
   NativeFile source;
+  int fd = -1;
+  do {
+    fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  source.Adopt(fd);
   struct stat info {};
-  if (!source.Open(from, kFileRead, FileDisposition::OpenExisting) ||
-      ::fstat(source.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(to, ec))) return false;
 
