@@ -3,7 +3,7 @@
 #include "graphics/dib.h"
 #include "model/property_factory.h"
 #include "model/window_styles.h"
-#include "platform/base/system_values.h"
+#include "platform/base/integration.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,7 +29,7 @@ RECT MoveEdges(const RECT& rect, long long left, long long top, long long right,
 } // namespace
 
 SIZE GetDesktopSize() {
-  return platform::GetSystemValues().GetScreenSize();
+  return platform::GetIntegration().GetScreenSize();
 }
 
 // --- CPrtWndGeneral ----------------------------------------------------------------------

@@ -4,28 +4,7 @@
 // styles agree; the window layer maps them onto its own windows.
 
 #include "platform/base/types.h"
-
-// Window styles.
-inline constexpr DWORD WS_POPUP = 0x80000000u;
-inline constexpr DWORD WS_CHILD = 0x40000000u;
-inline constexpr DWORD WS_VISIBLE = 0x10000000u;
-inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000u;
-inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000u;
-inline constexpr DWORD WS_CAPTION = 0x00C00000u;
-inline constexpr DWORD WS_BORDER = 0x00800000u;
-inline constexpr DWORD WS_VSCROLL = 0x00200000u;
-inline constexpr DWORD WS_HSCROLL = 0x00100000u;
-inline constexpr DWORD WS_SYSMENU = 0x00080000u;
-inline constexpr DWORD WS_THICKFRAME = 0x00040000u;
-inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000u;
-inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000u;
-inline constexpr DWORD WS_TABSTOP = 0x00010000u;
-
-// Extended window styles.
-inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001u;
-inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020u;
-inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200u;
-inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000u;
+#include "platform/ui/window_styles.h" // window styles and extended window styles
 
 // Edit box styles.
 inline constexpr DWORD ES_LEFT = 0x0000u;

@@ -3,7 +3,7 @@
 #include "objects/inner_variable_id.h"
 #include "objects/menu_ivariable.h"
 #include "objects/menu_object.h"
-#include "platform/base/system_values.h"
+#include "platform/base/integration.h"
 #include "storage/version_code.h"
 
 #include <string>
@@ -64,7 +64,7 @@ void CreateProjectBuiltinVariables(CMenuObject& project) {
 void SetProjectSystemVariables(CMenuObject& project, std::u16string_view rootFolder,
                                std::u16string_view resourcesFolder) {
   using platform::SpecialFolder;
-  platform::ISystemValues& system = platform::GetSystemValues();
+  platform::Integration& system = platform::GetIntegration();
   SetText(project, InnerVariableRoot, std::u16string(rootFolder));
   SetText(project, InnerVariableResources, std::u16string(resourcesFolder));
   SetText(project, InnerVariableMyDocuments, system.GetSpecialFolder(SpecialFolder::Documents));

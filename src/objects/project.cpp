@@ -1,7 +1,7 @@
 #include "objects/project.h"
 
+#include "platform/base/folder_writer.h"
 #include "platform/base/fs_path.h"
-#include "platform/base/module_resources.h"
 #include "platform/base/native_file.h"
 #include "storage/memory_read_stream.h"
 #include "storage/resource_package.h"

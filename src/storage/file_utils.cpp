@@ -1,6 +1,7 @@
 #include "storage/file_utils.h"
 
 #include "platform/ui/browse_for_folder.h"
+#include "platform/ui/window.h"
 #include "platform/base/fs_path.h"
 #include "platform/base/shell.h"
 #include "platform/base/encoding.h"

@@ -1,6 +1,7 @@
 #include "storage/icon_copier.h"
 
 #include "platform/base/fs_path.h"
+#include "platform/base/program_runner.h"
 #include "storage/file_utils.h"
 #include "storage/resource_package.h"
 #include "storage/string_utils.h"

@@ -3,6 +3,7 @@
 
 #include "storage/resource_package.h"
 
+#include "platform/base/folder_writer.h"
 #include "platform/base/fs_path.h"
 #include "storage/file_utils.h"
 #include "storage/string_utils.h"

@@ -1,5 +1,6 @@
 #include "storage/resource_package.h"
 
+#include "platform/base/folder_writer.h"
 #include "platform/base/fs_path.h"
 #include "storage/file_utils.h"
 #include "storage/storage_paths.h"

@@ -8,6 +8,8 @@
 
 #include "raster_fixture.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 using raster_test::Fill;
@@ -29,11 +31,11 @@ public:
     v.major = major;
     v.minor = minor;
     v.x64 = false;
-    platform::SetOsVersionForTesting(&v);
+    TestPlatform().SetOsVersion(v);
     ResetWindowsVersionCache();
   }
   ~ScopedWindowsVersion() {
-    platform::SetOsVersionForTesting(nullptr);
+    TestPlatform().SetOsVersion(std::nullopt);
     ResetWindowsVersionCache();
   }
 };

@@ -11,6 +11,8 @@
 
 #include "raster_fixture.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,8 +29,8 @@ namespace {
 class RasterOpsTest : public raster_test::NoLeakTest {
 protected:
   void TearDown() override {
-    platform::ResetSysColorsForTesting();
-    platform::SetOsVersionForTesting(nullptr);
+    TestPlatform().ResetSysColors();
+    TestPlatform().SetOsVersion(std::nullopt);
     ResetWindowsVersionCache();
     raster_test::NoLeakTest::TearDown();
   }
@@ -342,7 +344,7 @@ TEST_F(RasterOpsTest, FittingCroppingAndStretching) {
 }
 
 TEST_F(RasterOpsTest, ThumbnailsPlaceholdersAndBrightening) {
-  platform::SetSysColorForTesting(platform::COLOR_BTNFACE, RGB(100, 100, 100));
+  TestPlatform().SetSysColor(platform::COLOR_BTNFACE, RGB(100, 100, 100));
   CLxDib picture(LxCreateDib32(nullptr, 2, 2, 0));
   Fill(picture, {200, 200, 200, 128});
   const raster_test::LxDibViewCopy original(picture);
@@ -434,11 +436,11 @@ TEST_F(RasterOpsTest, DrawingPictures) {
   old.platformId = platform::VER_PLATFORM_WIN32_WINDOWS;
   old.major = 4;
   old.minor = 10;
-  platform::SetOsVersionForTesting(&old);
+  TestPlatform().SetOsVersion(old);
   ResetWindowsVersionCache();
   EXPECT_TRUE(picture.DrawInRectOnBitmap(page, RECT{0, 0, 2, 2}, 255, nullptr, HALFTONE));
   EXPECT_EQ(Px(page, 0, 0), (Bytes{100, 100, 100}));
-  platform::SetOsVersionForTesting(nullptr);
+  TestPlatform().SetOsVersion(std::nullopt);
   ResetWindowsVersionCache();
 
   // A badge: a 10 x 10 picture brought to 20 % to 30 % of a 100 x 100 rectangle, in its

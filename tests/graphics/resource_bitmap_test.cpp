@@ -5,9 +5,12 @@
 #include "graphics/lx_dib.h"
 #include "platform/base/fs_path.h"
 #include "platform/base/module_resources.h"
+#include "platform/base/program_runner.h"
 #include "platform/gdi/sys_colors.h"
 
 #include "raster_fixture.h"
+
+#include "common/test_integration.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +121,7 @@ protected:
     ASSERT_TRUE(module_.Open(path_));
   }
   void TearDown() override {
-    platform::ResetSysColorsForTesting();
+    TestPlatform().ResetSysColors();
     module_.Close();
     raster_test::NoLeakTest::TearDown();
   }
@@ -155,14 +158,14 @@ TEST_F(ResourceBitmapTest, RemapReplacesTableColours) {
   DibSpec twentyFour;
   twentyFour.pixels = {192, 192, 192, 0};
   MakeModule({{402, Pack(EightBit())}, {403, Pack(twentyFour)}});
-  platform::SetSysColorForTesting(platform::COLOR_BTNFACE, RGB(10, 20, 30));
+  TestPlatform().SetSysColor(platform::COLOR_BTNFACE, RGB(10, 20, 30));
   CLxDib face(LxLoadBitmapResource(&module_, 402, 24, 1));
   EXPECT_EQ(Px(face, 1, 0), (Bytes{30, 20, 10})); // the light grey entry: the button face
   EXPECT_EQ(Px(face, 2, 0), (Bytes{0, 0, 255}));  // red is not in the table
   CLxDib plain(LxLoadBitmapResource(&module_, 403, 24, 1));
   EXPECT_EQ(Px(plain, 0, 0), (Bytes{192, 192, 192})); // no colour table, nothing to remap
   // Mode 2: greys take the highlight's hue and saturation with their own lightness.
-  platform::SetSysColorForTesting(platform::COLOR_BTNHIGHLIGHT, RGB(255, 128, 128));
+  TestPlatform().SetSysColor(platform::COLOR_BTNHIGHLIGHT, RGB(255, 128, 128));
   WORD h, l, s;
   LxRgbToHls(RGB(255, 128, 128), &h, &l, &s);
   const COLORREF tinted = LxHlsToRgb(h, 192 * 257, s);
@@ -297,7 +300,7 @@ TEST_F(ResourceBitmapTest, PictureAndMaskStrips) {
   CLxDib pair(LxLoadBitmapPair(&module_, 10, 10, 0));
   EXPECT_EQ(Px(pair, 2, 0), (Bytes{255, 255, 255, 255}));
   // Button faces: the split picture composed onto the button face colour.
-  platform::SetSysColorForTesting(platform::COLOR_BTNFACE, RGB(0, 0, 0));
+  TestPlatform().SetSysColor(platform::COLOR_BTNFACE, RGB(0, 0, 0));
   CLxDib face(LxLoadButtonFaceBitmap(&module_, 10, false));
   EXPECT_EQ(Px(face, 0, 0), (Bytes{1, 2, 3}));
   EXPECT_EQ(Px(face, 1, 0), (Bytes{1, 1, 1})); // 4, 5, 6 at alpha 76 over black

@@ -8,6 +8,8 @@
 #include "platform/base/native_file.h"
 #include "storage/win32_helpers.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -262,9 +264,9 @@ TEST(LocalizeHelperTest, ExportKeepsTranslationsAndFailedExportsKeepTheOldFile) 
   project.Add(u"Another");
   CLocalizeList more;
   project.CollectProjectTexts(more);
-  platform::SetWriteFaultForTesting(4);
+  TestPlatform().SetWriteBudget(4);
   EXPECT_EQ(project.ExportLanguageFile(project.settings_, 0, more), u"");
-  platform::SetWriteFaultForTesting(-1);
+  TestPlatform().SetWriteBudget(-1);
   EXPECT_EQ(project.ReadFile("English.lng"), before);
   EXPECT_EQ(project.ExportLanguageFile(project.settings_, 9, more), u"");
 }
@@ -276,9 +278,9 @@ TEST(LocalizeFilesTest, WritersNamesAndBitmaps) {
   const std::u16string file = platform::FromFsPath(folder / "b.bin");
   EXPECT_TRUE(WriteBytesToFile({1, 2, 3}, file));
   EXPECT_EQ(fs::file_size(folder / "b.bin"), 3u);
-  platform::SetWriteFaultForTesting(1);
+  TestPlatform().SetWriteBudget(1);
   EXPECT_FALSE(WriteBytesToFile({1, 2, 3}, file));
-  platform::SetWriteFaultForTesting(-1);
+  TestPlatform().SetWriteBudget(-1);
   EXPECT_FALSE(WriteBufferToFile(platform::FromFsPath(folder / "none" / "x"), "x", 1));
 
   GUID id{0x01234567, 0x89AB, 0xCDEF, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};

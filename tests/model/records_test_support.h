@@ -6,6 +6,8 @@
 #include "platform/base/system_values.h"
 #include "storage/settings.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -83,24 +85,12 @@ private:
 };
 
 // A desktop of the given size while the object lives.
-class ScopedDesktop : public platform::ISystemValues {
+class ScopedDesktop {
 public:
-  ScopedDesktop(LONG width, LONG height) : size_{width, height} {
-    platform::SetSystemValuesForTesting(this);
-  }
-  ~ScopedDesktop() override { platform::SetSystemValuesForTesting(nullptr); }
+  ScopedDesktop(LONG width, LONG height) { TestPlatform().SetScreenSize(SIZE{width, height}); }
+  ~ScopedDesktop() { TestPlatform().SetScreenSize(std::nullopt); }
   ScopedDesktop(const ScopedDesktop&) = delete;
   ScopedDesktop& operator=(const ScopedDesktop&) = delete;
-
-  platform::OsVersion GetOsVersion() override {
-    return platform::GetDefaultSystemValues().GetOsVersion();
-  }
-  std::u16string GetSpecialFolder(platform::SpecialFolder) override { return {}; }
-  SIZE GetScreenSize() override { return size_; }
-  platform::LocalDateTime GetLocalDateTime() override { return {}; }
-
-private:
-  SIZE size_;
 };
 
 // Every own 4-byte entry (keys below 1000, other than those in keep) changed to a value of its

@@ -9,6 +9,8 @@
 #include "objects/object_lookup_service.h"
 #include "platform/base/system_values.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 using namespace vars_test;
@@ -74,29 +76,17 @@ public:
 };
 
 // System values as a test gives them.
-class FakeSystemValues : public platform::ISystemValues {
-public:
-  platform::OsVersion GetOsVersion() override { return version; }
-  std::u16string GetSpecialFolder(platform::SpecialFolder folder) override {
-    switch (folder) {
-    case platform::SpecialFolder::Documents:
-      return u"/home/u/Documents";
-    case platform::SpecialFolder::LocalAppData:
-      return u"/home/u/.local/share";
-    case platform::SpecialFolder::Desktop:
-      return u"/home/u/Desktop";
-    case platform::SpecialFolder::Music:
-      return u"";
-    case platform::SpecialFolder::Pictures:
-      return u"/home/u/Pictures";
-    }
-    return u"";
-  }
-  SIZE GetScreenSize() override { return SIZE{640, 480}; }
-  platform::LocalDateTime GetLocalDateTime() override { return {}; }
-
-  platform::OsVersion version;
-};
+void SetFakeSystemValues() {
+  TestIntegration& system = TestPlatform();
+  system.SetSpecialFolder(platform::SpecialFolder::Documents, u"/home/u/Documents");
+  system.SetSpecialFolder(platform::SpecialFolder::LocalAppData, u"/home/u/.local/share");
+  system.SetSpecialFolder(platform::SpecialFolder::Desktop, u"/home/u/Desktop");
+  system.SetSpecialFolder(platform::SpecialFolder::Music, u"");
+  system.SetSpecialFolder(platform::SpecialFolder::Pictures, u"/home/u/Pictures");
+  system.SetScreenSize(SIZE{640, 480});
+  system.SetLocalDateTime({});
+  system.SetOsVersion(platform::OsVersion{});
+}
 
 class InnerVariablesTest : public ::testing::Test {
 protected:
@@ -104,12 +94,10 @@ protected:
     RegisterVariableKinds();
     InstallObjectTreeLookup();
     OwnerLog().clear();
-    platform::SetSystemValuesForTesting(&system);
+    SetFakeSystemValues();
   }
-  void TearDown() override { platform::SetSystemValuesForTesting(nullptr); }
 
   Project project;
-  FakeSystemValues system;
 };
 
 TEST_F(InnerVariablesTest, RecordsCreateTheirVariablesWithTheirFixedNames) {
@@ -299,8 +287,8 @@ TEST_F(InnerVariablesTest, BuiltinValuesComeFromTheProvider) {
   EXPECT_EQ(Read(file), (Value{ValueKindString, "/home/u/Documents/x.txt"}));
 
   // Another profile: a 32-bit Windows 2000 workstation.
-  system.version = platform::OsVersion{platform::VER_PLATFORM_WIN32_NT, 5, 0,
-                                       platform::VER_NT_WORKSTATION, false};
+  TestPlatform().SetOsVersion(platform::OsVersion{platform::VER_PLATFORM_WIN32_NT, 5, 0,
+                                       platform::VER_NT_WORKSTATION, false});
   SetProjectSystemVariables(project, u"", u"");
   EXPECT_EQ(Read(project.GetInnerVariable(220)), (Value{ValueKindString, "WIN2K"}));
   EXPECT_EQ(Read(project.GetInnerVariable(221)), (Value{ValueKindNumber, "5"}));

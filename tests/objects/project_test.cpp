@@ -14,6 +14,8 @@
 #include "platform/base/encoding.h"
 #include "storage/storage_file.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -671,9 +673,9 @@ TEST_F(OpenTest, NamesThatLeaveTheFolderAndWriteFailuresMakeOpenFail) {
   AddResource(resources, 0, u"big.txt", std::string(4096, 'x'));
   const std::u16string path = MakeContainer(source, &resources);
   CProject project;
-  platform::SetWriteFaultForTesting(100);
+  TestPlatform().SetWriteBudget(100);
   const int result = project.Open(path, kSerializeAll | kOpenExtractResources);
-  platform::SetWriteFaultForTesting(-1);
+  TestPlatform().SetWriteBudget(-1);
   EXPECT_EQ(result, 0);
 }
 

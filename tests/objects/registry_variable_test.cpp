@@ -5,6 +5,8 @@
 #include "objects/saved_variables.h"
 #include "platform/base/registry_store.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,10 +26,10 @@ protected:
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
-    platform::SetRegistryStoreFileForTesting(root_ / "registry");
+    TestPlatform().SetRegistryStoreFile(root_ / "registry");
   }
   void TearDown() override {
-    platform::SetRegistryStoreFileForTesting(fs::path());
+    TestPlatform().SetRegistryStoreFile(fs::path());
     fs::remove_all(root_);
   }
 

@@ -8,6 +8,8 @@
 
 #include "storage_test_util.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,8 +22,8 @@ namespace {
 // Switches the write fault on for one scope.
 class WriteFault {
 public:
-  explicit WriteFault(std::int64_t bytes) { platform::SetWriteFaultForTesting(bytes); }
-  ~WriteFault() { platform::SetWriteFaultForTesting(-1); }
+  explicit WriteFault(std::int64_t bytes) { TestPlatform().SetWriteBudget(bytes); }
+  ~WriteFault() { TestPlatform().SetWriteBudget(-1); }
 };
 
 class ContainerFault : public ::testing::Test {

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/test_integration.h"
+#include "platform/ui/window.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -508,27 +511,37 @@ TEST_F(FileUtilsTest, CopyFilesToFolder) {
   EXPECT_EQ(Read(Path("dst/b.txt")), "b");
 }
 
+// A window that logs whether it was enabled or disabled.
+class EnableLog : public platform::WindowImpl {
+public:
+  bool ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT&) override {
+    if (message == platform::WM_ENABLE) calls.emplace_back(hwnd, wParam != 0);
+    return false;
+  }
+  std::vector<std::pair<HWND, bool>> calls;
+};
+
 TEST_F(FileUtilsTest, ShellOperationsDisableTheMainWindow) {
   EXPECT_EQ(platform::GetMainWindowHandle(), nullptr);
-  auto* window = reinterpret_cast<HWND>(std::uintptr_t{0x1234});
-  std::vector<std::pair<HWND, bool>> calls;
-  platform::SetMainWindowProvider([window] { return window; });
-  platform::SetWindowEnableFunction([&](HWND w, bool on) { calls.emplace_back(w, on); });
+  EnableLog main;
+  ASSERT_TRUE(main.Create(nullptr, RECT{0, 0, 100, 100}, u"", platform::WS_POPUP));
+  TestPlatform().SetMainWindow(main.Handle());
 
   Write("src/a.txt", "a");
   std::u16string path = Stored("src\\a.txt");
   EXPECT_EQ(CopyFileWithPolicy(path, Stored("dst"), false, 0), 1);
-  EXPECT_EQ(calls, (std::vector<std::pair<HWND, bool>>{{window, false}, {window, true}}));
+  EXPECT_EQ(main.calls,
+            (std::vector<std::pair<HWND, bool>>{{main.Handle(), false}, {main.Handle(), true}}));
+  EXPECT_TRUE(platform::IsWindowEnabled(main.Handle()));
 
   // A given owner is used in place of the main window.
-  calls.clear();
-  auto* owner = reinterpret_cast<HWND>(std::uintptr_t{0x5678});
-  EXPECT_EQ(CopyFolderContents(Stored("src"), Stored("dst2"), true, 0, owner), 1);
-  EXPECT_EQ(calls, (std::vector<std::pair<HWND, bool>>{{owner, false}, {owner, true}}));
-
-  platform::SetMainWindowProvider(nullptr);
-  platform::SetWindowEnableFunction(nullptr);
-  EXPECT_EQ(platform::GetMainWindowHandle(), nullptr);
+  main.calls.clear();
+  EnableLog owner;
+  ASSERT_TRUE(owner.Create(nullptr, RECT{0, 0, 100, 100}, u"", platform::WS_POPUP));
+  EXPECT_EQ(CopyFolderContents(Stored("src"), Stored("dst2"), true, 0, owner.Handle()), 1);
+  EXPECT_TRUE(main.calls.empty());
+  EXPECT_EQ(owner.calls,
+            (std::vector<std::pair<HWND, bool>>{{owner.Handle(), false}, {owner.Handle(), true}}));
 }
 
 // --- Folder picker, registry read, reading through ---------------------------------------------
@@ -553,7 +566,7 @@ TEST_F(FileUtilsTest, BrowseForFolderCreatesRootAndStart) {
 }
 
 TEST_F(FileUtilsTest, RegQueryValueByPath) {
-  platform::SetRegistryStoreFileForTesting(Path("registry"));
+  TestPlatform().SetRegistryStoreFile(Path("registry"));
   platform::RegistryStore store = platform::ProcessRegistry();
   ASSERT_TRUE(store.SetValue(platform::HKEY_CURRENT_USER, u"Software\\Vendor", u"Count",
                              platform::RegistryValue::Dword(42)));
@@ -584,7 +597,7 @@ TEST_F(FileUtilsTest, RegQueryValueByPath) {
                                    data, &size));
   EXPECT_FALSE(RegQueryValueByPath(platform::HKEY_LOCAL_MACHINE, "Software\\Vendor\\Name", &type,
                                    data, &size));
-  platform::SetRegistryStoreFileForTesting({});
+  TestPlatform().SetRegistryStoreFile({});
 }
 
 TEST_F(FileUtilsTest, ReadFileThrough) {

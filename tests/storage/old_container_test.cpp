@@ -5,6 +5,8 @@
 
 #include "storage_test_util.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 using namespace storage_test;
@@ -160,9 +162,9 @@ TEST_F(OldContainer, FailedCloseLeavesTheOldContainer) {
   ASSERT_EQ(file.Open(dir_.Narrow("f.dat"), 4), 1);
   ASSERT_EQ(file.AddFile(Source("s", Content(1, 50000)), "two"), 1);
   ASSERT_EQ(file.Delete("one"), 1);
-  platform::SetWriteFaultForTesting(1000);
+  TestPlatform().SetWriteBudget(1000);
   EXPECT_EQ(file.Close(), 0);
-  platform::SetWriteFaultForTesting(-1);
+  TestPlatform().SetWriteBudget(-1);
   EXPECT_EQ(file.IsOpen(), 0);
   EXPECT_EQ(ReadAll(dir_ / "f.dat"), before);
   EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());

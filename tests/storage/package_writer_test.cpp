@@ -3,6 +3,7 @@
 
 #include "package_test_support.h"
 #include "platform/base/module_resources.h"
+#include "platform/base/program_runner.h"
 #include "storage/string_utils.h"
 
 #include <gtest/gtest.h>

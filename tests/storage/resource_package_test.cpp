@@ -2,6 +2,7 @@
 
 #include "package_test_support.h"
 #include "platform/base/module_resources.h"
+#include "platform/base/program_runner.h"
 #include "platform/base/encoding.h"
 #include "storage/string_utils.h"
 

@@ -1,5 +1,7 @@
 #include "storage/version_code.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 using platform::OsVersion;
@@ -59,25 +61,25 @@ TEST(WindowsVersionCode, RunningSystemIsNewerThanNt6AndCachesTheAnswer) {
   EXPECT_TRUE(IsNtPlatform());
 
   OsVersion win98{kNine, 4, 10, kWs, false};
-  platform::SetOsVersionForTesting(&win98);
+  TestPlatform().SetOsVersion(win98);
   EXPECT_EQ(GetWindowsVersionCode(), 100) << "the code is cached";
   ResetWindowsVersionCache();
   EXPECT_EQ(GetWindowsVersionCode(), 4);
   EXPECT_FALSE(IsNtPlatform());
 
   OsVersion unknown{kNt, 6, 9, kWs, true};
-  platform::SetOsVersionForTesting(&unknown);
+  TestPlatform().SetOsVersion(unknown);
   ResetWindowsVersionCache();
   EXPECT_EQ(GetWindowsVersionCode(), 0);
   EXPECT_FALSE(IsNtPlatform());
-  platform::SetOsVersionForTesting(&win98);
+  TestPlatform().SetOsVersion(win98);
   EXPECT_EQ(GetWindowsVersionCode(), 4) << "an unknown answer is worked out again";
 
   OsVersion nt351{kNt, 3, 51, kWs, false};
-  platform::SetOsVersionForTesting(&nt351);
+  TestPlatform().SetOsVersion(nt351);
   ResetWindowsVersionCache();
   EXPECT_TRUE(IsNtPlatform());
 
-  platform::SetOsVersionForTesting(nullptr);
+  TestPlatform().SetOsVersion(std::nullopt);
   ResetWindowsVersionCache();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/base/system_info.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -190,10 +192,10 @@ TEST(Win32HelpersTest, WindowsVersionSimple) {
     version.platformId = c.platformId;
     version.major = c.major;
     version.minor = c.minor;
-    platform::SetOsVersionForTesting(&version);
+    TestPlatform().SetOsVersion(version);
     EXPECT_EQ(GetWindowsVersionSimple(), c.expected) << c.platformId << " " << c.major;
   }
-  platform::SetOsVersionForTesting(nullptr);
+  TestPlatform().SetOsVersion(std::nullopt);
 }
 
 TEST(Win32HelpersTest, PerformanceTimerAdvancesWhileStopped) {

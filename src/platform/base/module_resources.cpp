@@ -8,17 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace platform {
 
@@ -81,16 +76,6 @@ bool ReadAt(int fd, std::uint64_t offset, void* out, std::size_t size) {
   }
   return true;
 }
-
-struct FdCloser {
-  int fd = -1;
-  explicit FdCloser(int f) : fd(f) {}
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-  FdCloser(const FdCloser&) = delete;
-  FdCloser& operator=(const FdCloser&) = delete;
-};
 
 std::tuple<const ResourceId&, const ResourceId&, WORD> KeyOf(const ResourceInfo& i) {
   return {i.type, i.name, i.language};
@@ -590,117 +575,6 @@ bool ResourceUpdate::End(bool discard) {
     ok = false;
   }
   return ok && temp.ReplaceKeepingPermissions(module_);
-}
-
-// --- Files written from project data ----------------------------------------------------------
-
-FolderWriter::~FolderWriter() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool FolderWriter::Open(const fs::path& folder) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return fd_ >= 0;
-}
-
-int FolderWriter::OpenSubfolder(int parent, const std::string& name) {
-  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(parent, name.c_str(), flags);
-  if (fd >= 0 || errno != ENOENT) return fd;
-
-  // No folder of exactly that name: one that differs only in case is the same folder on Windows.
-  const int listFd = ::openat(parent, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd >= 0) {
-    if (DIR* dir = ::fdopendir(listFd)) {
-      const std::u16string wanted = Utf8ToUtf16(name);
-      std::string match;
-      while (const dirent* e = ::readdir(dir)) {
-        if (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
-        if (EqualsNoCase(Utf8ToUtf16(e->d_name), wanted)) {
-          match = e->d_name;
-          break;
-        }
-      }
-      ::closedir(dir);
-      if (!match.empty()) {
-        fd = ::openat(parent, match.c_str(), flags);
-        if (fd >= 0) return fd;
-      }
-    } else {
-      ::close(listFd);
-    }
-  }
-  if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return -1;
-  return ::openat(parent, name.c_str(), flags);
-}
-
-bool FolderWriter::CreateFile(const std::vector<std::u16string>& components, NativeFile& out) {
-  out.Close();
-  if (fd_ < 0 || components.empty()) return false;
-  for (const auto& c : components) {
-    if (!IsPlainName(c)) return false;
-  }
-  int dir = fd_;
-  FdCloser owned(-1);
-  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-    const int next = OpenSubfolder(dir, Utf16ToUtf8(components[i]));
-    if (next < 0) return false;
-    if (owned.fd >= 0) ::close(owned.fd);
-    owned.fd = next;
-    dir = next;
-  }
-  const std::string name = Utf16ToUtf8(components.back());
-  const int fd = ::openat(dir, name.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  out.Adopt(fd);
-  return true;
-}
-
-// --- Programs --------------------------------------------------------------------------------
-
-fs::path GetRunningModulePath() {
-  std::error_code ec;
-  fs::path path = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : path;
-}
-
-int RunProgramAndWait(const fs::path& program, const std::vector<std::string>& args,
-                      const fs::path& workingFolder) {
-  std::vector<std::string> storage;
-  storage.push_back(program.string());
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : storage) argv.push_back(s.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  if (!workingFolder.empty() &&
-      posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return -1;
-  }
-  pid_t pid = 0;
-  const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace platform

@@ -14,9 +14,6 @@
 //  - the resource directory of PE files (read only), so that modules and icon sources made on
 //    Windows can be read. Entries of our table replace PE entries of the same type, name and
 //    language.
-//
-// Also here: the file edge of the writers of project data (files created inside a folder without
-// following links) and the run of an external tool.
 
 #include "platform/base/native_file.h"
 #include "platform/base/types.h"
@@ -164,42 +161,5 @@ private:
   std::uint64_t codeSize_ = 0;
   std::vector<Entry> entries_;
 };
-
-// --- Files written from project data -------------------------------------------------------------
-
-// Creates files below one folder. A file's name arrives as its components; each must be a plain
-// name (IsPlainName) that is no symbolic link on disk, so whatever is created stays inside the
-// folder.
-class FolderWriter {
-public:
-  FolderWriter() = default;
-  ~FolderWriter();
-  FolderWriter(const FolderWriter&) = delete;
-  FolderWriter& operator=(const FolderWriter&) = delete;
-
-  // Opens the folder, creating it and its missing parents first. The folder itself may be
-  // reached through links: it is the caller's.
-  bool Open(const std::filesystem::path& folder);
-  // Creates (or truncates) the regular file named by components and opens it for writing in out,
-  // making the missing folders on the way (an existing folder that differs only in case is used,
-  // as on Windows). False when a component is refused, is a link, a file is in the way, or the
-  // file cannot be created.
-  bool CreateFile(const std::vector<std::u16string>& components, NativeFile& out);
-
-private:
-  int OpenSubfolder(int parent, const std::string& name);
-  int fd_ = -1;
-};
-
-// --- Programs --------------------------------------------------------------------------------
-
-// The path of the running executable; empty when it cannot be found.
-std::filesystem::path GetRunningModulePath();
-
-// Starts the program with the arguments (each passed as one argument, never re-split) in the
-// working folder and waits for it to end without limit. Answers its exit code, or -1 when it
-// could not be started or did not end normally.
-int RunProgramAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& workingFolder);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/base/native_file.h"
 
+#include "platform/base/integration.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -15,19 +17,15 @@ namespace platform {
 
 namespace {
 
-std::int64_t g_writeBudget = -1;
-
-// How many of count bytes the fault hook lets through.
+// How many of count bytes the platform integration lets a write put on the disk.
 std::size_t AllowedByFault(std::size_t count) {
-  if (g_writeBudget < 0) return count;
-  const auto budget = static_cast<UINT64>(g_writeBudget);
-  return count < budget ? count : static_cast<std::size_t>(budget);
+  return std::min(count, GetIntegration().WritableBytes(count));
 }
 
-// Counts a write of done bytes (of count, allowed by the fault hook) against the hook's budget;
-// a write the hook cut short fails as a full disk would. Answers done.
+// Tells the integration of a write of done bytes (of count, allowed of them by the integration);
+// a write the integration cut short fails as a full disk would. Answers done.
 std::size_t AfterFaultedWrite(std::size_t done, std::size_t count, std::size_t allowed) {
-  if (g_writeBudget >= 0) g_writeBudget -= static_cast<std::int64_t>(done);
+  GetIntegration().CountWrittenBytes(done);
   if (done < count && allowed < count) errno = ENOSPC;
   return done;
 }
@@ -281,10 +279,6 @@ bool SyncFolder(const std::filesystem::path& folder) {
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
   return ok;
-}
-
-void SetWriteFaultForTesting(std::int64_t bytesBeforeFailure) {
-  g_writeBudget = bytesBeforeFailure < 0 ? -1 : bytesBeforeFailure;
 }
 
 int RunWithFileSizeLimit(UINT64 limitBytes, int (*body)(void*), void* context) {

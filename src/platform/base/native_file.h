@@ -57,7 +57,8 @@ public:
   // number of bytes read.
   std::size_t Read(void* buffer, std::size_t count);
   std::size_t ReadAt(UINT64 offset, void* buffer, std::size_t count);
-  // Write all bytes at the current position (or at offset); fewer than count on failure.
+  // Write all bytes at the current position (or at offset); fewer than count on failure (also
+  // when the platform integration cuts a write short, as a full disk would).
   std::size_t Write(const void* buffer, std::size_t count);
   std::size_t WriteAt(UINT64 offset, const void* buffer, std::size_t count);
 
@@ -94,10 +95,6 @@ bool QueryPathStatus(const std::filesystem::path& path, FileStatus& status);
 unsigned DefaultFilePermissions();
 // Flushes a folder's entries (a rename or a new file in it) to the disk.
 bool SyncFolder(const std::filesystem::path& folder);
-
-// For tests: every write through NativeFile fails once this many more bytes have been written
-// (a write that crosses the limit is cut short there). A negative value switches it off.
-void SetWriteFaultForTesting(std::int64_t bytesBeforeFailure);
 
 // For tests: runs body(context) in a forked child whose file-size limit (RLIMIT_FSIZE) is
 // limitBytes, with SIGXFSZ ignored so that a write beyond the limit fails with EFBIG. Answers the

@@ -1,5 +1,6 @@
 #include "platform/base/registry_store.h"
 
+#include "platform/base/integration.h"
 #include "platform/base/shell.h"
 #include "platform/base/encoding.h"
 
@@ -444,15 +445,6 @@ std::vector<std::u16string> RegistryStore::ValueNames(HKEY root,
 
 // --- The process's file ------------------------------------------------------------------------
 
-namespace {
-
-std::optional<fs::path>& TestFile() {
-  static std::optional<fs::path> file;
-  return file;
-}
-
-} // namespace
-
 fs::path DefaultRegistryStoreFile() {
   fs::path base;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
@@ -463,15 +455,7 @@ fs::path DefaultRegistryStoreFile() {
 }
 
 fs::path RegistryStoreFile() {
-  const auto& test = TestFile();
-  return test ? *test : DefaultRegistryStoreFile();
-}
-
-void SetRegistryStoreFileForTesting(const fs::path& file) {
-  if (file.empty())
-    TestFile().reset();
-  else
-    TestFile() = file;
+  return GetIntegration().GetRegistryStoreFile();
 }
 
 } // namespace platform

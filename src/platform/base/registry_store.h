@@ -89,13 +89,12 @@ private:
   std::filesystem::path file_;
 };
 
-// The file of the process's registry: the one set for testing, else the default one.
+// The file of the process's registry, as the platform integration answers it (integration.h):
+// DefaultRegistryStoreFile by default.
 std::filesystem::path RegistryStoreFile();
 // The default file: "registry" under $XDG_CONFIG_HOME/vantorel/ (when set and absolute), else
 // under ~/.config/vantorel/.
 std::filesystem::path DefaultRegistryStoreFile();
-// Points the process's registry at another file (an empty path restores the default). For tests.
-void SetRegistryStoreFileForTesting(const std::filesystem::path& file);
 // The store on the process's registry file.
 inline RegistryStore ProcessRegistry() {
   return RegistryStore(RegistryStoreFile());

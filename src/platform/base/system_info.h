@@ -18,9 +18,8 @@ struct OsVersion {
   bool x64 = true;
 };
 
-// The version the player reports: NT 10.0 workstation on x64, unless a test set another.
+// The version the player reports, as the platform integration answers it (integration.h): NT
+// 10.0 workstation on x64 by default.
 OsVersion GetOsVersion();
-// Replaces the reported version (null restores the default). For tests.
-void SetOsVersionForTesting(const OsVersion* version);
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/gdi/dc.h"
 
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/qt_region.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -17,6 +19,8 @@ public:
 
   HBITMAP bitmap = nullptr;
   int stretchMode = BLACKONWHITE;
+  // Drawing reaches only these pixels, when set.
+  std::optional<QRegion> clip;
 
 private:
   bool memory_;
@@ -228,6 +232,30 @@ int GetStretchBltMode(HDC dc) {
   return obj ? obj->stretchMode : 0;
 }
 
+namespace {
+
+// Copies the rows j0..j1 and columns i0..i1 of the block at (x, y) from (sx, sy).
+void CopyBlock(BitmapObject& d, const BitmapObject& s, int x, int y, int sx, int sy,
+               std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) {
+  const bool same = SameFormat(d, s);
+  const int bytes = d.bitsPerPixel / 8;
+  PixelWriter writer(d);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    BYTE* drow = d.Row(static_cast<LONG>(y + j));
+    const BYTE* srow = s.Row(static_cast<LONG>(sy + j));
+    if (same) {
+      std::memmove(drow + (x + i0) * bytes, srow + (sx + i0) * bytes,
+                   static_cast<std::size_t>((i1 - i0) * bytes));
+      continue;
+    }
+    for (std::int64_t i = i0; i < i1; ++i)
+      writer.Write(drow, static_cast<LONG>(x + i),
+                   Convert(ReadPixel(s, srow, static_cast<LONG>(sx + i)), s));
+  }
+}
+
+} // namespace
+
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
   BitmapObject* d = TargetOf(dst);
   BitmapObject* s = TargetOf(src);
@@ -242,20 +270,18 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   const std::int64_t j1 = std::min<std::int64_t>(
       {h, static_cast<std::int64_t>(d->height) - y, static_cast<std::int64_t>(s->height) - sy});
   if (i1 <= i0 || j1 <= j0) return TRUE;
-  const bool same = SameFormat(*d, *s);
-  const int bytes = d->bitsPerPixel / 8;
-  PixelWriter writer(*d);
-  for (std::int64_t j = j0; j < j1; ++j) {
-    BYTE* drow = d->Row(static_cast<LONG>(y + j));
-    const BYTE* srow = s->Row(static_cast<LONG>(sy + j));
-    if (same) {
-      std::memmove(drow + (x + i0) * bytes, srow + (sx + i0) * bytes,
-                   static_cast<std::size_t>((i1 - i0) * bytes));
-      continue;
-    }
-    for (std::int64_t i = i0; i < i1; ++i)
-      writer.Write(drow, static_cast<LONG>(x + i),
-                   Convert(ReadPixel(*s, srow, static_cast<LONG>(sx + i)), *s));
+  const DeviceContext* target = LookupDc(dst);
+  if (!target->clip) {
+    CopyBlock(*d, *s, x, y, sx, sy, i0, i1, j0, j1);
+    return TRUE;
+  }
+  // Each rectangle of the clip region, in offsets into the block.
+  for (const QRect& r : *target->clip) {
+    const std::int64_t ci0 = std::max<std::int64_t>(i0, std::int64_t{r.left()} - x);
+    const std::int64_t ci1 = std::min<std::int64_t>(i1, std::int64_t{r.right()} + 1 - x);
+    const std::int64_t cj0 = std::max<std::int64_t>(j0, std::int64_t{r.top()} - y);
+    const std::int64_t cj1 = std::min<std::int64_t>(j1, std::int64_t{r.bottom()} + 1 - y);
+    if (ci1 > ci0 && cj1 > cj0) CopyBlock(*d, *s, x, y, sx, sy, ci0, ci1, cj0, cj1);
   }
   return TRUE;
 }
@@ -346,6 +372,46 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     }
   }
   return TRUE;
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+  DeviceContext* obj = LookupDc(dc);
+  if (!obj) return RGN_ERROR;
+  if (!region) {
+    obj->clip.reset();
+    return SIMPLEREGION;
+  }
+  RECT box{};
+  if (GetRgnBox(region, &box) == RGN_ERROR) return RGN_ERROR;
+  obj->clip = ToQRegion(region);
+  return obj->clip->isEmpty() ? NULLREGION : obj->clip->rectCount() == 1 ? SIMPLEREGION
+                                                                          : COMPLEXREGION;
+}
+
+int GetClipRgn(HDC dc, HRGN region) {
+  const DeviceContext* obj = LookupDc(dc);
+  if (!obj) return -1;
+  if (!obj->clip) return 0;
+  HRGN copy = FromQRegion(*obj->clip);
+  const int kind = CombineRgn(region, copy, nullptr, RGN_COPY);
+  DeleteObject(copy);
+  return kind == RGN_ERROR ? -1 : 1;
+}
+
+int GetClipBox(HDC dc, RECT* box) {
+  const DeviceContext* obj = LookupDc(dc);
+  if (!obj || !box) return RGN_ERROR;
+  QRect area;
+  if (const BitmapObject* bmp = TargetOf(dc)) area = QRect(0, 0, bmp->width, bmp->height);
+  if (obj->clip) area = obj->clip->boundingRect() & area;
+  *box = area.isEmpty() ? RECT{} : RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+  if (area.isEmpty()) return NULLREGION;
+  return obj->clip && obj->clip->rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
+}
+
+std::optional<QRegion> DcClipRegion(HDC dc) {
+  const DeviceContext* obj = LookupDc(dc);
+  return obj ? obj->clip : std::nullopt;
 }
 
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* out) {

@@ -6,6 +6,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
 #include "platform/base/types.h"
 
 namespace platform {
@@ -44,7 +45,8 @@ int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 
 // Copies a w x h block (SRCCOPY only) from (sx, sy) of the source context's bitmap to (x, y) of
-// the destination's, converting between depths; both areas are cut to their bitmaps. Answers
+// the destination's, converting between depths; both areas are cut to their bitmaps and to the
+// destination's clip region. Answers
 // FALSE when a context holds no bitmap with memory, or another raster operation is asked.
 // Depth conversion: colours go through the colour table of 1, 4 and 8 bpp and the nearest table
 // entry is written; a 32 bpp destination gets alpha 0 from any other depth.
@@ -56,6 +58,15 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop);
 
+// The clip region of a context: drawing into it reaches only the region's pixels. A copy of the
+// region is kept (null removes the clip). Answers the kind of the new clip, RGN_ERROR for a dead
+// context or region.
+int SelectClipRgn(HDC dc, HRGN region);
+// Copies the clip region into region: 1, or 0 when the context has none, -1 on failure.
+int GetClipRgn(HDC dc, HRGN region);
+// The part of the held bitmap that drawing can reach, as a bounding box; the region kind.
+int GetClipBox(HDC dc, RECT* box);
+
 // The colour table of the bitmap the context holds (see GetBitmapColorTable).
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* out);
 
@@ -65,7 +76,9 @@ using platform::BitBlt;
 using platform::COLORONCOLOR;
 using platform::CreateCompatibleDC;
 using platform::DeleteDC;
+using platform::GetClipBox;
 using platform::HALFTONE;
+using platform::SelectClipRgn;
 using platform::SelectObject;
 using platform::SetStretchBltMode;
 using platform::SRCCOPY;

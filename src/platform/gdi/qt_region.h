@@ -1,9 +1,12 @@
 #pragma once
 // Regions as QRegion, for platform code that hands them to Qt (window shape, clipping).
 
+#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/region.h"
 
 #include <QRegion>
+
+#include <optional>
 
 namespace platform {
 
@@ -11,5 +14,7 @@ namespace platform {
 QRegion ToQRegion(HRGN region);
 // A new region handle holding the given pixels.
 HRGN FromQRegion(const QRegion& region);
+// The clip region of a device context (dc.h); none for a context without one or a dead handle.
+std::optional<QRegion> DcClipRegion(HDC dc);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The system colours of the desktop theme (GetSysColor). The player draws with the colours of
 // the default Windows 10 theme, the same on every desktop, so that a menu looks as its author
-// saw it; a test may replace one.
+// saw it.
 
 #include "platform/base/types.h"
 
@@ -38,11 +38,9 @@ inline constexpr int COLOR_GRADIENTINACTIVECAPTION = 28;
 inline constexpr int COLOR_MENUHILIGHT = 29;
 inline constexpr int COLOR_MENUBAR = 30;
 
-// The colour of a display element; 0 for an index outside 0..30.
+// The colour of a display element, as the platform integration answers it (integration.h); 0 for
+// an index outside 0..30.
 COLORREF GetSysColor(int index);
-// Replaces one colour (for tests); ResetSysColorsForTesting restores the theme's.
-void SetSysColorForTesting(int index, COLORREF color);
-void ResetSysColorsForTesting();
 
 } // namespace platform
 

@@ -1,4 +1,7 @@
 #include "platform/base/module_resources.h"
+#include "platform/base/program_runner.h"
+
+#include "platform/base/base_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -16,48 +19,13 @@ using platform::ResourceUpdate;
 
 namespace {
 
+using vantorel_test::Bytes;
+using vantorel_test::FilesBelow;
+using vantorel_test::ReadAll;
+using vantorel_test::TempFolder;
+using vantorel_test::WriteAll;
+
 const fs::path kData = fs::path(VANTOREL_TEST_DATA) / "modules";
-
-std::vector<BYTE> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const std::vector<BYTE>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<BYTE> Bytes(std::string_view text) {
-  return std::vector<BYTE>(text.begin(), text.end());
-}
-
-class TempFolder {
-public:
-  TempFolder() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vantorel-modres-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& operator*() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-  fs::path path_;
-};
-
-std::vector<std::string> FilesBelow(const fs::path& root) {
-  std::vector<std::string> names;
-  for (auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 } // namespace
 
@@ -224,53 +192,4 @@ TEST(ResourceUpdate, FailuresLeaveTheModuleWhole) {
   fs::remove(exe);
   EXPECT_FALSE(update.End(false));
   EXPECT_TRUE(FilesBelow(*temp).empty());
-}
-
-TEST(FolderWriter, CreatesInsideAndRefusesLinksAndClimbs) {
-  TempFolder temp;
-  const fs::path root = temp / "work";
-  fs::create_directories(temp / "outside");
-  fs::create_directories(root / "Sub");
-  fs::create_directory_symlink(temp / "outside", root / "linkdir");
-  std::ofstream(temp / "outside" / "victim") << "keep";
-  fs::create_symlink(temp / "outside" / "victim", root / "linkfile");
-
-  platform::FolderWriter writer;
-  ASSERT_TRUE(writer.Open(root));
-  platform::NativeFile out;
-  ASSERT_TRUE(writer.CreateFile({u"sub", u"deeper", u"a.txt"}, out)); // "Sub" is reused
-  ASSERT_EQ(out.Write("hi", 2), 2u);
-  ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadAll(root / "Sub" / "deeper" / "a.txt"), Bytes("hi"));
-
-  const std::vector<std::vector<std::u16string>> refused = {{u"linkdir", u"x"},
-                                                            {u"linkfile"},
-                                                            {u".."},
-                                                            {u"..", u"x"},
-                                                            {u""},
-                                                            {u"."},
-                                                            {u"a/b"},
-                                                            {u"a\\b"},
-                                                            {std::u16string(u"a\0b", 3)},
-                                                            {u"Sub"},
-                                                            {}};
-  for (const auto& components : refused) EXPECT_FALSE(writer.CreateFile(components, out));
-  EXPECT_EQ(FilesBelow(temp / "outside"), std::vector<std::string>{"victim"});
-  EXPECT_EQ(ReadAll(temp / "outside" / "victim"), Bytes("keep"));
-
-  // An existing file is replaced by the new content.
-  ASSERT_TRUE(writer.CreateFile({u"Sub", u"deeper", u"a.txt"}, out));
-  ASSERT_EQ(out.Write("x", 1), 1u);
-  ASSERT_TRUE(out.Close());
-  EXPECT_EQ(ReadAll(root / "Sub" / "deeper" / "a.txt"), Bytes("x"));
-}
-
-TEST(RunProgramAndWait, PassesArgumentsWholeAndAnswersTheExitCode) {
-  EXPECT_EQ(platform::RunProgramAndWait("/bin/sh", {"-c", "exit 3"}, "/"), 3);
-  EXPECT_EQ(
-      platform::RunProgramAndWait("/bin/sh", {"-c", "test \"$0\" = 'a \"b\" c'", "a \"b\" c"}, "/"),
-      0);
-  EXPECT_EQ(platform::RunProgramAndWait("/bin/sh", {"-c", "test \"$(pwd)\" = /tmp"}, "/tmp"), 0);
-  EXPECT_EQ(platform::RunProgramAndWait("/nonexistent/tool", {}, "/"), -1);
-  EXPECT_FALSE(platform::GetRunningModulePath().empty());
 }

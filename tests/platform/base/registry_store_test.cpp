@@ -1,5 +1,7 @@
 #include "platform/base/registry_store.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -278,10 +280,10 @@ TEST_F(RegistryStoreTest, WhereTheFileLives) {
   EXPECT_EQ(DefaultRegistryStoreFile(), root_ / "home" / ".config" / "vantorel" / "registry");
 
   EXPECT_EQ(RegistryStoreFile(), DefaultRegistryStoreFile());
-  SetRegistryStoreFileForTesting(file_);
+  TestPlatform().SetRegistryStoreFile(file_);
   EXPECT_EQ(RegistryStoreFile(), file_);
   EXPECT_EQ(ProcessRegistry().File(), file_);
-  SetRegistryStoreFileForTesting({});
+  TestPlatform().SetRegistryStoreFile({});
   EXPECT_EQ(RegistryStoreFile(), DefaultRegistryStoreFile());
 
   if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);

@@ -2,6 +2,8 @@
 
 #include "platform/base/encoding.h"
 
+#include "common/test_integration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,7 +84,7 @@ TEST_F(SystemValuesTest, SpecialFoldersAreTheXdgFolders) {
   ScopedEnv configHome("XDG_CONFIG_HOME", config.c_str());
   ScopedEnv dataHome("XDG_DATA_HOME", (root_ / "data").c_str());
 
-  platform::ISystemValues& values = platform::GetDefaultSystemValues();
+  platform::DefaultIntegration values;
   const auto folder = [&](SpecialFolder which) {
     return platform::Utf16ToUtf8(values.GetSpecialFolder(which));
   };
@@ -94,7 +96,7 @@ TEST_F(SystemValuesTest, SpecialFoldersAreTheXdgFolders) {
 }
 
 TEST_F(SystemValuesTest, DefaultProviderReportsTheVersionProfileScreenAndClock) {
-  platform::ISystemValues& values = platform::GetDefaultSystemValues();
+  platform::DefaultIntegration values;
   const platform::OsVersion version = values.GetOsVersion();
   EXPECT_EQ(version.platformId, platform::VER_PLATFORM_WIN32_NT);
   EXPECT_EQ(version.major, 10);
@@ -116,18 +118,19 @@ TEST_F(SystemValuesTest, DefaultProviderReportsTheVersionProfileScreenAndClock) 
   EXPECT_LE(now.dayOfWeek, 6);
 }
 
-TEST_F(SystemValuesTest, ATestProviderReplacesTheSystemsOwn) {
-  struct Fixed : platform::ISystemValues {
-    platform::OsVersion GetOsVersion() override { return {platform::VER_PLATFORM_WIN32_NT, 5}; }
-    std::u16string GetSpecialFolder(SpecialFolder) override { return u"/fixed"; }
-    SIZE GetScreenSize() override { return SIZE{1, 2}; }
-    platform::LocalDateTime GetLocalDateTime() override { return {}; }
-  } fixed;
-  platform::SetSystemValuesForTesting(&fixed);
-  EXPECT_EQ(&platform::GetSystemValues(), &fixed);
-  EXPECT_EQ(platform::GetSystemValues().GetOsVersion().major, 5);
-  platform::SetSystemValuesForTesting(nullptr);
-  EXPECT_EQ(&platform::GetSystemValues(), &platform::GetDefaultSystemValues());
+TEST_F(SystemValuesTest, TheInstalledIntegrationAnswersInPlaceOfTheSystem) {
+  EXPECT_EQ(&platform::GetIntegration(), &TestPlatform());
+  TestPlatform().SetOsVersion(platform::OsVersion{platform::VER_PLATFORM_WIN32_NT, 5});
+  TestPlatform().SetSysColor(15, RGB(1, 2, 3));
+  EXPECT_EQ(platform::GetOsVersion().major, 5);
+  EXPECT_EQ(platform::GetIntegration().GetSysColor(15), RGB(1, 2, 3));
+  EXPECT_EQ(platform::GetIntegration().GetSysColor(31), 0u);
+  TestPlatform().Reset();
+  EXPECT_EQ(platform::GetOsVersion().major, 10);
+  EXPECT_EQ(platform::GetIntegration().GetSysColor(15), RGB(240, 240, 240));
+  platform::InstallIntegration(nullptr);
+  EXPECT_NE(&platform::GetIntegration(), &TestPlatform());
+  platform::InstallIntegration(&TestPlatform());
 }
 
 } // namespace
