@@ -10,6 +10,7 @@
 //                            subfolders), 2 + 10i its bytes; 3 + 10i to 10 + 10i unused
 
 #include "model/update_ui_events.h"
+#include "objects/action_messages.h"
 #include "objects/menu_project.h"
 
 #include <memory>
@@ -25,6 +26,10 @@ public:
   virtual ~IProjectOwner() = default;
   // The manager's update list, or null.
   virtual CUpdateUIEventsList* GetProjectUpdateUI() = 0;
+  // Carry out a navigation or window request of an action at once (the action's object has no
+  // player window to post to); false when the owner runs no project.
+  virtual bool OpenPage(const OpenPageRequest& request) { return false; }
+  virtual bool ManageWindow(const WindowManagerRequest& request) { return false; }
 };
 
 class CProject : public CMenuProject {

@@ -1,0 +1,108 @@
+// Dressing the player's window from its window object: styles, opacity, icon, title, place and
+// shape.
+
+#include "player/menu_player.h"
+
+#include "graphics/alpha_blend.h"
+#include "graphics/blend.h"
+#include "graphics/color_effects.h"
+#include "graphics/dib.h"
+#include "graphics/lx_dib.h"
+#include "player/menu_window_base.h"
+#include "player/window_icon.h"
+#include "platform/base/system_info.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/icon.h"
+
+#include <algorithm>
+
+namespace {
+
+// The icon group of the program's window.
+constexpr WORD kWindowIconGroup = 128;
+
+// Systems before Windows Me (4.90) have no layered windows.
+bool IsOlderThanWindowsMe() {
+  const platform::OsVersion version = platform::GetOsVersion();
+  return version.major < 4 || (version.major == 4 && version.minor < 90);
+}
+
+} // namespace
+
+void CMenuPlayer::PlaceWindow(bool atStoredPlace) {
+  if (!window_ || !platform::IsWindow(Handle())) return;
+  const RECT& stored = window_->GetWindowRectangle();
+  LONG left = stored.left, top = stored.top;
+  if (!atStoredPlace) {
+    // The new size, centred on where the window is now.
+    RECT current{};
+    platform::GetWindowRect(Handle(), &current);
+    left = current.left + (current.Width() - stored.Width()) / 2;
+    top = current.top + (current.Height() - stored.Height()) / 2;
+  }
+  platform::SetWindowPos(Handle(), nullptr, left, top, stored.Width(), stored.Height(),
+                         platform::SWP_FRAMECHANGED);
+  ScrollTo(origin_.x, origin_.y, false);
+}
+
+void CMenuPlayer::ApplyWindowStyles() {
+  using namespace platform;
+  if (!window_ || !IsWindow(Handle())) return;
+  const DWORD style = window_->GetWindowStyle(GWL_STYLE);
+  const DWORD exStyle = window_->GetWindowStyle(GWL_EXSTYLE);
+  SetWindowLong(Handle(), GWL_STYLE, static_cast<LONG>(style));
+  SetWindowLong(Handle(), GWL_EXSTYLE, static_cast<LONG>(exStyle));
+  // Stored percentages outside 0..100 are held to that range.
+  const int percent = std::clamp(window_->GetOpacity(), 0, 100);
+  if (percent < 100 && !IsOlderThanWindowsMe()) {
+    SetWindowLong(Handle(), GWL_EXSTYLE, static_cast<LONG>(exStyle | WS_EX_LAYERED));
+    SetLayeredWindowAttributes(Handle(), 0, static_cast<BYTE>(percent * 255 / 100), LWA_ALPHA);
+  }
+  if (window_->HasTitle()) {
+    if (const HICON icon = LoadWindowIcon()) {
+      const auto previous = reinterpret_cast<HICON>(
+          SendMessage(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)));
+      if (previous && previous != icon) DestroyIcon(previous);
+    }
+  }
+}
+
+platform::HICON CMenuPlayer::LoadWindowIcon() {
+  for (const platform::ModuleResources* module : iconModules_) {
+    if (!module) continue;
+    if (const platform::HICON icon = LoadGroupIcon(*module, kWindowIconGroup)) return icon;
+  }
+  return nullptr;
+}
+
+void CMenuPlayer::UpdateTitle() {
+  if (window_ && window_->HasTitle() && platform::IsWindow(Handle())) {
+    platform::SetWindowText(Handle(), window_->GetCaption());
+  }
+}
+
+void CMenuPlayer::ApplyWindowShape() {
+  if (!window_ || !platform::IsWindow(Handle())) return;
+  const HBITMAP shape = window_->GetShapeBitmap();
+  if (!shape) return;
+  const RECT client = ClientRectangle();
+  if (client.IsEmpty()) return;
+  // The shape picture at the client size; its non-black pixels are the window.
+  const CLxDib canvas(LxCreateDib24(nullptr, client.Width(), client.Height()));
+  if (canvas.IsNull()) return;
+  const SIZE size = LxGetBitmapSize(shape);
+  if (size.cx == client.Width() && size.cy == client.Height()) {
+    LxCopyBitmapRect(canvas, nullptr, shape, nullptr);
+  } else {
+    const CLxDib stretched(LxStretchBitmap(shape, client.Width(), client.Height(),
+                                           platform::COLORONCOLOR, false));
+    if (stretched.IsNull()) return;
+    LxCopyBitmapRect(canvas, nullptr, stretched, nullptr);
+  }
+  const HRGN region = LxCreateRegionFromBitmap(canvas, 0, 0);
+  if (!region) return;
+  // The window layer takes a top-level window's region in its client coordinates.
+  shapeBusy_ = 1;
+  if (!platform::SetWindowRgn(Handle(), region, platform::TRUE)) platform::DeleteObject(region);
+  shapeBusy_ = 0;
+}
