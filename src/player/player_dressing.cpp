@@ -9,6 +9,7 @@
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
 #include "player/menu_window_base.h"
+#include "player/region_offset.h"
 #include "player/window_icon.h"
 #include "platform/base/system_info.h"
 #include "platform/gdi/dc.h"
@@ -31,16 +32,23 @@ bool IsOlderThanWindowsMe() {
 
 void CMenuPlayer::PlaceWindow(bool atStoredPlace) {
   if (!window_ || !platform::IsWindow(Handle())) return;
+  // The window object's rectangles were measured with the frame the window layer knew then,
+  // which may be none before any window was shown: the client size is kept, and the frame this
+  // window has now is put around it.
   const RECT& stored = window_->GetWindowRectangle();
+  const RECT& client = window_->GetClientRectangle();
+  const platform::FrameExtents frame = platform::GetFrameExtents(Handle());
+  const LONG width = client.Width() + frame.left + frame.right;
+  const LONG height = client.Height() + frame.top + frame.bottom;
   LONG left = stored.left, top = stored.top;
   if (!atStoredPlace) {
     // The new size, centred on where the window is now.
     RECT current{};
     platform::GetWindowRect(Handle(), &current);
-    left = current.left + (current.Width() - stored.Width()) / 2;
-    top = current.top + (current.Height() - stored.Height()) / 2;
+    left = current.left + (current.Width() - width) / 2;
+    top = current.top + (current.Height() - height) / 2;
   }
-  platform::SetWindowPos(Handle(), nullptr, left, top, stored.Width(), stored.Height(),
+  platform::SetWindowPos(Handle(), nullptr, left, top, width, height,
                          platform::SWP_FRAMECHANGED);
   ScrollTo(origin_.x, origin_.y, false);
 }
@@ -101,8 +109,14 @@ void CMenuPlayer::ApplyWindowShape() {
   }
   const HRGN region = LxCreateRegionFromBitmap(canvas, 0, 0);
   if (!region) return;
-  // The window layer takes a top-level window's region in its client coordinates.
+  // The region is handed over in window coordinates: moved by the client area's offset inside
+  // the window rectangle.
   shapeBusy_ = 1;
+  POINT clientOrigin{0, 0};
+  platform::ClientToScreen(Handle(), &clientOrigin);
+  RECT outer{};
+  platform::GetWindowRect(Handle(), &outer);
+  OffsetRegion(region, clientOrigin.x - outer.left, clientOrigin.y - outer.top);
   if (!platform::SetWindowRgn(Handle(), region, platform::TRUE)) platform::DeleteObject(region);
   shapeBusy_ = 0;
 }

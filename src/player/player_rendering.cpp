@@ -181,3 +181,11 @@ void CMenuPlayer::PaintBackBuffer(HDC dc) {
   platform::BitBlt(dc, 0, 0, size.cx, size.cy, source, 0, 0, SRCCOPY);
   source.RestoreBitmap();
 }
+
+void CMenuPlayer::Update(bool whole) {
+  const std::weak_ptr<const void> alive = CMenuPlayerBase::WatchLifetime();
+  CheckMouseLeave();
+  if (alive.expired()) return;
+  CMenuPlayerBase::Update(whole);
+  for (auto& [id, child] : children_) child->Update(whole);
+}
