@@ -16,6 +16,7 @@
 #include "player/menu_page.h"
 #include "player/menu_player.h"
 #include "player/page_requests.h"
+#include "player/page_variable.h"
 #include "platform/ui/window.h"
 
 #include <vector>
@@ -178,18 +179,22 @@ int CMenuWindowBase::IsObjectActive(const GUID& id) {
 void CMenuWindowBase::CreateInnerVariables() {
   CMenuObjectVisual::CreateInnerVariables();
   SetInnerVariable(InnerVariableCurPageName,
-                   std::make_unique<CMenuIVariable>(this, InnerVariableCurPageName,
-                                                    VariableWideText, -1, 255, nullptr, 0));
+                   std::make_unique<CPageVariable>(this, InnerVariableCurPageName,
+                                                   VariableWideText));
   SetInnerVariable(InnerVariableCurPageNumber,
-                   std::make_unique<CMenuIVariable>(this, InnerVariableCurPageNumber,
-                                                    VariableInteger, -1, 255, nullptr, 0));
+                   std::make_unique<CPageVariable>(this, InnerVariableCurPageNumber,
+                                                   VariableInteger));
 }
 
 void CMenuWindowBase::WritePageVariable(int id, CConstValue value) {
   CMenuVariable* variable = GetInnerVariable(id);
   if (!variable || IsVariableBusy(variable)) return;
   VariableBusyScope busy(variable);
-  variable->SetValue(value);
+  if (auto* page = dynamic_cast<CPageVariable*>(variable)) {
+    page->Report(value);
+  } else {
+    variable->SetValue(value);
+  }
 }
 
 void CMenuWindowBase::DescribePage(CMenuPage* shown, std::u16string& name, int& index) {
