@@ -23,6 +23,7 @@
 #include "player/menu_window.h"
 #include "player/player_kinds.h"
 #include "player/project_starter.h"
+#include "platform/ui/cursor.h"
 #include "platform/base/encoding.h"
 
 #include <QCoreApplication>
@@ -337,7 +338,9 @@ protected:
     starter.reset();
     project.reset();
   }
+  // Starts the project with the mouse far from every window.
   void Start(const GUID& startId = GUID_START_TARGET) {
+    platform::SetCursorPos(5000, 5000);
     starter->StartProject(3, project.get(), startId);
     Log().clear();
   }
