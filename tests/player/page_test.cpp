@@ -5,9 +5,6 @@
 
 #include "model/prt_interaction.h"
 #include "objects/object_kind_registry.h"
-#include "platform/ui/qt_window.h"
-
-#include <QWidget>
 
 namespace player_test {
 namespace {
@@ -192,38 +189,6 @@ TEST_F(PageMouseTest, TheCursorIsTheFirstKindAnObjectAsksFor) {
 }
 
 // --- Hosted child windows ---------------------------------------------------------------------
-
-// A child window of the player window.
-class ChildWindow : public platform::WindowImpl {
-public:
-  bool ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
-};
-
-// A hosted object whose child window the test makes.
-class TestHosted : public CMenuObjectWnd {
-public:
-  TestHosted() {
-    SetTypeId(ObjectTypeEditCtrl);
-    BuildStates({StateKindNormal});
-    Bind();
-  }
-  void DeclareStateProperties(CObjectStateBase& state) override {
-    DeclareCommonStateRecords(state, GetTypeId());
-    state.Attach(this);
-  }
-  std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
-  void MakeWindow(const RECT& rect) {
-    GetNormalPosition()->SetRect(rect);
-    ReapplyAllProperties();
-    const HWND hwnd =
-        window.Create(GetHost()->GetHwnd(), rect, u"", WS_CHILD | WS_VISIBLE, 0);
-    SetChildWindow(hwnd);
-  }
-  // The window's region, in its own coordinates (empty: not shaped).
-  QRegion Mask() const { return platform::GetWindowWidget(GetChildWindow())->mask(); }
-
-  ChildWindow window;
-};
 
 TEST_F(PageMouseTest, HostedWindowsLeaveOutWhatLiesAboveThemAndGetItBackWhenItGoes) {
   Start();

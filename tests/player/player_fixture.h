@@ -18,6 +18,7 @@
 #include "objects/object_event_type.h"
 #include "objects/object_factory.h"
 #include "objects/project.h"
+#include "player/menu_object_wnd.h"
 #include "player/menu_page.h"
 #include "player/menu_player.h"
 #include "player/menu_window.h"
@@ -25,9 +26,12 @@
 #include "player/project_starter.h"
 #include "platform/ui/cursor.h"
 #include "platform/base/encoding.h"
+#include "platform/ui/qt_window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegion>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -261,6 +265,39 @@ public:
   }
 
   std::vector<RECT> clips;
+};
+
+// A child window of the player window.
+class ChildWindow : public platform::WindowImpl {
+public:
+  bool ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) override { return false; }
+};
+
+// A hosted object whose child window the test makes.
+class TestHosted : public CMenuObjectWnd {
+public:
+  TestHosted() {
+    SetTypeId(ObjectTypeEditCtrl);
+    BuildStates({StateKindNormal});
+    Bind();
+  }
+  void DeclareStateProperties(CObjectStateBase& state) override {
+    DeclareCommonStateRecords(state, GetTypeId());
+    AddStateRecords(state, {PropertyTypeBaseWndStyle});
+    state.Attach(this);
+  }
+  std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
+  void MakeWindow(const RECT& rect) {
+    GetNormalPosition()->SetRect(rect);
+    ReapplyAllProperties();
+    const HWND hwnd =
+        window.Create(GetHost()->GetHwnd(), rect, u"", WS_CHILD | WS_VISIBLE, 0);
+    SetChildWindow(hwnd);
+  }
+  // The window's region, in its own coordinates (empty: not shaped).
+  QRegion Mask() const { return platform::GetWindowWidget(GetChildWindow())->mask(); }
+
+  ChildWindow window;
 };
 
 // --- Building a project ---------------------------------------------------------------------
