@@ -52,7 +52,16 @@ COLORREF ColourOf(QRgb pixel) {
              static_cast<BYTE>(qBlue(pixel)));
 }
 
-TEST_F(PlayerTest, TheScreenShowsTheBackBufferCutToTheShapeAtTheOpacity) {
+// Skipped without an X server.
+class ScreenTest : public PlayerTest {
+protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "no X display";
+    PlayerTest::SetUp();
+  }
+};
+
+TEST_F(ScreenTest, TheScreenShowsTheBackBufferCutToTheShapeAtTheOpacity) {
   CMenuWindow* window = AddWindow(*project, u"Screen");
   auto* style = Normal<CPrtWndMainStyle>(*window, PropertyTypeWndMainStyle);
   style->titleBar = 0;
