@@ -30,14 +30,13 @@ int Extent(BYTE value) {
 
 } // namespace
 
-platform::HICON LoadGroupIcon(const platform::ModuleResources& module, WORD group) {
-  std::vector<BYTE> directory;
-  if (!module.Load(platform::RT_GROUP_ICON, group, directory)) return nullptr;
-  if (directory.size() < kHeaderSize) return nullptr;
+std::vector<BYTE> IconFileFromGroup(const std::vector<BYTE>& directory,
+                                    const std::function<bool(WORD, std::vector<BYTE>&)>& readImage) {
+  if (directory.size() < kHeaderSize) return {};
   const std::size_t count = Word(directory, 4);
-  if (directory.size() < kHeaderSize + count * kGroupEntrySize) return nullptr;
+  if (count == 0 || directory.size() < kHeaderSize + count * kGroupEntrySize) return {};
   // The largest image, then the one with the most bits per pixel.
-  std::size_t best = count;
+  std::size_t best = 0;
   long bestArea = -1;
   int bestBits = -1;
   for (std::size_t i = 0; i < count; ++i) {
@@ -50,13 +49,10 @@ platform::HICON LoadGroupIcon(const platform::ModuleResources& module, WORD grou
       bestBits = bits;
     }
   }
-  if (best == count) return nullptr;
   const std::size_t entry = kHeaderSize + best * kGroupEntrySize;
   std::vector<BYTE> image;
-  if (!module.Load(platform::RT_ICON, Word(directory, entry + 12), image) || image.empty()) {
-    return nullptr;
-  }
-  // An icon file of that one image: the header, one directory entry, the image.
+  if (!readImage(Word(directory, entry + 12), image) || image.empty()) return {};
+  // The header, one directory entry, the image.
   std::vector<BYTE> file(kHeaderSize + kFileEntrySize + image.size(), 0);
   file[2] = 1; // type: icon
   file[4] = 1; // one image
@@ -64,8 +60,18 @@ platform::HICON LoadGroupIcon(const platform::ModuleResources& module, WORD grou
   PutDword(file, kHeaderSize + 8, static_cast<std::uint32_t>(image.size()));
   PutDword(file, kHeaderSize + 12, static_cast<std::uint32_t>(kHeaderSize + kFileEntrySize));
   std::memcpy(file.data() + kHeaderSize + kFileEntrySize, image.data(), image.size());
+  return file;
+}
+
+platform::HICON LoadGroupIcon(const platform::ModuleResources& module, WORD group) {
+  std::vector<BYTE> directory;
+  if (!module.Load(platform::RT_GROUP_ICON, group, directory)) return nullptr;
+  const std::vector<BYTE> file = IconFileFromGroup(directory, [&](WORD id, std::vector<BYTE>& out) {
+    return module.Load(platform::RT_ICON, id, out);
+  });
   platform::Picture picture;
-  if (!platform::DecodePicture(file.data(), file.size(), platform::ImageFormat::Ico, &picture)) {
+  if (file.empty() ||
+      !platform::DecodePicture(file.data(), file.size(), platform::ImageFormat::Ico, &picture)) {
     return nullptr;
   }
   const CLxDib bitmap(platform::CreateDibFromPicture(picture));
