@@ -10,6 +10,7 @@
 #include "objects/object_event_type.h"
 #include "objects/owned_region.h"
 #include "objects/sub_storages.h"
+#include "player/shown_hidden_events.h"
 
 #include <cstdint>
 
@@ -166,24 +167,12 @@ void CMenuPage::Deactivate() {
 }
 
 int CMenuPage::ListEventTypes(CVectorEx<int>& out, int actionType) {
-  out.Clear();
-  for (int type : {ObjectEventActivated, ObjectEventDeactivated, ObjectEventTimer}) {
-    if (IsActionAllowed(type, actionType)) out.Add(type);
-  }
-  return out.GetCount();
+  return ListShownHiddenEvents(*this, out, actionType, ObjectEventActivated, ObjectEventDeactivated);
 }
 
 int CMenuPage::ListActionTypes(CVectorEx<int>& out, int eventType) {
-  static constexpr int kShownHidden[] = {1007, 1009, 1001};
-  static constexpr int kOther[] = {1000, 1007, 1009, 1010, 1001, 1012,
-                                   1011, 1015, 1014, 1016, 1017};
-  out.Clear();
-  if (eventType == ObjectEventActivated || eventType == ObjectEventDeactivated) {
-    for (int type : kShownHidden) out.Add(type);
-  } else {
-    for (int type : kOther) out.Add(type);
-  }
-  return out.GetCount();
+  return ListShownHiddenActions(out, eventType == ObjectEventActivated || eventType == ObjectEventDeactivated, {1007, 1009, 1001},
+                                {1000, 1007, 1009, 1010, 1001, 1012, 1011, 1015, 1014, 1016, 1017});
 }
 
 // --- Mouse, cursor, tooltips -----------------------------------------------------------------

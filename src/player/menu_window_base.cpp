@@ -17,6 +17,7 @@
 #include "player/menu_player.h"
 #include "player/page_requests.h"
 #include "player/page_variable.h"
+#include "player/shown_hidden_events.h"
 #include "platform/ui/window.h"
 
 #include <vector>
@@ -136,23 +137,12 @@ void CMenuWindowBase::FireEvent(int type, void* parameter) {
 }
 
 int CMenuWindowBase::ListEventTypes(CVectorEx<int>& out, int actionType) {
-  out.Clear();
-  for (int type : {ObjectEventWindowShown, ObjectEventWindowHidden, ObjectEventTimer}) {
-    if (IsActionAllowed(type, actionType)) out.Add(type);
-  }
-  return out.GetCount();
+  return ListShownHiddenEvents(*this, out, actionType, ObjectEventWindowShown, ObjectEventWindowHidden);
 }
 
 int CMenuWindowBase::ListActionTypes(CVectorEx<int>& out, int eventType) {
-  static constexpr int kShownHidden[] = {1007, 1001};
-  static constexpr int kOther[] = {1000, 1007, 1010, 1001, 1012, 1015};
-  out.Clear();
-  if (eventType == ObjectEventWindowShown || eventType == ObjectEventWindowHidden) {
-    for (int type : kShownHidden) out.Add(type);
-  } else {
-    for (int type : kOther) out.Add(type);
-  }
-  return out.GetCount();
+  return ListShownHiddenActions(out, eventType == ObjectEventWindowShown || eventType == ObjectEventWindowHidden, {1007, 1001},
+                                {1000, 1007, 1010, 1001, 1012, 1015});
 }
 
 int CMenuWindowBase::IsObjectActiveInWindow(const GUID& id) {

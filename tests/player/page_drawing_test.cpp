@@ -8,9 +8,6 @@
 #include "model/prt_shape.h"
 #include "platform/base/encoding.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace player_test {
 namespace {
@@ -33,32 +30,6 @@ void Draw(CMenuPage& page, HBITMAP buffer, const RECT& clip) {
   dc.RestoreBitmap();
 }
 
-// A bottom-up 24-bpp BMP file whose left half is black and whose right half is white.
-std::filesystem::path WriteHalfMask(int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<unsigned char> file(54 + static_cast<std::size_t>(stride * height), 0);
-  auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xFF;
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put(2, static_cast<std::uint32_t>(file.size()), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<std::uint32_t>(width), 4);
-  put(22, static_cast<std::uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < height; ++y) {
-    for (int x = width / 2; x < width; ++x) {
-      for (int c = 0; c < 3; ++c) file[54 + static_cast<std::size_t>(y * stride + x * 3 + c)] = 255;
-    }
-  }
-  const auto path = std::filesystem::temp_directory_path() / "vantorel_player_half_mask.bmp";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return path;
-}
 
 class PageDrawingTest : public ::testing::Test {
 protected:
@@ -139,7 +110,7 @@ TEST_F(PageDrawingTest, PixelsOutsideTheClipRectangleKeepWhatTheBufferHeld) {
 }
 
 TEST_F(PageDrawingTest, OnlyAnOpaqueFillWithoutShapeCoversTheWindowBackground) {
-  const std::filesystem::path mask = WriteHalfMask(8, 4);
+  const std::filesystem::path mask = WriteMaskFile("vantorel_player_half_mask.bmp", 8, 4, 4);
   auto* shape = Normal<CPrtShape>(page, PropertyTypeShape);
   struct Case {
     const char* name;
@@ -166,7 +137,7 @@ TEST_F(PageDrawingTest, OnlyAnOpaqueFillWithoutShapeCoversTheWindowBackground) {
 }
 
 TEST_F(PageDrawingTest, WhereTheShapeMaskIsBlackTheWindowBackgroundShowsThrough) {
-  const std::filesystem::path mask = WriteHalfMask(8, 4);
+  const std::filesystem::path mask = WriteMaskFile("vantorel_player_half_mask.bmp", 8, 4, 4);
   auto* shape = Normal<CPrtShape>(page, PropertyTypeShape);
   shape->SetState(PropertyStateSet);
   shape->GetPath().AssignText(platform::Utf8ToUtf16(mask.string()));

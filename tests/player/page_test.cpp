@@ -37,6 +37,35 @@ TEST(Page, HoldsItsObjectsVariablesTimersAndSoundsAndFiveRecordsPerState) {
   EXPECT_EQ(page.GetPropertyList().GetAt(0), &page.GetHead());
 }
 
+TEST(Page, PagesAndWindowsListTheirShownHiddenAndTimerEventsAndTheirActions) {
+  InstallKinds();
+  CMenuPage page;
+  CMenuWindow window;
+  struct Case {
+    CMenuObject* object;
+    int shown;
+    std::vector<int> actionsOnShown, actionsOther;
+  };
+  const Case cases[] = {
+      {&page, ObjectEventActivated, {1007, 1009, 1001},
+       {1000, 1007, 1009, 1010, 1001, 1012, 1011, 1015, 1014, 1016, 1017}},
+      {&window, ObjectEventWindowShown, {1007, 1001}, {1000, 1007, 1010, 1001, 1012, 1015}},
+  };
+  for (const Case& c : cases) {
+    CVectorEx<int> out;
+    auto list = [&out] { return std::vector<int>(out.begin(), out.end()); };
+    EXPECT_EQ(c.object->ListEventTypes(out, 0), 3);
+    EXPECT_EQ(list(), (std::vector<int>{c.shown, c.shown + 1, ObjectEventTimer}));
+    c.object->ListActionTypes(out, c.shown + 1);
+    EXPECT_EQ(list(), c.actionsOnShown);
+    c.object->ListActionTypes(out, ObjectEventTimer);
+    EXPECT_EQ(list(), c.actionsOther);
+    // An action type that none of them allows lists none.
+    c.object->ListEventTypes(out, 1002);
+    EXPECT_EQ(list(), (std::vector<int>{}));
+  }
+}
+
 TEST(Page, RunModeSetsTheScaleBackToOneAndTakesThePageSize) {
   InstallKinds();
   CMenuPage page;

@@ -24,16 +24,17 @@
 #include "player/menu_window.h"
 #include "player/player_kinds.h"
 #include "player/project_starter.h"
-#include "platform/ui/cursor.h"
 #include "platform/base/encoding.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/qt_window.h"
+#include "platform/ui/ui_test_util.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -56,20 +57,8 @@ inline std::vector<std::string>& Log() {
   return log;
 }
 
-// Runs the event loop until the condition holds or a generous bound passes; the condition.
-inline bool RunUntil(const std::function<bool()>& done, int boundMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > boundMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
-
-inline void Drain() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+using ui_test::Drain;
+using ui_test::RunUntil;
 
 // The record of a type in the object's normal state.
 template <class Record> Record* Normal(CMenuObject& object, int typeId) {
@@ -84,6 +73,37 @@ inline COLORREF PixelAt(HBITMAP bitmap, int x, int y) {
   const DWORD bgra = LxGetPixel(bitmap, x, y);
   return RGB(static_cast<BYTE>((bgra >> 16) & 0xFF), static_cast<BYTE>((bgra >> 8) & 0xFF),
              static_cast<BYTE>(bgra & 0xFF));
+}
+
+// A bottom-up 24-bpp BMP file in the temporary folder: black in the columns left of blackUntil,
+// white elsewhere (a shape mask).
+inline std::filesystem::path WriteMaskFile(const std::string& name, int width, int height,
+                                           int blackUntil) {
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<unsigned char> file(54 + static_cast<std::size_t>(stride * height), 0);
+  auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      file[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+    }
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<std::uint32_t>(file.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = blackUntil; x < width; ++x) {
+      for (int c = 0; c < 3; ++c) file[54 + static_cast<std::size_t>(y * stride + x * 3 + c)] = 255;
+    }
+  }
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  return path;
 }
 
 // --- Events and actions ---------------------------------------------------------------------

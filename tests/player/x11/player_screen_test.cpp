@@ -11,8 +11,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <filesystem>
-#include <fstream>
 
 namespace player_test {
 namespace {
@@ -20,32 +18,6 @@ namespace {
 constexpr COLORREF kPage = RGB(0, 90, 200);
 constexpr COLORREF kButton = RGB(250, 200, 0);
 
-// A bottom-up 24-bpp BMP file: black in the left quarter, white elsewhere.
-std::filesystem::path WriteShape(int width, int height) {
-  const int stride = (width * 3 + 3) & ~3;
-  std::vector<unsigned char> file(54 + static_cast<std::size_t>(stride * height), 0);
-  auto put = [&file](std::size_t at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) file[at + static_cast<std::size_t>(i)] = (value >> (8 * i)) & 0xFF;
-  };
-  file[0] = 'B';
-  file[1] = 'M';
-  put(2, static_cast<std::uint32_t>(file.size()), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, static_cast<std::uint32_t>(width), 4);
-  put(22, static_cast<std::uint32_t>(height), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < height; ++y) {
-    for (int x = width / 4; x < width; ++x) {
-      for (int c = 0; c < 3; ++c) file[54 + static_cast<std::size_t>(y * stride + x * 3 + c)] = 255;
-    }
-  }
-  const auto path = std::filesystem::temp_directory_path() / "vantorel_player_screen_shape.bmp";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  return path;
-}
 
 COLORREF ColourOf(QRgb pixel) {
   return RGB(static_cast<BYTE>(qRed(pixel)), static_cast<BYTE>(qGreen(pixel)),
@@ -67,7 +39,7 @@ TEST_F(ScreenTest, TheScreenShowsTheBackBufferCutToTheShapeAtTheOpacity) {
   style->titleBar = 0;
   style->opacityOn = 1;
   style->opacity = 50;
-  const std::filesystem::path shapeFile = WriteShape(16, 16);
+  const std::filesystem::path shapeFile = WriteMaskFile("vantorel_player_screen_shape.bmp", 16, 16, 4);
   auto* shape = Normal<CPrtShape>(*window, PropertyTypeShape);
   shape->SetState(PropertyStateSet);
   shape->GetPath().AssignText(platform::Utf8ToUtf16(shapeFile.string()));
