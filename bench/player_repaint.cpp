@@ -91,7 +91,7 @@ struct Scene {
       for (int column = 0; column < 6; ++column) {
         const LONG left = 60 + column * 300, top = 60 + row * 120;
         auto owned = std::make_unique<Button>(RECT{left, top, left + 200, top + 60},
-                                              RGB(40 * row, 30 * column, 200));
+                                              RGB(static_cast<BYTE>(40 * row), static_cast<BYTE>(30 * column), 200));
         Button* made = owned.get();
         std::unique_ptr<CMenuObject> object(owned.release());
         page->GetObjectList()->AddObject(object, -1, AddObjectRunMode);

@@ -54,10 +54,11 @@ protected:
     second = AddWindow(*project, u"Second");
     const COLORREF mainColours[] = {kRed, kGreen, kBlue};
     const COLORREF secondColours[] = {kYellow, kCyan, kMagenta};
+    const char16_t* digits[] = {u"1", u"2", u"3"};
     for (int i = 0; i < 3; ++i) {
-      mainPages.push_back(AddPage(*main, u"A" + std::u16string(1, u'1' + i), SIZE{320, 240},
+      mainPages.push_back(AddPage(*main, u"A" + std::u16string(digits[i]), SIZE{320, 240},
                                   mainColours[i]));
-      secondPages.push_back(AddPage(*second, u"B" + std::u16string(1, u'1' + i), SIZE{200, 100},
+      secondPages.push_back(AddPage(*second, u"B" + std::u16string(digits[i]), SIZE{200, 100},
                                     secondColours[i]));
       // Every page has a button of its own at a place of its own.
       const LONG at = 10 + 30 * i;
