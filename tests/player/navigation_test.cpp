@@ -109,6 +109,16 @@ TEST_F(NavigationTest, AStepWhosePageIsGoneLeavesTheHistories) {
   EXPECT_EQ(History(starter->GetForwardHistory()), "?");
 }
 
+TEST_F(NavigationTest, AnObjectsIdShowsItsPageWithoutEnteringTheHistory) {
+  TestButton* button = AddButton(*Page("B"), RECT{0, 0, 10, 10}, 0, 0);
+  Start();
+  OpenPageRequest request;
+  request.pageId = button->GetGuid();
+  EXPECT_FALSE(starter->OpenPage(request));
+  EXPECT_EQ(CurrentPageName(), "B");
+  EXPECT_EQ(History(starter->GetBackHistory()), "start");
+}
+
 TEST_F(NavigationTest, APageOfAnotherWindowSwitchesThePlayers) {
   Start();
   CMenuPlayer* firstPlayer = Current();
