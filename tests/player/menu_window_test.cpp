@@ -89,6 +89,27 @@ TEST(MenuWindow, SizeAndPositionOnTheDesktop) {
   }
 }
 
+TEST(MenuWindow, RecordKeepsPagesAndRecordsThroughTheObjectFactory) {
+  InstallKinds();
+  CProject project;
+  CMenuWindow* window = AddWindow(project, u"W");
+  Normal<CPrtWndMainStyle>(*window, PropertyTypeWndMainStyle)->opacity = 40;
+  for (const char16_t* name : {u"One", u"Two"}) AddPage(*window, name, SIZE{120, 80}, 0x102030);
+  unfs::Settings record;
+  ASSERT_EQ(window->Serialize(kSerializeAll, record, 1), 1);
+  record.SetMode(0);
+  EXPECT_TRUE(record.SelectKey(100).HasKey());
+  EXPECT_TRUE(record.SelectKey(101).HasKey());
+
+  CMenuWindow copy;
+  ASSERT_EQ(copy.Serialize(kSerializeAll, record, 0), 1);
+  ASSERT_EQ(copy.GetPageCount(), 2);
+  EXPECT_EQ(copy.GetPageAt(1)->GetName(), u"Two");
+  EXPECT_EQ(Normal<CPrtPageSize>(*copy.GetPageAt(1), PropertyTypePageSize)->width, 120);
+  EXPECT_EQ(Normal<CPrtWndMainStyle>(copy, PropertyTypeWndMainStyle)->opacity, 40);
+  EXPECT_EQ(copy.GetGuid(), window->GetGuid());
+}
+
 class WindowVariablesTest : public PlayerTest {
 protected:
   void SetUp() override {
