@@ -50,9 +50,21 @@ function(vantorel_test folder)
     set(main vantorel_test_main_plain)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  # Tests in an x11/ subfolder need a real X server: they form a binary of their own, labelled
+  # x11, whose main skips them when no X display is there.
+  file(GLOB x11_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/x11/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/x11/")
   string(REPLACE "/" "_" name ${folder})
   if(NOT sources OR NOT TARGET vantorel_${name})
     return()
+  endif()
+  if(x11_sources)
+    add_executable(tests_${name}_x11 ${x11_sources})
+    target_link_libraries(tests_${name}_x11 PRIVATE vantorel_${name} vantorel_test_main_x11
+                          ${ARG_DEPS})
+    target_compile_definitions(tests_${name}_x11 PRIVATE
+                               VANTOREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    gtest_discover_tests(tests_${name}_x11 DISCOVERY_MODE PRE_TEST PROPERTIES LABELS x11)
   endif()
   add_executable(tests_${name} ${sources})
   set_property(GLOBAL APPEND PROPERTY VANTOREL_PLAYER_BINARIES tests_${name})

@@ -1,0 +1,18 @@
+// Shared main of the tests that need a real X server: a QApplication on the xcb platform when an
+// X display is there (run them with xvfb-run), else offscreen: their fixtures skip each test that
+// finds no xcb platform (X11Required).
+#include "common/test_integration.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  const bool x11 = display && *display;
+  setenv("QT_QPA_PLATFORM", x11 ? "xcb" : "offscreen", 1);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  InstallTestIntegration();
+  return RUN_ALL_TESTS();
+}
