@@ -1,7 +1,8 @@
 #include "platform/base/registry_store.h"
 
-#include "platform/base/shell.h"
 #include "platform/base/encoding.h"
+#include "platform/base/file_lock.h"
+#include "platform/base/shell.h"
 
 #include <array>
 #include <cstdio>
@@ -362,6 +363,8 @@ bool RegistryStore::CreateKey(HKEY root, std::u16string_view keyPath) {
   if (!IsKnownRootKey(root)) return false;
   const std::u16string normalized = NormalizeKeyPath(keyPath);
   if (normalized.empty()) return true;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   if (image.Find(root, normalized)) return true;
   image.Create(root, normalized);
@@ -371,6 +374,8 @@ bool RegistryStore::CreateKey(HKEY root, std::u16string_view keyPath) {
 bool RegistryStore::DeleteKey(HKEY root, std::u16string_view keyPath) {
   const std::u16string normalized = NormalizeKeyPath(keyPath);
   if (!IsKnownRootKey(root) || normalized.empty()) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   const std::u16string lower = ToLowerText(normalized);
   if (!image.keys.erase({root, lower})) return false;
@@ -397,6 +402,8 @@ bool RegistryStore::QueryValue(HKEY root, std::u16string_view keyPath,
 bool RegistryStore::SetValue(HKEY root, std::u16string_view keyPath, std::u16string_view valueName,
                              const RegistryValue& value) {
   if (!IsKnownRootKey(root)) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   StoredKey& key = image.Create(root, NormalizeKeyPath(keyPath));
   auto [it, added] = key.values.try_emplace(ToLowerText(valueName));
@@ -408,6 +415,8 @@ bool RegistryStore::SetValue(HKEY root, std::u16string_view keyPath, std::u16str
 bool RegistryStore::DeleteValue(HKEY root, std::u16string_view keyPath,
                                 std::u16string_view valueName) {
   if (!IsKnownRootKey(root)) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   StoredKey* key = image.Find(root, NormalizeKeyPath(keyPath));
   if (!key || !key->values.erase(ToLowerText(valueName))) return false;
