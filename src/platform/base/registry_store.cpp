@@ -3,6 +3,7 @@
 #include "platform/base/encoding.h"
 #include "platform/base/file_lock.h"
 #include "platform/base/shell.h"
+#include "platform/base/user_folders.h"
 
 #include <array>
 #include <cstdio>
@@ -463,12 +464,7 @@ std::optional<fs::path>& TestFile() {
 } // namespace
 
 fs::path DefaultRegistryStoreFile() {
-  fs::path base;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
-    base = fs::path(config);
-  else
-    base = HomeFolder() / ".config";
-  return base / "vantorel" / "registry";
+  return UserConfigFolder() / "vantorel" / "registry";
 }
 
 fs::path RegistryStoreFile() {
