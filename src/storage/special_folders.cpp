@@ -57,8 +57,7 @@ std::u16string GetSpecialFolder(int kind, std::u16string_view productFolder) {
   return folder;
 }
 
-int GetSpecialFolderText(int kind, std::u16string_view productFolder, char16_t* buffer,
-                         int size) {
+int GetSpecialFolderText(int kind, std::u16string_view productFolder, char16_t* buffer, int size) {
   const std::u16string folder = GetSpecialFolder(kind, productFolder);
   if (folder.empty()) return 0;
   if (buffer) CopyTextBounded(buffer, folder, size);
@@ -81,7 +80,6 @@ std::u16string GetSpecialFolderPath(int kind, std::u16string_view productFolder,
 std::string GetSpecialFolderPathA(int kind, std::u16string_view productFolder,
                                   std::u16string_view subFolder, std::string_view fileName,
                                   bool create) {
-  return platform::Utf16ToUtf8(
-      GetSpecialFolderPath(kind, productFolder, subFolder, platform::Utf8ToUtf16(fileName),
-                           create));
+  return platform::Utf16ToUtf8(GetSpecialFolderPath(kind, productFolder, subFolder,
+                                                    platform::Utf8ToUtf16(fileName), create));
 }

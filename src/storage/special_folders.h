@@ -21,8 +21,7 @@ std::u16string GetSpecialFolder(int kind, std::u16string_view productFolder);
 
 // GetSpecialFolder's length + 1 (0 when there is none); with a buffer the text is copied,
 // cut to size - 1 characters and terminated.
-int GetSpecialFolderText(int kind, std::u16string_view productFolder, char16_t* buffer,
-                         int size);
+int GetSpecialFolderText(int kind, std::u16string_view productFolder, char16_t* buffer, int size);
 
 // The folder of the kind; with a sub-folder, that below it ending in "/" (made with every
 // missing parent when create is set); then the file name appended.

@@ -131,8 +131,10 @@ TEST_F(SoundObjectTest, NextAndPreviousWalkTheOtherTracksOnce) {
     int track;
   };
   const Step steps[] = {
-      {CMenuObjectSound::CommandNext, 1, 3},     {CMenuObjectSound::CommandNext, 1, 0},
-      {CMenuObjectSound::CommandPrevious, 1, 3}, {CMenuObjectSound::CommandPrevious, 1, 0},
+      {CMenuObjectSound::CommandNext, 1, 3},
+      {CMenuObjectSound::CommandNext, 1, 0},
+      {CMenuObjectSound::CommandPrevious, 1, 3},
+      {CMenuObjectSound::CommandPrevious, 1, 0},
   };
   for (const Step& step : steps) {
     EXPECT_EQ(sound_.RunCommand(step.command, 0, nullptr), step.answer);

@@ -105,9 +105,9 @@ TEST_F(SpecialFoldersTest, BoundedTextsAndBuiltPaths) {
 
   folders_.local = platform::FromFsPath(scratch_.Path() / "local");
   const std::u16string base = folders_.local + u"/Demo/";
-  EXPECT_EQ(GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, u"Demo", u"Setup.vdata//", u"variable.dat",
-                                 true),
-            base + u"Setup.vdata/variable.dat");
+  EXPECT_EQ(
+      GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, u"Demo", u"Setup.vdata//", u"variable.dat", true),
+      base + u"Setup.vdata/variable.dat");
   EXPECT_TRUE(fs::is_directory(scratch_.Path() / "local" / "Demo" / "Setup.vdata"));
   EXPECT_EQ(GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, u"Demo", u"Cache", u"", false),
             base + u"Cache/");
@@ -118,9 +118,13 @@ TEST_F(SpecialFoldersTest, BoundedTextsAndBuiltPaths) {
   EXPECT_EQ(GetSpecialFolderPath(0x0024, u"Demo", u"Sub", u"file.dat", false), u"Sub/file.dat");
 
   // The 8-bit path of the plug-ins is UTF-8, whatever the names hold.
-  EXPECT_EQ(GetSpecialFolderPathA(CSIDL_APPDATA, u"Pr\u00F6dukt \u65E5\u672C", u"", "donn\xC3\xA9"
-                                  "es.dat", false),
-            "/home/u/.config/Pr\xC3\xB6" "dukt \xE6\x97\xA5\xE6\x9C\xAC/donn\xC3\xA9" "es.dat");
+  EXPECT_EQ(GetSpecialFolderPathA(CSIDL_APPDATA, u"Pr\u00F6dukt \u65E5\u672C", u"",
+                                  "donn\xC3\xA9"
+                                  "es.dat",
+                                  false),
+            "/home/u/.config/Pr\xC3\xB6"
+            "dukt \xE6\x97\xA5\xE6\x9C\xAC/donn\xC3\xA9"
+            "es.dat");
 }
 
 } // namespace

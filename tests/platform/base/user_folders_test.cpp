@@ -72,7 +72,11 @@ TEST_F(UserFoldersTest, PrivateTempFolderIsMadeForThisUserAloneAndRefusedOtherwi
   EXPECT_EQ(PrivateTempFolder(), fs::path());
   EXPECT_TRUE(fs::is_symlink(expected));
   fs::remove(expected);
-  { std::FILE* file = std::fopen(expected.c_str(), "w"); ASSERT_NE(file, nullptr); std::fclose(file); }
+  {
+    std::FILE* file = std::fopen(expected.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
   EXPECT_EQ(PrivateTempFolder(), fs::path());
 
   // The runtime folder when it is set, checked the same way.
