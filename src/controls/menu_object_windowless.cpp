@@ -1,5 +1,6 @@
 #include "controls/menu_object_windowless.h"
 
+#include "objects/id_record.h"
 #include "objects/object_event_type.h"
 
 void CMenuObjectWindowless::Activate() {
@@ -33,18 +34,7 @@ void CMenuObjectWindowless::FireEvent(int type, void* parameter) {
 }
 
 int CMenuObjectWindowless::Serialize(int flags, unfs::Settings& record, int save) {
-  if (save) {
-    record.SelectKey(1).WriteGuid(GetGuid());
-    unfs::Settings object;
-    const int result = CMenuObject::Serialize(flags, object, 1);
-    record.SelectKey(1000).WriteNested(object);
-    return result;
-  }
-  GUID id = GetGuid();
-  record.SelectKey(1).ReadGuid(id);
-  SetGuid(id);
-  if (!record.SelectKey(1000).HasKey()) return 1;
-  unfs::Settings object;
-  record.ReadNested(object);
-  return CMenuObject::Serialize(flags, object, 0);
+  return SerializeIdRecord(*this, record, save, [this, flags](unfs::Settings& object, int saving) {
+    return CMenuObject::Serialize(flags, object, saving);
+  });
 }

@@ -1,9 +1,8 @@
 #include "platform/base/registry_store.h"
 
+#include "platform/base/shell.h"
 #include "platform/base/encoding.h"
 #include "platform/base/file_lock.h"
-#include "platform/base/shell.h"
-#include "platform/base/user_folders.h"
 
 #include <array>
 #include <cstdio>
@@ -464,7 +463,12 @@ std::optional<fs::path>& TestFile() {
 } // namespace
 
 fs::path DefaultRegistryStoreFile() {
-  return UserConfigFolder() / "vantorel" / "registry";
+  fs::path base;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && config[0] == '/')
+    base = fs::path(config);
+  else
+    base = HomeFolder() / ".config";
+  return base / "vantorel" / "registry";
 }
 
 fs::path RegistryStoreFile() {
