@@ -13,7 +13,8 @@ public:
   void Activate() override;
   void Deactivate() override;
   // Types 11, 15 and 17 with the owner as parameter call OnOwnerActive, types 12, 16 and 18 with
-  // the owner call OnOwnerInactive; then the object's event records run.
+  // the owner call OnOwnerInactive; then the object's event records run. The parameter of these
+  // events is the owner as a CMenuObject pointer.
   void FireEvent(int type, void* parameter) override;
   int Serialize(int flags, unfs::Settings& record, int save) override;
 
