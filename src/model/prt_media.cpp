@@ -117,6 +117,7 @@ INT64 CPrtTimerGeneral::GetIntervalMilliseconds() const {
     factor = 1000;
   }
   const INT64 elapse = static_cast<INT64>(interval) * factor;
+  if (elapse < 0) return 0;
   if (elapse < kMinimumInterval) return kMinimumInterval;
   if (elapse > kMaximumInterval) return kMaximumInterval;
   return elapse;

@@ -211,7 +211,8 @@ public:
 
   // The time between ticks in milliseconds: the interval times 60000 for minutes, 1000 for
   // seconds, 1 for any other unit, computed in 64 bits; never below kMinimumInterval (a
-  // shorter or negative interval ticks at that rate) nor above kMaximumInterval.
+  // shorter interval ticks at that rate) nor above kMaximumInterval. A negative interval is
+  // refused: 0, and the timer does not start.
   INT64 GetIntervalMilliseconds() const;
   static constexpr INT64 kMinimumInterval = 10;
   static constexpr INT64 kMaximumInterval = 0x7FFFFFFF;

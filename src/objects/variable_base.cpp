@@ -2,6 +2,7 @@
 
 #include "model/expression_storage.h"
 #include "model/object_type_id.h"
+#include "objects/id_record.h"
 #include "objects/object_lookup_service.h"
 #include "platform/base/encoding.h"
 
@@ -266,22 +267,12 @@ int CVariableBase::StoreValue(int save, unfs::Settings& record) {
 }
 
 int CVariableBase::Serialize(int flags, unfs::Settings& record, int save) {
-  if (save) {
-    record.SelectKey(1).WriteGuid(GetGuid());
-    unfs::Settings object;
-    const int result = CMenuObject::Serialize(SerializeProperties, object, 1);
-    record.SelectKey(1000).WriteNested(object);
+  return SerializeIdRecord(*this, record, save, [this](unfs::Settings& object, int saving) {
+    if (saving) return CMenuObject::Serialize(SerializeProperties, object, 1);
+    const int result = CMenuObject::Serialize(SerializeProperties, object, 0) & 1;
+    ClearSources(); // the expression may have changed: parse it again when it is next read
     return result;
-  }
-  GUID id = GetGuid();
-  record.SelectKey(1).ReadGuid(id);
-  SetGuid(id);
-  if (!record.SelectKey(1000).HasKey()) return 1;
-  unfs::Settings object;
-  record.ReadNested(object);
-  const int result = CMenuObject::Serialize(SerializeProperties, object, 0) & 1;
-  ClearSources(); // the expression may have changed: parse it again when it is next read
-  return result;
+  });
 }
 
 // --- Helpers ---------------------------------------------------------------------------------

@@ -86,10 +86,11 @@ TEST(MediaRecords, TimerIntervalsAreMillisecondsInSixtyFourBitsAndNeverBelowTen)
       {25, 5, 25},                    // any other unit counts milliseconds
       {1, TimerUnitMilliseconds, 10}, // shorter than the shortest tick
       {0, TimerUnitSeconds, 10},
-      {-4, TimerUnitMinutes, 10},
+      {-4, TimerUnitMinutes, 0},               // refused
       {40000, TimerUnitMinutes, 0x7FFFFFFF},   // 2 400 000 000 ms: past 32 bits
       {INT_MAX, TimerUnitSeconds, 0x7FFFFFFF}, // would wrap in 32 bits
-      {INT_MIN, TimerUnitMinutes, 10},
+      {INT_MIN, TimerUnitMinutes, 0},
+      {-1, 5, 0},
   };
   CPrtTimerGeneral timer;
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include "platform/base/integration.h"
 #include "platform/base/shell.h"
 #include "platform/base/encoding.h"
+#include "platform/base/file_lock.h"
 
 #include <array>
 #include <cstdio>
@@ -363,6 +364,8 @@ bool RegistryStore::CreateKey(HKEY root, std::u16string_view keyPath) {
   if (!IsKnownRootKey(root)) return false;
   const std::u16string normalized = NormalizeKeyPath(keyPath);
   if (normalized.empty()) return true;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   if (image.Find(root, normalized)) return true;
   image.Create(root, normalized);
@@ -372,6 +375,8 @@ bool RegistryStore::CreateKey(HKEY root, std::u16string_view keyPath) {
 bool RegistryStore::DeleteKey(HKEY root, std::u16string_view keyPath) {
   const std::u16string normalized = NormalizeKeyPath(keyPath);
   if (!IsKnownRootKey(root) || normalized.empty()) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   const std::u16string lower = ToLowerText(normalized);
   if (!image.keys.erase({root, lower})) return false;
@@ -398,6 +403,8 @@ bool RegistryStore::QueryValue(HKEY root, std::u16string_view keyPath,
 bool RegistryStore::SetValue(HKEY root, std::u16string_view keyPath, std::u16string_view valueName,
                              const RegistryValue& value) {
   if (!IsKnownRootKey(root)) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   StoredKey& key = image.Create(root, NormalizeKeyPath(keyPath));
   auto [it, added] = key.values.try_emplace(ToLowerText(valueName));
@@ -409,6 +416,8 @@ bool RegistryStore::SetValue(HKEY root, std::u16string_view keyPath, std::u16str
 bool RegistryStore::DeleteValue(HKEY root, std::u16string_view keyPath,
                                 std::u16string_view valueName) {
   if (!IsKnownRootKey(root)) return false;
+  const FileLock lock(FileLock::LockFileOf(file_));
+  if (!lock.Held()) return false;
   StoreImage image = StoreImage::Load(file_);
   StoredKey* key = image.Find(root, NormalizeKeyPath(keyPath));
   if (!key || !key->values.erase(ToLowerText(valueName))) return false;

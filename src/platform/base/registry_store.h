@@ -6,7 +6,10 @@
 // operation and written whole to a temporary file in the same folder that is then renamed over
 // the old one, so a failed write leaves the old file as it was. A file that cannot be parsed reads
 // as an empty registry; the first write then keeps it aside as "<name>.corrupt". A file that
-// exists but cannot be read refuses every write.
+// exists but cannot be read refuses every write. Every change holds the lock of the lock file
+// "<name>.lock" beside the store (file_lock.h) from its read to its write, so that players
+// running at the same time never lose each other's changes; a change that cannot take the lock
+// is refused.
 
 #include "platform/base/types.h"
 

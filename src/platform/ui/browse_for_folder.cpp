@@ -5,10 +5,12 @@
 #include "platform/base/shell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,8 +146,16 @@ int CBrowseForFolder::Browse(std::u16string& path) {
   status->setVisible((flags_ & BIF_STATUSTEXT) != 0);
   layout->addWidget(status);
 
+  auto* row = new QHBoxLayout;
+  auto* check = new QCheckBox(ToQString(checkBoxText_), &dialog);
+  check->setObjectName(QStringLiteral("folderCheck"));
+  check->setChecked(checked_);
+  check->setVisible(showCheckBox_);
+  QObject::connect(check, &QCheckBox::toggled, &dialog, [this](bool on) { checked_ = on; });
+  row->addWidget(check);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
+  row->addWidget(buttons, 1);
+  layout->addLayout(row);
 
   auto selectedFolder = [&]() -> QString {
     const QModelIndex current = tree->currentIndex();

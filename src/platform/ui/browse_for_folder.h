@@ -1,7 +1,7 @@
 #pragma once
 // The folder picker: a modal dialog with a folder tree (limited to the root folder when one is
-// set), an optional edit box for a folder name or path and an optional status line that shows
-// the selected folder.
+// set), an optional edit box for a folder name or path, an optional status line that shows the
+// selected folder and an optional check box.
 
 #include "platform/base/types.h"
 #include "platform/base/window_handle.h"
@@ -31,6 +31,12 @@ public:
   bool SetInitialFolder(std::u16string_view path);
   void SetEditBox(bool on) { SetFlag(BIF_EDITBOX, on); }
   void SetStatusText(bool on) { SetFlag(BIF_STATUSTEXT, on); }
+  // A check box beside the buttons (none unless set), with its text and initial state; the
+  // state it has when the dialog closes, chosen or cancelled, is kept.
+  void SetShowCheckBox(bool show) { showCheckBox_ = show; }
+  void SetCheckBoxText(std::u16string_view text) { checkBoxText_ = text; }
+  void SetCheckState(bool checked) { checked_ = checked; }
+  bool GetCheckState() const { return checked_; }
 
   UINT GetFlags() const { return flags_; }
   HWND GetOwner() const { return owner_; }
@@ -54,6 +60,9 @@ private:
   std::u16string title_;
   std::u16string root_;
   UINT flags_ = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
+  bool showCheckBox_ = false;
+  std::u16string checkBoxText_;
+  bool checked_ = false;
 };
 
 } // namespace platform

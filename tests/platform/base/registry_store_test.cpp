@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -166,9 +167,11 @@ TEST_F(RegistryStoreTest, FileIsPrivate) {
   EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(file_.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-  // Only the store itself in its folder: the temporary file went away with the rename.
+  // Only the store and its lock file in its folder: the temporary file went away with the rename.
   EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()),
-            1);
+            2);
+  EXPECT_EQ(fs::status(file_.parent_path() / "registry.lock").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(RegistryStoreTest, DamagedFilesReadAsEmptyAndAreKeptAside) {
@@ -246,7 +249,7 @@ TEST_F(RegistryStoreTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(written);
   EXPECT_EQ(Read(file_), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(file_.parent_path()), fs::directory_iterator()),
-            1); // no temporary file left behind
+            2); // the store and its lock file: no temporary file left behind
   RegistryValue read;
   DWORD value = 0;
   ASSERT_TRUE(store.QueryValue(HKEY_CURRENT_USER, u"K", u"v", read));
@@ -274,6 +277,51 @@ TEST_F(RegistryStoreTest, WhereTheFileLives) {
   EXPECT_EQ(ProcessRegistry().File(), file_);
   TestPlatform().SetRegistryStoreFile({});
   EXPECT_EQ(RegistryStoreFile(), DefaultRegistryStoreFile());
+}
+
+TEST_F(RegistryStoreTest, PlayersWritingAtTheSameTimeKeepEachOthersValues) {
+  // Two processes change the same store at once, each value by a read of the whole store and a
+  // write of it: without the lock a write made between another's read and write is lost.
+  constexpr int kWriters = 2;
+  constexpr int kValuesEach = 150;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char go = 0;
+      const bool started = ::read(gate[0], &go, 1) == 0; // both start when the gate closes
+      RegistryStore store(file_);
+      bool ok = started;
+      for (int i = 0; i < kValuesEach && ok; ++i) {
+        const std::string name = "w" + std::to_string(w) + "_" + std::to_string(i);
+        ok = store.SetValue(HKEY_CURRENT_USER, u"Software\\Shared",
+                            std::u16string(name.begin(), name.end()),
+                            RegistryValue::Dword(static_cast<DWORD>(i)));
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const RegistryStore store(file_);
+  EXPECT_EQ(store.ValueNames(HKEY_CURRENT_USER, u"Software\\Shared").size(),
+            std::size_t{kWriters * kValuesEach});
+  DWORD value = 0;
+  RegistryValue stored;
+  ASSERT_TRUE(store.QueryValue(HKEY_CURRENT_USER, u"Software\\Shared", u"w1_149", stored));
+  EXPECT_TRUE(stored.GetDword(value));
+  EXPECT_EQ(value, 149u);
+  EXPECT_TRUE(fs::exists(file_.parent_path() / "registry.lock"));
 }
 
 TEST(RegistryValueTest, TypedReadsCheckTypeAndSize) {

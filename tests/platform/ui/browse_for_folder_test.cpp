@@ -5,6 +5,7 @@
 #include "platform/base/fs_path.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -210,6 +211,50 @@ TEST_F(BrowseForFolderTest, EditBoxTakesNamesBelowTheSelectionAndStaysInsideTheR
   });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(path, Wide("top/x"));
+}
+
+TEST_F(BrowseForFolderTest, TheCheckBoxKeepsItsStateWhenTheDialogCloses) {
+  CBrowseForFolder picker;
+  picker.SetInitialFolder(Wide("chosen"));
+  std::u16string path;
+  EXPECT_EQ(RunPicker(picker, path,
+                      [](QDialog* d) {
+                        EXPECT_FALSE(
+                            d->findChild<QCheckBox*>(QStringLiteral("folderCheck"))->isVisible());
+                        Press(d, QDialogButtonBox::Ok);
+                      }),
+            1);
+  EXPECT_FALSE(picker.GetCheckState());
+
+  picker.SetShowCheckBox(true);
+  picker.SetCheckBoxText(u"Copy sub-folders");
+  picker.SetCheckState(true);
+  const struct {
+    QDialogButtonBox::StandardButton button;
+    int answer;
+    bool clicked;
+  } cases[] = {
+      {QDialogButtonBox::Ok, 1, true},     // true -> false
+      {QDialogButtonBox::Cancel, 0, true}, // false -> true, kept when cancelled
+      {QDialogButtonBox::Ok, 1, false},    // untouched
+  };
+  bool expected = true;
+  for (const auto& c : cases) {
+    bool shownState = !expected;
+    EXPECT_EQ(RunPicker(picker, path,
+                        [&](QDialog* d) {
+                          auto* check = d->findChild<QCheckBox*>(QStringLiteral("folderCheck"));
+                          EXPECT_TRUE(check->isVisible());
+                          EXPECT_EQ(check->text(), QStringLiteral("Copy sub-folders"));
+                          shownState = check->isChecked();
+                          if (c.clicked) check->click();
+                          Press(d, c.button);
+                        }),
+              c.answer);
+    EXPECT_EQ(shownState, expected);
+    if (c.clicked) expected = !expected;
+    EXPECT_EQ(picker.GetCheckState(), expected);
+  }
 }
 
 } // namespace
