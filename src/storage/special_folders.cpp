@@ -2,8 +2,8 @@
 
 #include "platform/base/encoding.h"
 #include "platform/base/fs_path.h"
-#include "platform/base/module_resources.h"
-#include "platform/base/system_values.h"
+#include "platform/base/integration.h"
+#include "platform/base/program_runner.h"
 #include "platform/base/user_folders.h"
 #include "storage/file_utils.h"
 #include "storage/string_utils.h"
@@ -15,7 +15,7 @@ namespace {
 constexpr std::u16string_view kSeparator = u"/";
 
 std::u16string UserFolder(int kind) {
-  platform::ISystemValues& values = platform::GetSystemValues();
+  platform::Integration& values = platform::GetIntegration();
   switch (kind) {
   case CSIDL_PERSONAL:
     return values.GetSpecialFolder(platform::SpecialFolder::Documents);

@@ -2,8 +2,9 @@
 
 #include "platform/base/encoding.h"
 #include "platform/base/fs_path.h"
-#include "platform/base/module_resources.h"
-#include "platform/base/system_values.h"
+#include "platform/base/program_runner.h"
+
+#include "common/test_integration.h"
 #include "storage_test_util.h"
 
 #include <gtest/gtest.h>
@@ -17,30 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FixedFolders : public platform::ISystemValues {
-public:
-  platform::OsVersion GetOsVersion() override { return {}; }
-  std::u16string GetSpecialFolder(platform::SpecialFolder folder) override {
-    if (folder == platform::SpecialFolder::Documents) return u"/home/u/Documents";
-    if (folder == platform::SpecialFolder::LocalAppData) return local;
-    return u"";
-  }
-  SIZE GetScreenSize() override { return SIZE{}; }
-  platform::LocalDateTime GetLocalDateTime() override { return {}; }
-  std::u16string local = u"/home/u/.local/share/";
-};
-
 class SpecialFoldersTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    platform::SetSystemValuesForTesting(&folders_);
+    TestPlatform().SetSpecialFolder(platform::SpecialFolder::Documents, u"/home/u/Documents");
+    TestPlatform().SetSpecialFolder(platform::SpecialFolder::LocalAppData, local_);
     Save("XDG_CONFIG_HOME", "/home/u/.config");
     Save("XDG_DATA_DIRS", "/usr/share");
     Save("XDG_RUNTIME_DIR", nullptr);
     Save("TMPDIR", scratch_.Path().c_str());
   }
   void TearDown() override {
-    platform::SetSystemValuesForTesting(nullptr);
     for (const auto& [name, value] : saved_) {
       if (value)
         setenv(name.c_str(), value->c_str(), 1);
@@ -62,7 +50,7 @@ protected:
   }
 
   storage_test::ScratchFolder scratch_;
-  FixedFolders folders_;
+  std::u16string local_ = u"/home/u/.local/share/";
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -103,8 +91,9 @@ TEST_F(SpecialFoldersTest, BoundedTextsAndBuiltPaths) {
                                scratch_.Path() / ("vantorel-" + std::to_string(::getuid())));
   EXPECT_EQ(GetSpecialFolder(kFolderKindTemporary, u""), u"/home/u/.local/share/");
 
-  folders_.local = platform::FromFsPath(scratch_.Path() / "local");
-  const std::u16string base = folders_.local + u"/Demo/";
+  local_ = platform::FromFsPath(scratch_.Path() / "local");
+  TestPlatform().SetSpecialFolder(platform::SpecialFolder::LocalAppData, local_);
+  const std::u16string base = local_ + u"/Demo/";
   EXPECT_EQ(
       GetSpecialFolderPath(CSIDL_LOCAL_APPDATA, u"Demo", u"Setup.vdata//", u"variable.dat", true),
       base + u"Setup.vdata/variable.dat");
