@@ -2,9 +2,9 @@
 
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
-#include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 #include "graphics/mem_dc.h"
+#include "graphics/pixel_rows.h"
 #include "platform/gdi/dc.h"
 
 #include <algorithm>
@@ -14,10 +14,6 @@
 #include <vector>
 
 namespace {
-
-WORD Clamp16(int v) {
-  return static_cast<WORD>(std::clamp(v, 0, 0xFFFF));
-}
 
 // Region data being built: the header followed by room for rectangles, in the standard layout.
 class RegionBuilder {
@@ -96,20 +92,9 @@ int LxAdjustHls(HBITMAP bitmap, int hueShift, int lightnessShift, int saturation
   LxDibView v;
   if (!LxQueryDib(bitmap, &v) || v.bitsPerPixel < 24 || v.bitsPerPixel > 32) return 0;
   const int bytes = v.bitsPerPixel / 8;
-  for (LONG y = 0; y < v.height; ++y) {
-    BYTE* p = v.Row(y);
-    for (LONG x = 0; x < v.width; ++x, p += bytes) {
-      WORD h, l, s;
-      LxRgbChannelsToHls(p[2], p[1], p[0], &h, &l, &s);
-      h = static_cast<WORD>((h + hueShift) & 0xFFFF);
-      l = Clamp16(l + lightnessShift);
-      s = Clamp16(s + saturationShift);
-      if (bytes == 3)
-        LxHlsToBgr(h, l, s, p);
-      else
-        LxHlsToBgra(h, l, s, p);
-    }
-  }
+  for (LONG y = 0; y < v.height; ++y)
+    LxAdjustHlsRow(v.Row(y), static_cast<std::size_t>(v.width), bytes, hueShift, lightnessShift,
+                   saturationShift);
   return 1;
 }
 
