@@ -1,14 +1,17 @@
 #include "graphics/alpha_blend.h"
+#include "graphics/blend.h"
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
+#include "platform/base/system_info.h"
 #include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/dc.h"
-#include "platform/base/system_info.h"
 #include "storage/version_code.h"
 
 #include "raster_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using raster_test::Fill;
 using raster_test::Held;
@@ -286,6 +289,57 @@ TEST_F(AlphaBlendTest, SameSizeCopiesAndRectangleBlits) {
   EXPECT_EQ(LxBitBltRect(target, POINT{0, 0}, picture, &area), 1);
   EXPECT_EQ(Px(target, 0, 0), (Bytes{1, 2, 3, 4}));
   EXPECT_EQ(Px(target, 1, 0), (Bytes{0, 0, 0, 0}));
+}
+
+TEST_F(AlphaBlendTest, SameSizeBlocksOfPicturesWithoutAlphaMatchTheirStretch) {
+  // A same-size block from inside a 24-bpp picture is used as it stands; it must give what the
+  // HALFTONE stretch into a copy (or straight onto a 24-bpp page) gives.
+  std::mt19937 random(8);
+  const auto randomize = [&](HBITMAP bitmap) {
+    LxDibView v;
+    ASSERT_TRUE(LxQueryDib(bitmap, &v));
+    for (LONG y = 0; y < v.height; ++y)
+      for (LONG i = 0; i < v.stride; ++i) v.Row(y)[i] = static_cast<BYTE>(random());
+  };
+  CLxDib picture(LxCreateDib24(nullptr, 37, 23));
+  randomize(picture);
+  struct Case {
+    int dx, dy, sx, sy, w, h, opacity;
+  };
+  const Case cases[] = {{3, 2, 5, 4, 20, 11, 255},
+                        {-4, -3, 0, 0, 37, 23, 128},
+                        {30, 18, 10, 12, 27, 11, 254},
+                        {0, 0, 36, 22, 1, 1, 1}};
+  for (int bpp : {24, 32}) {
+    for (const Case& c : cases) {
+      CLxDib expected(bpp == 32 ? LxCreateDib32(nullptr, 40, 25, 0)
+                                : LxCreateDib24(nullptr, 40, 25));
+      randomize(expected);
+      CLxDib actual(bpp == 32 ? LxCreateDib32(nullptr, 40, 25, 0) : LxCreateDib24(nullptr, 40, 25));
+      POINT origin{0, 0};
+      LxCopyBitmapRect(actual, &origin, expected, nullptr);
+      EXPECT_EQ(LxAlphaBlendBitmap(actual, c.dx, c.dy, c.w, c.h, picture, c.sx, c.sy, c.w, c.h,
+                                   HALFTONE, c.opacity),
+                1);
+      if (bpp == 24 && c.opacity == 255) {
+        Held page(expected);
+        LxStretchBlt(page, c.dx, c.dy, c.w, c.h, picture, c.sx, c.sy, c.w, c.h, HALFTONE);
+      } else {
+        CLxDib stretched(LxCreateDib24(nullptr, c.w, c.h));
+        {
+          Held copy(stretched);
+          LxStretchBlt(copy, 0, 0, c.w, c.h, picture, c.sx, c.sy, c.w, c.h, HALFTONE);
+        }
+        POINT at{c.dx, c.dy};
+        const RECT whole{0, 0, c.w - 1, c.h - 1};
+        LxBlendBitmapRect(expected, &at, stretched, &whole, c.opacity);
+      }
+      for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(Px(actual, x, y), Px(expected, x, y))
+              << bpp << " bpp, case at " << c.dx << "," << c.dy << ", pixel " << x << "," << y;
+    }
+  }
 }
 
 } // namespace
