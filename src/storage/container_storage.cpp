@@ -55,8 +55,13 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
     }
   }
   handles_.clear(); // write handles' temporary files are removed
+  stream_ = kInvalidStorageHandle;
   index_.clear();
+  folded_.clear();
   entries_.clear();
+  committedEntries_ = 0;
+  pendingFreed_.clear();
+  infoChanged_ = false;
   magic_ = container_format::kMagic;
   totalLength_ = 0;
   headerSize_ = container_format::kHeaderSize;
@@ -83,10 +88,37 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindNoCase(View name) {
+  auto it = folded_.find(Traits::Folded(name));
+  if (it == folded_.end()) return nullptr;
+  if (it->second.count == 1) return it->second.entry;
+  // Names that differ only in case: the first in directory order.
   for (auto& entry : entries_) {
     if (!entry->IsFree() && Traits::EqualNoCase(*entry->name, name)) return entry.get();
   }
   return nullptr;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
+  FoldedName& slot = folded_[Traits::Folded(*entry.name)];
+  if (slot.count++ == 0) slot.entry = &entry;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
+  const auto it = folded_.find(Traits::Folded(*entry.name));
+  if (it == folded_.end()) return;
+  if (--it->second.count == 0) {
+    folded_.erase(it);
+    return;
+  }
+  if (it->second.entry != &entry) return;
+  // Another entry of the same folded name stands for it.
+  for (auto& other : entries_) {
+    if (other.get() != &entry && !other->IsFree() &&
+        Traits::EqualNoCase(*other->name, *entry.name)) {
+      it->second.entry = other.get();
+      return;
+    }
+  }
 }
 
 template <class Traits>
@@ -199,9 +231,11 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
             reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
             record.headSize == container_format::kOldRecordHeadSize);
         index_.emplace(*entry->name, entry.get());
+        IndexFolded(*entry);
       }
       entries_.push_back(std::move(entry));
     }
+    committedEntries_ = entries_.size();
     dirty_ = false;
   }
   mode_ = mode;
@@ -214,6 +248,11 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
 
 template <class Traits> int BasicStorageOpenFile<Traits>::Close() {
   if (!this->open_) return kStorageNotOpen;
+  {
+    // A write handle still streaming goes without an entry.
+    std::lock_guard guard(lock_);
+    if (Handle* handle = FindHandle(stream_)) DropStream(*handle);
+  }
   const int result = Flush();
   std::lock_guard guard(lock_);
   Reset();
@@ -228,7 +267,10 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Flush() {
   if (!this->open_) return kStorageNotOpen;
   if (mode_ == kModeRead || !dirty_) return kStorageOk;
   Plan plan = Snapshot();
-  if (!CommitPlan(plan)) return kStorageWriteFailed;
+  if (!CommitPlan(plan)) {
+    ForgetPending();
+    return kStorageWriteFailed;
+  }
   CompactIfWasteful();
   return kStorageOk;
 }
@@ -306,6 +348,7 @@ bool BasicStorageOpenFile<Traits>::BuildPlanTail(const Plan& plan, std::string& 
 }
 
 template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan) {
+  ParkStream(); // the directory goes where the stream writes
   ExtendToCommittedEnd(plan);
   std::string tail;
   platform::NativeFile& file = File();
@@ -334,6 +377,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
   totalLength_ = static_cast<DWORD>(directorySize_ + (dataSize_ & 0xFFFFFFFFu) + 28);
   ApplyPlan(plan);
   dirty_ = false;
+  infoChanged_ = false;
   return true;
 }
 
@@ -344,6 +388,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
     if (!entry.name) return;
     auto it = index_.find(*entry.name);
     if (it != index_.end() && it->second == &entry) index_.erase(it);
+    UnindexFolded(entry);
   };
   std::vector<std::unique_ptr<Entry>> next;
   next.reserve(plan.size());
@@ -361,6 +406,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         forget(*entry);
         entry->name.reset();
       }
+      entry->pendingFree = false; // the plan is what the directory on disk holds
     } else {
       entry = std::make_unique<Entry>();
       if (slot.newName) {
@@ -382,7 +428,12 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   }
   for (; j < entries_.size(); ++j) forget(*entries_[j]);
   entries_ = std::move(next);
-  for (Entry* entry : named) index_.insert_or_assign(*entry->name, entry);
+  for (Entry* entry : named) {
+    index_.insert_or_assign(*entry->name, entry);
+    IndexFolded(*entry);
+  }
+  committedEntries_ = entries_.size();
+  pendingFreed_.clear();
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
@@ -421,6 +472,101 @@ template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
   ApplyPlan(plan);
 }
 
+// --- Entries of streaming write handles --------------------------------------------------------
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::FreeEnd() const {
+  const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
+  return std::max(dataStart_ + dataEnd, committedEnd_);
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPending() {
+  ParkStream();
+  if (entries_.size() == committedEntries_ && pendingFreed_.empty()) return true;
+  Plan plan = Snapshot();
+  if (CommitPlan(plan)) return true;
+  ForgetPending();
+  return false;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ParkStream() {
+  Handle* handle = FindHandle(stream_);
+  stream_ = kInvalidStorageHandle;
+  if (!handle) return;
+  handle->streaming = false;
+  auto temp = std::make_unique<platform::TempFile>();
+  const bool moved =
+      temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix) &&
+      platform::CopyFileBytes(File(), handle->start, temp->File(), 0, handle->length) &&
+      temp->File().Seek(static_cast<INT64>(handle->position), 0);
+  File().Truncate(handle->start);
+  // A handle whose bytes could not be moved writes nothing more and stores nothing.
+  if (moved) handle->temp = std::move(temp);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::DropStream(Handle& handle) {
+  File().Truncate(handle.start);
+  handle.streaming = false;
+  stream_ = kInvalidStorageHandle;
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& handle) {
+  Entry* replaced = FindNoCase(handle.name);
+  if (replaced && replaced->readers > 0) return false;
+  const FILETIME now = platform::CurrentFileTime();
+  const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
+  const UINT64 offset = handle.start - dataStart_;
+  const auto append = [&](UINT64 at, UINT64 size) {
+    auto entry = std::make_unique<Entry>();
+    entry->headSize = container_format::kRecordHeadSize;
+    entry->recordLength = container_format::kRecordHeadSize;
+    entry->offset = at;
+    entry->size = size;
+    entry->creationTime = entry->lastWriteTime = entry->lastAccessTime = now;
+    entries_.push_back(std::move(entry));
+    return entries_.back().get();
+  };
+  // The old directory between the entries and the new bytes: free once the next one is written.
+  if (offset > dataEnd) append(dataEnd, offset - dataEnd)->pendingFree = true;
+  Entry* added = append(offset, handle.length);
+  added->attributes = FILE_ATTRIBUTE_ARCHIVE;
+  added->name = handle.name;
+  added->recordLength =
+      static_cast<DWORD>(container_format::kRecordHeadSize + Traits::StoredNameSize(handle.name));
+  if (replaced) {
+    auto it = index_.find(*replaced->name);
+    if (it != index_.end() && it->second == replaced) index_.erase(it);
+    UnindexFolded(*replaced);
+    pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
+    replaced->name.reset();
+    replaced->pendingFree = true;
+  }
+  index_.insert_or_assign(*added->name, added);
+  IndexFolded(*added);
+  dirty_ = true;
+  return true;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ForgetPending() {
+  for (std::size_t i = committedEntries_; i < entries_.size(); ++i) {
+    Entry& entry = *entries_[i];
+    if (!entry.name) continue;
+    auto it = index_.find(*entry.name);
+    if (it != index_.end() && it->second == &entry) index_.erase(it);
+    UnindexFolded(entry);
+  }
+  entries_.resize(std::min(committedEntries_, entries_.size()));
+  for (auto it = pendingFreed_.rbegin(); it != pendingFreed_.rend(); ++it) {
+    Entry& entry = *it->first;
+    entry.name = std::move(it->second);
+    entry.pendingFree = false;
+    index_.insert_or_assign(*entry.name, &entry);
+    IndexFolded(entry);
+  }
+  pendingFreed_.clear();
+  // What is left to write: changed times and attributes, or a new container not yet in place.
+  dirty_ = infoChanged_ || pending_ != nullptr;
+}
+
 // --- Changes -----------------------------------------------------------------------------------
 
 template <class Traits>
@@ -428,6 +574,8 @@ int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT
                                               DWORD attributes, const FILETIME& creation,
                                               const FILETIME& lastWrite, const FILETIME& lastAccess,
                                               View name) {
+  // The slots below are chosen by what the directory on disk holds.
+  if (!CommitPending()) return kStorageWriteFailed;
   Entry* replaced = FindNoCase(name);
   if (replaced && replaced->readers > 0) return kStorageAlreadyOpen;
 
@@ -513,6 +661,7 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Delete(View name) {
   Entry* entry = FindNoCase(name);
   if (!entry) return kStorageNotFound;
   if (entry->readers > 0) return kStorageAlreadyOpen;
+  if (!CommitPending()) return kStorageWriteFailed;
   Plan plan = Snapshot();
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (plan[i].existing == entry) {
@@ -535,6 +684,7 @@ int BasicStorageOpenFile<Traits>::SetFileInfo(View name, const FileInfo& info) {
   entry->lastAccessTime = info.lastAccessTime;
   entry->attributes = info.attributes;
   dirty_ = true;
+  infoChanged_ = true;
   return kStorageOk;
 }
 
@@ -585,9 +735,14 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
     if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS && disposition != OPEN_ALWAYS)
       return kInvalidStorageHandle;
     handle.write = true;
-    handle.temp = std::make_unique<platform::TempFile>();
-    if (!handle.temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix))
-      return kInvalidStorageHandle;
+    if (stream_ == kInvalidStorageHandle) {
+      handle.streaming = true;
+      handle.start = FreeEnd();
+    } else {
+      handle.temp = std::make_unique<platform::TempFile>();
+      if (!handle.temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix))
+        return kInvalidStorageHandle;
+    }
   } else if (access & GENERIC_READ) {
     Entry* entry = FindExact(name);
     if (!entry) return kInvalidStorageHandle;
@@ -598,6 +753,7 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
     return kInvalidStorageHandle;
   }
   const StorageHandle value = NextStorageHandle();
+  if (handle.streaming) stream_ = value;
   handles_.emplace(value, std::move(handle));
   return value;
 }
@@ -612,9 +768,26 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
     handles_.erase(value);
     return true;
   }
+  if (handle->streaming) {
+    stream_ = kInvalidStorageHandle;
+    const bool adopted = AdoptStream(*handle);
+    if (!adopted) DropStream(*handle);
+    handles_.erase(value);
+    if (!adopted) return false;
+    // Replaced entries keep their bytes until the next write-back: once they outgrow what the
+    // entries hold, the directory is written and the free space given back.
+    UINT64 waste = 0, live = 0;
+    for (const auto& entry : entries_) (entry->IsFree() ? waste : live) += entry->size;
+    if (waste > kCompactMinimumWaste && waste > live) {
+      if (!CommitPending()) return false;
+      CompactIfWasteful();
+    }
+    return true;
+  }
   std::unique_ptr<platform::TempFile> temp = std::move(handle->temp);
   const String name = handle->name;
   handles_.erase(value);
+  if (!temp) return false; // its bytes were lost
   platform::NativeFile& file = temp->File();
   platform::FileStatus status;
   if (!file.GetStatus(status) || !file.Seek(0, 0)) return false;
@@ -626,9 +799,10 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
 template <class Traits> void BasicStorageOpenFile<Traits>::DiscardHandle(StorageHandle value) {
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
-  if (handle && handle->write)
-    handles_.erase(value); // the temporary file goes with it
-  else if (handle)
+  if (handle && handle->write) {
+    if (handle->streaming) DropStream(*handle);
+    handles_.erase(value); // a temporary file goes with it
+  } else if (handle)
     CloseHandle(value);
 }
 
@@ -637,7 +811,13 @@ DWORD BasicStorageOpenFile<Traits>::Write(StorageHandle value, const void* buffe
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle || !handle->write || (!buffer && count)) return 0;
-  return static_cast<DWORD>(handle->temp->File().Write(buffer, count));
+  if (handle->streaming) {
+    const std::size_t written = File().WriteAt(handle->start + handle->position, buffer, count);
+    handle->position += written;
+    handle->length = std::max(handle->length, handle->position);
+    return static_cast<DWORD>(written);
+  }
+  return handle->temp ? static_cast<DWORD>(handle->temp->File().Write(buffer, count)) : 0;
 }
 
 template <class Traits>
@@ -659,7 +839,19 @@ bool BasicStorageOpenFile<Traits>::Seek(StorageHandle value, INT64 distance, int
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle) return false;
-  if (handle->write) return handle->temp->File().Seek(distance, method);
+  if (handle->write && handle->streaming) {
+    // As a file's own position: from the start, the current place or the end, never before 0.
+    const INT64 base = method == 1   ? static_cast<INT64>(handle->position)
+                       : method == 2 ? static_cast<INT64>(handle->length)
+                                     : 0;
+    INT64 position = 0;
+    if ((method < 0 || method > 2) || __builtin_add_overflow(base, distance, &position) ||
+        position < 0)
+      return false;
+    handle->position = static_cast<UINT64>(position);
+    return true;
+  }
+  if (handle->write) return handle->temp && handle->temp->File().Seek(distance, method);
   const INT64 size = static_cast<INT64>(std::min<UINT64>(handle->entry->size, INT64_MAX));
   INT64 position = static_cast<INT64>(handle->position);
   auto add = [](INT64 a, INT64 b) {
@@ -682,7 +874,8 @@ template <class Traits> UINT64 BasicStorageOpenFile<Traits>::Tell(StorageHandle 
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle) return 0;
-  return handle->write ? handle->temp->File().Tell() : handle->position;
+  if (handle->write && !handle->streaming) return handle->temp ? handle->temp->File().Tell() : 0;
+  return handle->position;
 }
 
 template <class Traits>
@@ -690,6 +883,12 @@ bool BasicStorageOpenFile<Traits>::SetEnd(StorageHandle value, INT64 position) {
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle || !handle->write || position < 0) return false;
+  if (handle->streaming) {
+    if (!File().Truncate(handle->start + static_cast<UINT64>(position))) return false;
+    handle->position = handle->length = static_cast<UINT64>(position);
+    return true;
+  }
+  if (!handle->temp) return false;
   platform::NativeFile& file = handle->temp->File();
   return file.Seek(position, 0) && file.Truncate(static_cast<UINT64>(position));
 }
@@ -699,8 +898,9 @@ template <class Traits> UINT64 BasicStorageOpenFile<Traits>::GetSize(StorageHand
   Handle* handle = FindHandle(value);
   if (!handle) return 0;
   if (!handle->write) return handle->entry->size;
+  if (handle->streaming) return handle->length;
   UINT64 size = 0;
-  return handle->temp->File().GetSize(size) ? size : 0;
+  return handle->temp && handle->temp->File().GetSize(size) ? size : 0;
 }
 
 template <class Traits> int BasicStorageOpenFile<Traits>::ExtractFile(View name, View diskPath) {

@@ -170,12 +170,17 @@ TEST_F(ContainerFault, WriteSettingsFailuresKeepThePreviousRecord) {
   unfs::Settings next;
   next.SelectKey(1).WriteInt32(222);
   next.SelectKey(2).WriteString(std::string(3000, 'x'));
-  for (const auto& [bytes, code] : {std::pair{0, -8}, std::pair{100, -8}, std::pair{5000, -12}}) {
+  // The record's bytes cut at the start and part-way, and (-1) the write-back after them.
+  for (const auto& [bytes, code] : {std::pair{0, -8}, std::pair{100, -8}, std::pair{-1, 1}}) {
     unfsws::StorageFile file;
     ASSERT_EQ(file.Open(Path(), 4), 1);
     {
-      WriteFault fault(bytes);
+      WriteFault fault(bytes < 0 ? -1 : bytes);
       EXPECT_EQ(file.WriteSettings(u"record", next), code) << bytes;
+    }
+    if (bytes < 0) {
+      WriteFault fault(10);
+      EXPECT_EQ(file.Flush(), -8);
     }
     unfs::Settings read;
     ASSERT_EQ(file.ReadSettings(u"record", read), 1);
@@ -184,6 +189,27 @@ TEST_F(ContainerFault, WriteSettingsFailuresKeepThePreviousRecord) {
     EXPECT_EQ(value, 111) << bytes;
     EXPECT_EQ(file.Close(), 1);
     EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());
+  }
+}
+
+TEST_F(ContainerFault, FailedWriteBackForgetsTheStreamedEntries) {
+  // Entries written through handles reach the directory with the next write-back; when that
+  // fails at any byte, they are gone, the entries they replaced are back, and the file is as it
+  // was.
+  for (std::int64_t n = 0; n < 2000; n += 29) {
+    unfsws::StorageOpenFile c;
+    ASSERT_EQ(c.Open(Path(), 4), 1);
+    ASSERT_TRUE(WriteEntryOf(c, Name(1), Content(61, 900)));
+    ASSERT_TRUE(WriteEntryOf(c, u"streamed", Content(62, 400)));
+    {
+      WriteFault fault(n);
+      if (c.Flush() == 1) break;
+    }
+    EXPECT_TRUE(ReadAll(dir_ / "f.dat") == original_) << "after " << n << " bytes";
+    EXPECT_EQ(c.Exists(u"streamed"), -1);
+    EXPECT_EQ(ReadEntryOf(c, Name(1)), entries_[Name(1)]);
+    ASSERT_EQ(c.Close(), 1); // nothing left to write
+    ExpectEntries(entries_);
   }
 }
 
