@@ -39,8 +39,7 @@ void BlendRowT(const LxBlendSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RE
   for (; i + lanes <= n; i += lanes) {
     Colour src = fixed;
     Plane sa = full;
-    if constexpr (SB == 4) src = LoadColour4(s + 4 * i, sa);
-    if constexpr (SB == 3) src = LoadColour3(s + 3 * i);
+    if constexpr (SB != 0) src = LoadColour<SB>(s + SB * i, sa);
     Plane k = o;
     if constexpr (W == LxWeight::Alpha) k = Div255(sa * o);
     if constexpr (W == LxWeight::Mask) k = Div255(Split(hn::LoadU(d8, m + i)) * o);

@@ -35,18 +35,9 @@ void BlendRowT(const AlphaBlendRowSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* 
   const Plane kk = Splat(static_cast<uint16_t>(k)), rest = Splat(static_cast<uint16_t>(255 - k));
   std::size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
-    Plane sa = Splat(0);
-    Colour src;
-    if constexpr (SB == 4)
-      src = LoadColour4(s + 4 * i, sa);
-    else
-      src = LoadColour3(s + 3 * i);
-    Plane da = Splat(0);
-    Colour dst;
-    if constexpr (DB == 4)
-      dst = LoadColour4(d + 4 * i, da);
-    else
-      dst = LoadColour3(d + 3 * i);
+    Plane sa = Splat(0), da = Splat(0);
+    Colour src = LoadColour<SB>(s + SB * i, sa);
+    const Colour dst = LoadColour<DB>(d + DB * i, da);
     Colour out;
     Plane alpha;
     if constexpr (PerPixel) {

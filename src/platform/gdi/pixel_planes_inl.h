@@ -102,6 +102,14 @@ HWY_INLINE Colour LoadColour4(const uint8_t* HWY_RESTRICT p, Plane& a) {
   a = Split(alpha);
   return {Split(b), Split(g), Split(r)};
 }
+// The colour of 3- or 4-byte pixels; the alpha of 4-byte ones goes to a (left as it is for 3).
+template <int Bytes> HWY_INLINE Colour LoadColour(const uint8_t* HWY_RESTRICT p, Plane& a) {
+  if constexpr (Bytes == 4) {
+    return LoadColour4(p, a);
+  } else {
+    return LoadColour3(p);
+  }
+}
 HWY_INLINE void StoreColour3(const Colour& c, uint8_t* HWY_RESTRICT p) {
   hn::StoreInterleaved3(Join(c.b), Join(c.g), Join(c.r), D8(), p);
 }
