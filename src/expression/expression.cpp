@@ -4,8 +4,8 @@
 #include "expression/number_text.h"
 #include "expression/variable_resolver.h"
 
-#include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -69,29 +69,25 @@ const COperator* AsOperatorValue(const LexemeValue& lexeme) {
   return std::get_if<COperator>(&lexeme);
 }
 
-// Texts whose postfix lists are kept, at most this long and this many (the whole store is
-// dropped when it is full).
+// Texts whose postfix lists are kept: those parsed a second time, at most this long and this
+// many (the store is dropped when it is full). A text parsed once is only noted, by its hash.
 constexpr std::size_t kKeptTextLength = 256;
 constexpr std::size_t kKeptTexts = 256;
+constexpr std::size_t kNotedTexts = 4096;
 
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::u16string_view text) const {
-    return std::hash<std::u16string_view>{}(text);
-  }
+struct KeptList {
+  std::u16string text;
+  std::vector<LexemeValue> lexemes;
 };
-struct TextEqual {
-  using is_transparent = void;
-  bool operator()(std::u16string_view a, std::u16string_view b) const {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-  }
+
+struct KeptLists {
+  std::unordered_map<std::size_t, KeptList> lists; // by the hash of the text
+  std::unordered_set<std::size_t> noted;           // hashes of texts parsed once
 };
-using KeptLists =
-    std::unordered_map<std::u16string, std::vector<LexemeValue>, TextHash, TextEqual>;
 
 KeptLists& Kept() {
-  static KeptLists lists;
-  return lists;
+  static KeptLists kept;
+  return kept;
 }
 
 // Every character before the suffix is a space or a digit of the radix; at least one precedes.
@@ -196,10 +192,11 @@ bool CExpression::Parse(std::u16string_view text) {
   ClearLexemes();
   KeptLists& kept = Kept();
   const bool keep = text.size() <= kKeptTextLength;
+  const std::size_t hash = keep ? std::hash<std::u16string_view>{}(text) : 0;
   if (keep) {
-    const auto found = kept.find(text);
-    if (found != kept.end()) {
-      m_lexemes = found->second;
+    const auto found = kept.lists.find(hash);
+    if (found != kept.lists.end() && found->second.text == text) {
+      m_lexemes = found->second.lexemes;
       m_error = ExpressionOk;
       return true;
     }
@@ -207,11 +204,13 @@ bool CExpression::Parse(std::u16string_view text) {
   if (Tokenize(text) != ExpressionOk) return false;
   if (ConvertToPostfix() != ExpressionOk) return false;
   if (keep) {
+    if (kept.noted.size() >= kNotedTexts) kept.noted.clear();
+    if (kept.noted.insert(hash).second) return true; // the first time: noted only
     // The constants are read now, so that every copy starts with their readings.
     for (const LexemeValue& lexeme : m_lexemes)
       if (const CConstValue* constant = std::get_if<CConstValue>(&lexeme)) constant->GetDouble();
-    if (kept.size() >= kKeptTexts) kept.clear();
-    kept.emplace(std::u16string(text), m_lexemes);
+    if (kept.lists.size() >= kKeptTexts) kept.lists.clear();
+    kept.lists.insert_or_assign(hash, KeptList{std::u16string(text), m_lexemes});
   }
   return true;
 }
@@ -348,23 +347,31 @@ int CExpression::Tokenize(std::u16string_view text) {
 }
 
 int CExpression::ConvertToPostfix() {
-  using Lexemes = std::vector<LexemeValue>;
   const std::size_t n = m_lexemes.size();
-  Lexemes output;
-  Lexemes stack;
-  output.reserve(n);
-  stack.reserve(n);
+  // The output is written over the list itself: it never runs ahead of the lexeme being read.
+  std::size_t out = 0;
+  // The operator stack, kept for its capacity.
+  thread_local std::vector<LexemeValue> stack;
+  stack.clear();
 
+  const auto emit = [&](LexemeValue& lexeme) {
+    if (&m_lexemes[out] != &lexeme) m_lexemes[out] = std::move(lexeme);
+    ++out;
+  };
   // On failure every lexeme not yet dropped stays in the list: the output, then the stack from
   // the bottom, then what was not reached (from `next` on).
   const auto fail = [&](int code, std::size_t next) {
-    for (auto& lexeme : stack) output.push_back(std::move(lexeme));
-    for (std::size_t k = next; k < n; ++k) output.push_back(std::move(m_lexemes[k]));
-    m_lexemes = std::move(output);
+    std::vector<LexemeValue> rest;
+    rest.reserve(out + stack.size() + (n - next));
+    for (std::size_t k = 0; k < out; ++k) rest.push_back(std::move(m_lexemes[k]));
+    for (auto& lexeme : stack) rest.push_back(std::move(lexeme));
+    for (std::size_t k = next; k < n; ++k) rest.push_back(std::move(m_lexemes[k]));
+    m_lexemes = std::move(rest);
+    stack.clear();
     return m_error = code;
   };
   const auto popToOutput = [&] {
-    output.push_back(std::move(stack.back()));
+    emit(stack.back());
     stack.pop_back();
   };
   const auto isOperator = [](const LexemeValue& lexeme, OperatorId id) {
@@ -381,7 +388,7 @@ int CExpression::ConvertToPostfix() {
       CFunction& function = std::get<CFunction>(lexeme);
       if (isOperator(m_lexemes[i + 2], OperatorId::CloseParenthesis)) {
         const bool arity = function.CheckArity();
-        output.push_back(std::move(lexeme));
+        emit(lexeme);
         i += 2;
         if (!arity) return fail(ExpressionErrorArgumentCount, i + 1);
         continue;
@@ -392,7 +399,7 @@ int CExpression::ConvertToPostfix() {
     }
     case LexemeKindVariable:
     case LexemeKindConstant:
-      output.push_back(std::move(lexeme));
+      emit(lexeme);
       continue;
     default:
       break;
@@ -433,7 +440,7 @@ int CExpression::ConvertToPostfix() {
   }
 
   while (!stack.empty()) popToOutput();
-  m_lexemes = std::move(output);
+  m_lexemes.erase(m_lexemes.begin() + static_cast<std::ptrdiff_t>(out), m_lexemes.end());
   if (m_lexemes.empty()) return m_error = ExpressionErrorNoLexeme;
   return m_error = ExpressionOk;
 }

@@ -8,9 +8,9 @@
 // name with its brackets. Every stage works without recursion, so nesting depth is bounded only
 // by memory.
 //
-// The lexemes are held by value in one list. A text parsed before is not parsed again: the
-// postfix list of every short text that parsed is kept, and a later Parse of the same text copies
-// it (its variables without values, as a new parse gives them).
+// The lexemes are held by value in one list. A condition evaluated again is not parsed again: the
+// postfix list of a short text that parsed a second time is kept, and every later Parse of the
+// same text copies it (its variables without values, as a new parse gives them).
 
 #include "expression/lexeme.h"
 #include "expression/typed_value.h"

@@ -272,9 +272,11 @@ TEST(Tokenizer, DeepNestingNeedsNoRecursion) {
 }
 
 TEST(Tokenizer, AKeptListIsACopy) {
-  // The second parse of a text takes the kept list: values given to the first one's variables
-  // and changes to its lexemes stay with it.
+  // A text parsed again has its list kept; a later parse takes a copy of it. Values given to
+  // the variables of one expression and changes to its lexemes stay with it.
   const std::u16string text = u"kept + 1 > 2";
+  CExpression noted;
+  ASSERT_TRUE(noted.Parse(text));
   CExpression first;
   ASSERT_TRUE(first.Parse(text));
   int index = first.FindFirstVariable();
