@@ -25,6 +25,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 using namespace pixel_planes::HWY_NAMESPACE;
 
+void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n);
+
 template <int DB, int SB, LxWeight W>
 void BlendRowT(const LxBlendSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
                const BYTE* HWY_RESTRICT m, std::size_t n) {
@@ -140,6 +142,13 @@ void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, st
   const bool alpha = spec.weight == LxWeight::Alpha || spec.weight == LxWeight::AlphaMask;
   if ((masked && spec.maskStep != 1) || (alpha && spec.sourceBytes != 4))
     return LxBlendRowScalar(spec, d, s, m, n);
+  // A full constant weight is a copy of the source colour (with alpha 255 onto 4 bytes).
+  if (spec.weight == LxWeight::Constant && (spec.opacity & 0xFFu) == 255 && spec.sourceBytes != 0) {
+    const int db = spec.destinationBytes, sb = spec.sourceBytes;
+    if (db == 3 && sb == 3) return static_cast<void>(std::memcpy(d, s, 3 * n));
+    if (db == 4 && sb == 3) return CopyRow(LxCopyKind::ColorToColorAlpha, d, s, n);
+    if (db == 3 && sb == 4) return CopyRow(LxCopyKind::ColorAlphaToColor, d, s, n);
+  }
   if (spec.destinationBytes == 3) return BlendRowByDestination<3>(spec, d, s, m, n);
   return BlendRowByDestination<4>(spec, d, s, m, n);
 }
