@@ -145,7 +145,10 @@ void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, st
   // A full constant weight is a copy of the source colour (with alpha 255 onto 4 bytes).
   if (spec.weight == LxWeight::Constant && (spec.opacity & 0xFFu) == 255 && spec.sourceBytes != 0) {
     const int db = spec.destinationBytes, sb = spec.sourceBytes;
-    if (db == 3 && sb == 3) return static_cast<void>(std::memcpy(d, s, 3 * n));
+    if (db == 3 && sb == 3) {
+      if (n != 0) std::memcpy(d, s, 3 * n);
+      return;
+    }
     if (db == 4 && sb == 3) return CopyRow(LxCopyKind::ColorToColorAlpha, d, s, n);
     if (db == 3 && sb == 4) return CopyRow(LxCopyKind::ColorAlphaToColor, d, s, n);
   }

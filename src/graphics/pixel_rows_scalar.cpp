@@ -98,7 +98,7 @@ void LxCopyRowScalar(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
 
 void LxFillRowScalar(BYTE* d, std::size_t n, int bytes, const BYTE pixel[4]) {
   if (bytes == 1) {
-    std::memset(d, pixel[0], n);
+    if (n != 0) std::memset(d, pixel[0], n);
     return;
   }
   for (std::size_t i = 0; i < n; ++i, d += bytes)
