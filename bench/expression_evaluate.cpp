@@ -1,6 +1,6 @@
 // Speed of an event condition: a 30-lexeme expression over five variables, parsed and evaluated
-// as a temporary evaluator does it, and evaluated alone from its postfix list as a running
-// variable does it.
+// as a temporary evaluator does it (the text seen before, and new texts), and evaluated alone
+// from its postfix list as a running variable does it.
 
 #include "expression/expression.h"
 #include "expression/variable_resolver.h"
@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,29 @@ void ParseAndEvaluate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ParseAndEvaluate);
+
+// The same condition, each time with another last number: no text comes back before the kept
+// lists are dropped, so every one is tokenized and converted.
+void ParseAndEvaluateNewTexts(benchmark::State& state) {
+  Variables variables;
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 4096; ++i) {
+    std::u16string text(kCondition);
+    const std::string number = std::to_string(10 + i);
+    text.replace(text.size() - 2, 2, std::u16string(number.begin(), number.end()));
+    texts.push_back(std::move(text));
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    CExpression expression;
+    bool ok = expression.Parse(texts[next]) && expression.AssignVariables(variables) &&
+              expression.Evaluate(EvaluateNumeric);
+    benchmark::DoNotOptimize(ok);
+    next = (next + 1) % texts.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ParseAndEvaluateNewTexts);
 
 void EvaluatePostfix(benchmark::State& state) {
   Variables variables;

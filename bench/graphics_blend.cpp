@@ -1,11 +1,15 @@
 // Composing a full-HD picture: a 32-bpp picture blended onto a 24-bpp page through an 8-bpp
-// mask, premultiplying the picture, and a plain memcpy of the picture's bytes as the yardstick.
+// mask, premultiplying the picture, and two yardsticks in the same run: a plain memcpy of the
+// picture's bytes, and QPainter's raster engine drawing the same picture, premultiplied, onto
+// the same page at the same opacity.
 #include "graphics/blend.h"
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
 #include "graphics/lx_dib.h"
 #include "graphics/mask.h"
 
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -49,7 +53,7 @@ void BM_BlendThroughMask(benchmark::State& state) {
   }
   SetRate(state);
 }
-BENCHMARK(BM_BlendThroughMask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PremultiplyAlpha(benchmark::State& state) {
   CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
@@ -72,6 +76,33 @@ void BM_MemcpyPicture(benchmark::State& state) {
   }
   SetRate(state);
 }
-BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same pixels as a premultiplied QImage drawn onto a 24-bit QImage over the same
+// memory layout (rows padded to 4 bytes), with the opacity of the blend.
+void BM_QPainterBlend(benchmark::State& state) {
+  CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
+  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
+  Pattern(page.GetHandle(), 1);
+  Pattern(picture.GetHandle(), 2);
+  LxDibView p, q;
+  if (!LxQueryDib(page.GetHandle(), &p) || !LxQueryDib(picture.GetHandle(), &q)) {
+    state.SkipWithError("no bitmap memory");
+    return;
+  }
+  QImage target(p.bits, p.width, p.height, p.stride, QImage::Format_RGB888);
+  const QImage source = QImage(q.bits, q.width, q.height, q.stride, QImage::Format_ARGB32)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&target);
+    painter.setOpacity(200 / 255.0);
+    painter.drawImage(0, 0, source);
+    painter.end();
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+// Real time: the raster engine may spread the drawing over threads of its own.
+BENCHMARK(BM_QPainterBlend)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,8 @@
 // Composing a 1920 x 1080 page background as a page builds its cache: the fill, a tiled picture,
-// a colour effect, and a drop shadow around the result; each step also on its own. The rate is
-// pages per second.
+// a colour effect, and a drop shadow around the result; each step also on its own. The peer in
+// the same run is QPainter's raster engine composing the same fill and tiled picture at the
+// picture's opacity into a new page, beside the same two steps of ours. The rate is pages per
+// second.
 
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
@@ -11,6 +13,10 @@
 #include "model/prt_shape.h"
 #include "platform/gdi/gdi_object.h"
 
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -90,7 +96,44 @@ void BM_PageBackground(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Fill and tiled picture alone, into a new page, as the peer below does them.
+void BM_FillAndTiles(benchmark::State& state) {
+  Page page;
+  for (auto _ : state) {
+    HBITMAP cache = LxCreateDib32(nullptr, kPageWidth, kPageHeight, 0);
+    page.fill.Paint(cache, nullptr);
+    page.picture.Paint(cache, nullptr);
+    benchmark::DoNotOptimize(cache);
+    platform::DeleteObject(cache);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillAndTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QPainterFillAndTiles(benchmark::State& state) {
+  const Page page;
+  const QImage tile(QString::fromStdString(
+      (std::filesystem::temp_directory_path() / "vantorel-bench-tile.bmp").string()));
+  if (tile.isNull()) {
+    state.SkipWithError("the picture did not load");
+    return;
+  }
+  const QBrush tiled(tile);
+  for (auto _ : state) {
+    QImage cache(kPageWidth, kPageHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&cache);
+    painter.fillRect(cache.rect(), Qt::white);
+    painter.setOpacity(page.picture.opacity / 100.0);
+    painter.fillRect(cache.rect(), tiled);
+    painter.end();
+    benchmark::DoNotOptimize(cache.constBits());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+// Real time: the raster engine may spread the drawing over threads of its own.
+BENCHMARK(BM_QPainterFillAndTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The steps on their own, on a kept page bitmap.
 void BM_Step(benchmark::State& state) {

@@ -4,9 +4,10 @@
 #include "expression/number_text.h"
 #include "expression/variable_resolver.h"
 
-namespace {
+#include <unordered_map>
+#include <unordered_set>
 
-constexpr std::u16string_view kUnaryOperatorNames[] = {u"!", u"+", u"-", u"~"};
+namespace {
 
 bool IsDecimalDigit(char16_t c) {
   return c >= u'0' && c <= u'9';
@@ -20,25 +21,73 @@ int DigitValue(char16_t c) {
   return -1;
 }
 
-void TrimSpaces(std::u16string& token) {
-  const std::size_t first = token.find_first_not_of(u' ');
-  if (first == std::u16string::npos) {
-    token.clear();
-    return;
+// Character classes of the tokenizer, for the characters below 128 (no other character is an
+// operator or a quote).
+enum CharacterClass : std::uint8_t {
+  ClassOther = 0,
+  ClassOperator = 1, // ends a token: one of OperatorCharacters
+  ClassQuote = 2,    // opens a quoted run: one of QuoteOpeners
+};
+
+struct CharacterTable {
+  std::uint8_t classes[128] = {};
+  constexpr CharacterTable() {
+    for (char16_t c : OperatorCharacters) classes[c] |= ClassOperator;
+    for (char16_t c : QuoteOpeners) classes[c] |= ClassQuote;
   }
-  const std::size_t last = token.find_last_not_of(u' ');
-  token.erase(last + 1);
-  token.erase(0, first);
+};
+constexpr CharacterTable kCharacters;
+
+std::uint8_t ClassOf(char16_t c) {
+  return c < 128 ? kCharacters.classes[c] : std::uint8_t{ClassOther};
 }
 
-bool IsUnaryName(const CLexeme& lexeme) {
-  for (std::u16string_view name : kUnaryOperatorNames)
-    if (lexeme.IsName(name)) return true;
-  return false;
+char16_t CloserOf(char16_t opener) {
+  return QuoteClosers[QuoteOpeners.find(opener)];
 }
 
-bool IsOperator(const CLexeme& lexeme) {
-  return lexeme.GetLexemeKind() == LexemeKindOperator;
+std::u16string_view TrimSpaces(std::u16string_view token) {
+  std::size_t first = 0;
+  std::size_t last = token.size();
+  while (first < last && token[first] == u' ') ++first;
+  while (last > first && token[last - 1] == u' ') --last;
+  return token.substr(first, last - first);
+}
+
+// The operator of one or two characters that begins at text[i]: the pair when the operator table
+// has it, else the single character. Answers its length.
+std::size_t OperatorAt(std::u16string_view text, std::size_t i, OperatorId& id) {
+  if (i + 1 < text.size()) {
+    id = FindOperatorId(text.substr(i, 2));
+    if (id != OperatorId::Unknown) return 2;
+  }
+  id = FindOperatorId(text.substr(i, 1));
+  return 1;
+}
+
+const COperator* AsOperatorValue(const LexemeValue& lexeme) {
+  return std::get_if<COperator>(&lexeme);
+}
+
+// Texts whose postfix lists are kept: those parsed a second time, at most this long and this
+// many (the store is dropped when it is full). A text parsed once is only noted, by its hash.
+constexpr std::size_t kKeptTextLength = 256;
+constexpr std::size_t kKeptTexts = 256;
+constexpr std::size_t kNotedTexts = 4096;
+
+struct KeptList {
+  std::u16string text;
+  std::vector<LexemeValue> lexemes;
+};
+
+struct KeptLists {
+  std::unordered_map<std::size_t, KeptList> lists; // by the hash of the text
+  std::unordered_set<std::size_t> noted;           // hashes of texts parsed once
+};
+
+KeptLists& Kept() {
+  static KeptLists kept;
+  return kept;
 }
 
 // Every character before the suffix is a space or a digit of the radix; at least one precedes.
@@ -141,245 +190,300 @@ CFunction* AsFunction(CLexeme* lexeme) {
 
 bool CExpression::Parse(std::u16string_view text) {
   ClearLexemes();
+  KeptLists& kept = Kept();
+  const bool keep = text.size() <= kKeptTextLength;
+  const std::size_t hash = keep ? std::hash<std::u16string_view>{}(text) : 0;
+  if (keep) {
+    const auto found = kept.lists.find(hash);
+    if (found != kept.lists.end() && found->second.text == text) {
+      m_lexemes = found->second.lexemes;
+      m_error = ExpressionOk;
+      return true;
+    }
+  }
   if (Tokenize(text) != ExpressionOk) return false;
-  return ConvertToPostfix() == ExpressionOk;
+  if (ConvertToPostfix() != ExpressionOk) return false;
+  if (keep) {
+    if (kept.noted.size() >= kNotedTexts) kept.noted.clear();
+    if (kept.noted.insert(hash).second) return true; // the first time: noted only
+    // The constants are read now, so that every copy starts with their readings.
+    for (const LexemeValue& lexeme : m_lexemes)
+      if (const CConstValue* constant = std::get_if<CConstValue>(&lexeme)) constant->GetDouble();
+    if (kept.lists.size() >= kKeptTexts) kept.lists.clear();
+    kept.lists.insert_or_assign(hash, KeptList{std::u16string(text), m_lexemes});
+  }
+  return true;
 }
 
-int CExpression::AddToken(const std::u16string& token, char16_t current) {
+int CExpression::AddToken(std::u16string_view token, char16_t current) {
   if (token.empty()) return 1;
-  if (FindFunctionArity(token) != UnknownFunctionArity) {
-    m_lexemes.push_back(std::make_unique<CFunction>(token, 0));
+  if (FindFunction(token)) {
+    m_lexemes.emplace_back(std::in_place_type<CFunction>, std::u16string(token), 0);
     return 1;
   }
   if (IsNumberLiteral(token)) {
     if ((current == u'+' || current == u'-') && (token.back() == u'e' || token.back() == u'E'))
       return 0;
-    m_lexemes.push_back(std::make_unique<CConstValue>(ValueKindNumber, token, std::u16string()));
+    m_lexemes.emplace_back(std::in_place_type<CConstValue>, ValueKindNumber, std::u16string(token),
+                           std::u16string());
     return 1;
   }
   if (IsQuotedLiteral(token)) {
-    std::u16string text = token.size() < 2 ? std::u16string() : token.substr(1, token.size() - 2);
-    m_lexemes.push_back(
-        std::make_unique<CConstValue>(ValueKindString, std::move(text), std::u16string()));
+    const std::u16string_view inner =
+        token.size() < 2 ? std::u16string_view() : token.substr(1, token.size() - 2);
+    m_lexemes.emplace_back(std::in_place_type<CConstValue>, ValueKindString, std::u16string(inner),
+                           std::u16string());
     return 1;
   }
   if (IsDecimalDigit(token.front())) return ExpressionErrorSyntax;
-  m_lexemes.push_back(std::make_unique<CVariable>(token, ValueKindEmpty, std::u16string()));
+  m_lexemes.emplace_back(std::in_place_type<CVariable>, std::u16string(token), ValueKindEmpty,
+                         std::u16string());
   return 1;
 }
 
 int CExpression::Tokenize(std::u16string_view text) {
-  constexpr std::size_t npos = std::u16string_view::npos;
-  std::size_t quote = npos; // index of the opener in use, npos outside quotes
-  std::u16string token;
   const std::size_t n = text.size();
+  m_lexemes.reserve(m_lexemes.size() + n / 2 + 1);
+  // The current token is text[start, i); after the sign of an exponent that followed spaces it
+  // is no longer one run of the text and is gathered in `joined` instead.
+  std::size_t start = 0;
+  std::u16string joined;
+  bool isJoined = false;
+  char16_t closer = 0; // the closer of the quoted run the token is in, 0 outside one
+  bool twoUnaries = false;
+  bool unbalanced = false;
+  long long depth = 0;
+  // A token refused: the lexemes so far stay, with "+" and "-" at their table priority, as the
+  // unary ones are told apart only once the whole text is read.
+  const auto refuse = [this](int code) {
+    for (LexemeValue& lexeme : m_lexemes) {
+      COperator* op = std::get_if<COperator>(&lexeme);
+      if (op && (op->Id() == OperatorId::Plus || op->Id() == OperatorId::Minus) &&
+          op->NameRef().size() == 1)
+        op->SetPriority(FindOperatorPriority(op->NameRef()));
+    }
+    return m_error = code;
+  };
+
   for (std::size_t i = 0; i < n; ++i) {
     const char16_t ch = text[i];
-    if (quote == npos) {
-      const std::size_t opener = QuoteOpeners.find(ch);
+    const std::uint8_t type = ClassOf(ch);
+    if (closer == 0) {
       // A doubled opener (the token already begins with it) does not open a new quote.
-      if (opener != npos && (token.empty() || token.front() != QuoteOpeners[opener])) {
-        quote = opener;
-        token.push_back(ch);
-        continue;
+      if (type & ClassQuote) {
+        const bool empty = isJoined ? joined.empty() : start == i;
+        const char16_t front = isJoined ? (empty ? 0 : joined.front()) : (empty ? 0 : text[start]);
+        if (empty || front != ch) {
+          closer = CloserOf(ch);
+          if (isJoined) joined.push_back(ch);
+          continue;
+        }
       }
     } else {
-      if (ch != QuoteClosers[quote]) {
-        token.push_back(ch);
+      if (ch != closer) {
+        if (isJoined) joined.push_back(ch);
         continue;
       }
-      quote = npos; // the closer stays in the token
+      closer = 0; // the closer stays in the token
     }
 
-    if (OperatorCharacters.find(ch) == npos) {
-      token.push_back(ch);
+    if (!(type & ClassOperator)) {
+      if (isJoined) joined.push_back(ch);
       continue;
     }
-    TrimSpaces(token);
+    const std::u16string_view whole =
+        isJoined ? std::u16string_view(joined) : text.substr(start, i - start);
+    const std::u16string_view token = TrimSpaces(whole);
     const int r = AddToken(token, ch);
-    if (r < 0) return m_error = r;
-    if (r == 0) { // the sign of an exponent
-      token.push_back(ch);
+    if (r < 0) return refuse(r);
+    if (r == 0) { // the sign of an exponent: the token goes on, trimmed
+      const auto first = static_cast<std::size_t>(token.data() - whole.data());
+      if (!isJoined && first + token.size() == whole.size()) {
+        start += first;
+      } else {
+        if (!isJoined) joined.assign(whole);
+        joined.erase(first + token.size());
+        joined.erase(0, first);
+        joined.push_back(ch);
+        isJoined = true;
+      }
       continue;
     }
-    if (i + 1 < n) {
-      const char16_t pair[2] = {ch, text[i + 1]};
-      const std::u16string_view name(pair, 2);
-      const int priority = FindOperatorPriority(name);
-      if (priority != NotFoundPriority) {
-        m_lexemes.push_back(std::make_unique<COperator>(std::u16string(name), priority));
-        ++i;
-        token.clear();
-        continue;
-      }
+
+    OperatorId id = OperatorId::Unknown;
+    const std::size_t length = OperatorAt(text, i, id);
+    const std::u16string_view name = text.substr(i, length);
+    int priority = OperatorPriorityOf[id];
+    // "+", "-" (and "!", "~", unary by the table already) at the start or after an operator other
+    // than ")" are unary.
+    const COperator* before = m_lexemes.empty() ? nullptr : AsOperatorValue(m_lexemes.back());
+    if (length == 1 && (id == OperatorId::Plus || id == OperatorId::Minus ||
+                        id == OperatorId::Not || id == OperatorId::Complement)) {
+      if (m_lexemes.empty() || (before && before->Id() != OperatorId::CloseParenthesis))
+        priority = UnaryPriority;
     }
-    const std::u16string_view name(&text[i], 1);
-    m_lexemes.push_back(
-        std::make_unique<COperator>(std::u16string(name), FindOperatorPriority(name)));
-    token.clear();
-  }
-
-  TrimSpaces(token);
-  const int r = AddToken(token, 0);
-  if (r < 0) return m_error = r;
-  if (m_lexemes.empty()) return m_error = ExpressionErrorEmpty;
-
-  // "+", "-" (and "!", "~", unary by the table already) at the start or after an operator other
-  // than ")" are unary.
-  for (std::size_t i = 0; i < m_lexemes.size(); ++i) {
-    CLexeme& lexeme = *m_lexemes[i];
-    if (!IsOperator(lexeme) || !IsUnaryName(lexeme)) continue;
-    if (i == 0 || (IsOperator(*m_lexemes[i - 1]) && !m_lexemes[i - 1]->IsName(u")")))
-      lexeme.SetPriority(UnaryPriority);
-  }
-  for (std::size_t i = 1; i < m_lexemes.size(); ++i) {
-    const CLexeme& before = *m_lexemes[i - 1];
-    const CLexeme& lexeme = *m_lexemes[i];
-    if (IsOperator(before) && IsOperator(lexeme) && before.GetPriority() == UnaryPriority &&
-        lexeme.GetPriority() == UnaryPriority)
-      return m_error = ExpressionErrorSyntax;
-  }
-  long long depth = 0;
-  for (const auto& lexeme : m_lexemes) {
-    if (!IsOperator(*lexeme)) continue;
-    if (lexeme->IsName(u"("))
+    if (before && before->Priority() == UnaryPriority && priority == UnaryPriority)
+      twoUnaries = true;
+    if (id == OperatorId::OpenParenthesis) {
       ++depth;
-    else if (lexeme->IsName(u")") && --depth < 0)
-      return m_error = ExpressionErrorParentheses;
+    } else if (id == OperatorId::CloseParenthesis && --depth < 0) {
+      unbalanced = true;
+    }
+    m_lexemes.emplace_back(std::in_place_type<COperator>, std::u16string(name), priority);
+    i += length - 1;
+    start = i + 1;
+    isJoined = false;
+    joined.clear();
   }
-  if (depth != 0) return m_error = ExpressionErrorParentheses;
+
+  const std::u16string_view token =
+      TrimSpaces(isJoined ? std::u16string_view(joined) : text.substr(start, n - start));
+  const int r = AddToken(token, 0);
+  if (r < 0) return refuse(r);
+  if (m_lexemes.empty()) return m_error = ExpressionErrorEmpty;
+  if (twoUnaries) return m_error = ExpressionErrorSyntax;
+  if (unbalanced || depth != 0) return m_error = ExpressionErrorParentheses;
   return m_error = ExpressionOk;
 }
 
 int CExpression::ConvertToPostfix() {
-  using Lexemes = std::vector<std::unique_ptr<CLexeme>>;
   const std::size_t n = m_lexemes.size();
-  Lexemes output;
-  Lexemes stack;
-  output.reserve(n);
-  stack.reserve(n);
+  // The output is written over the list itself: it never runs ahead of the lexeme being read.
+  std::size_t out = 0;
+  // The operator stack, kept for its capacity.
+  thread_local std::vector<LexemeValue> stack;
+  stack.clear();
 
+  const auto emit = [&](LexemeValue& lexeme) {
+    if (&m_lexemes[out] != &lexeme) m_lexemes[out] = std::move(lexeme);
+    ++out;
+  };
   // On failure every lexeme not yet dropped stays in the list: the output, then the stack from
-  // the bottom, then what was not reached.
-  const auto fail = [&](int code) {
-    Lexemes rest;
-    rest.reserve(n);
-    for (auto& lexeme : output) rest.push_back(std::move(lexeme));
+  // the bottom, then what was not reached (from `next` on).
+  const auto fail = [&](int code, std::size_t next) {
+    std::vector<LexemeValue> rest;
+    rest.reserve(out + stack.size() + (n - next));
+    for (std::size_t k = 0; k < out; ++k) rest.push_back(std::move(m_lexemes[k]));
     for (auto& lexeme : stack) rest.push_back(std::move(lexeme));
-    for (auto& lexeme : m_lexemes)
-      if (lexeme) rest.push_back(std::move(lexeme));
+    for (std::size_t k = next; k < n; ++k) rest.push_back(std::move(m_lexemes[k]));
     m_lexemes = std::move(rest);
+    stack.clear();
     return m_error = code;
   };
   const auto popToOutput = [&] {
-    output.push_back(std::move(stack.back()));
+    emit(stack.back());
     stack.pop_back();
+  };
+  const auto isOperator = [](const LexemeValue& lexeme, OperatorId id) {
+    const COperator* op = AsOperatorValue(lexeme);
+    return op && op->Id() == id;
   };
 
   for (std::size_t i = 0; i < n; ++i) {
-    std::unique_ptr<CLexeme>& lexeme = m_lexemes[i];
-    switch (lexeme->GetLexemeKind()) {
+    LexemeValue& lexeme = m_lexemes[i];
+    switch (lexeme.index()) {
     case LexemeKindFunction: {
-      if (n - i - 1 < 2 || !m_lexemes[i + 1]->IsName(u"("))
-        return fail(ExpressionErrorFunctionCall);
-      if (m_lexemes[i + 2]->IsName(u")")) {
-        const auto* function = static_cast<const CFunction*>(lexeme.get());
-        output.push_back(std::move(lexeme));
-        m_lexemes[i + 1].reset();
-        m_lexemes[i + 2].reset();
+      if (n - i - 1 < 2 || !isOperator(m_lexemes[i + 1], OperatorId::OpenParenthesis))
+        return fail(ExpressionErrorFunctionCall, i);
+      CFunction& function = std::get<CFunction>(lexeme);
+      if (isOperator(m_lexemes[i + 2], OperatorId::CloseParenthesis)) {
+        const bool arity = function.CheckArity();
+        emit(lexeme);
         i += 2;
-        if (!function->CheckArity()) return fail(ExpressionErrorArgumentCount);
+        if (!arity) return fail(ExpressionErrorArgumentCount, i + 1);
         continue;
       }
-      lexeme->IncrementArgCount();
+      function.IncrementArgCount();
       stack.push_back(std::move(lexeme));
       continue;
     }
     case LexemeKindVariable:
     case LexemeKindConstant:
-      output.push_back(std::move(lexeme));
+      emit(lexeme);
       continue;
-    case LexemeKindOperator:
-      break;
     default:
-      continue; // not a lexeme of this engine: left in place, dropped below
+      break;
     }
 
-    const bool closing = lexeme->IsName(u")");
-    if (closing || lexeme->IsName(u",")) {
-      const std::unique_ptr<CLexeme> separator = std::move(lexeme);
-      while (!stack.empty() && !stack.back()->IsName(u"(")) popToOutput();
-      if (stack.empty()) return fail(ExpressionErrorParentheses);
+    const COperator& op = std::get<COperator>(lexeme);
+    const bool closing = op.Id() == OperatorId::CloseParenthesis;
+    if (closing || op.Id() == OperatorId::Comma) {
+      while (!stack.empty() && !isOperator(stack.back(), OperatorId::OpenParenthesis))
+        popToOutput();
+      if (stack.empty()) return fail(ExpressionErrorParentheses, i + 1);
       const std::size_t top = stack.size() - 1;
-      if (top > 0 && stack[top - 1]->GetLexemeKind() == LexemeKindFunction) {
+      CFunction* function = top > 0 ? std::get_if<CFunction>(&stack[top - 1]) : nullptr;
+      if (function) {
         if (!closing) {
-          stack[top - 1]->IncrementArgCount();
+          function->IncrementArgCount();
           continue;
         }
         stack.pop_back();
-        const auto* function = static_cast<const CFunction*>(stack.back().get());
+        const bool arity = function->CheckArity();
         popToOutput();
-        if (!function->CheckArity()) return fail(ExpressionErrorArgumentCount);
+        if (!arity) return fail(ExpressionErrorArgumentCount, i + 1);
       } else {
         stack.pop_back();
       }
       continue;
     }
 
-    const int priority = lexeme->GetPriority();
+    const int priority = op.Priority();
     if (priority != 0) {
-      while (!stack.empty() && stack.back()->GetPriority() >= priority &&
-             stack.back()->GetPriority() != 0)
+      while (!stack.empty()) {
+        const int top = LexemeOf(stack.back()).GetPriority();
+        if (top < priority || top == 0) break;
         popToOutput();
+      }
     }
     stack.push_back(std::move(lexeme));
   }
 
   while (!stack.empty()) popToOutput();
-  m_lexemes = std::move(output);
+  m_lexemes.erase(m_lexemes.begin() + static_cast<std::ptrdiff_t>(out), m_lexemes.end());
   if (m_lexemes.empty()) return m_error = ExpressionErrorNoLexeme;
   return m_error = ExpressionOk;
 }
 
 bool CExpression::AssignVariables(IVariableResolver& resolver) {
   CConstValue value;
-  for (int index = FindFirstVariable(); index >= 0;) {
-    CVariable* variable = FindNextVariable(index);
-    if (!variable) break;
+  for (LexemeValue& lexeme : m_lexemes) {
+    CVariable* variable = std::get_if<CVariable>(&lexeme);
+    if (!variable) continue;
     value = CConstValue();
     if (!resolver.GetVariableValue(variable->NameRef(), value)) return false;
-    variable->SetValue(value.GetValueKind(), value.GetText());
+    variable->SetValue(value.Kind(), value.TextRef());
   }
   return true;
 }
 
 CLexeme* CExpression::GetLexeme(int index) const {
   if (index < 0 || index >= GetLexemeCount()) return nullptr;
-  return m_lexemes[static_cast<std::size_t>(index)].get();
+  return &LexemeOf(m_lexemes[static_cast<std::size_t>(index)]);
 }
 
 int CExpression::FindFirstVariable() const {
   for (int i = 0; i < GetLexemeCount(); ++i)
-    if (m_lexemes[static_cast<std::size_t>(i)]->GetLexemeKind() == LexemeKindVariable) return i;
+    if (m_lexemes[static_cast<std::size_t>(i)].index() == LexemeKindVariable) return i;
   return -1;
 }
 
 CVariable* CExpression::FindNextVariable(int& index) const {
-  CLexeme* lexeme = GetLexeme(index);
-  if (!lexeme) return nullptr;
+  if (index < 0 || index >= GetLexemeCount()) return nullptr;
+  CVariable* variable = std::get_if<CVariable>(&m_lexemes[static_cast<std::size_t>(index)]);
   int next = -1;
   for (int i = index + 1; i < GetLexemeCount(); ++i) {
-    if (m_lexemes[static_cast<std::size_t>(i)]->GetLexemeKind() == LexemeKindVariable) {
+    if (m_lexemes[static_cast<std::size_t>(i)].index() == LexemeKindVariable) {
       next = i;
       break;
     }
   }
   index = next;
-  return lexeme->GetLexemeKind() == LexemeKindVariable ? static_cast<CVariable*>(lexeme) : nullptr;
+  return variable;
 }
 
 bool CExpression::IsLastLexemeComparison() const {
   if (m_lexemes.empty()) return false;
-  const CLexeme& last = *m_lexemes.back();
-  return IsOperator(last) && FindOperatorPriority(last.GetName(), true) != NotFoundPriority;
+  const COperator* last = AsOperatorValue(m_lexemes.back());
+  return last && FindOperatorPriority(last->NameRef(), true) != NotFoundPriority;
 }

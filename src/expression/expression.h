@@ -7,10 +7,14 @@
 // variable names. A name may hold spaces inside it, and a bracketed run such as "[a.b c]" is one
 // name with its brackets. Every stage works without recursion, so nesting depth is bounded only
 // by memory.
+//
+// The lexemes are held by value in one list. A condition evaluated again is not parsed again: the
+// postfix list of a short text that parsed a second time is kept, and every later Parse of the
+// same text copies it (its variables without values, as a new parse gives them).
 
 #include "expression/lexeme.h"
+#include "expression/typed_value.h"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +80,7 @@ public:
   // Adds the lexeme of one token. current is the character that ended the token (0 at the end
   // of the text). 1: consumed (or empty); 0: the token goes on as a number's exponent, current
   // being its sign; ExpressionErrorSyntax: a token that begins with a digit and is no number.
-  int AddToken(const std::u16string& token, char16_t current);
+  int AddToken(std::u16string_view token, char16_t current);
   // Rewrites the list into postfix order; answers and stores the error code.
   int ConvertToPostfix();
   // Runs the postfix list (see EvaluateFlags). On success the result holds the value, the error
@@ -104,9 +108,13 @@ public:
   const CConstValue& GetResult() const { return m_result; }
 
 private:
-  std::vector<std::unique_ptr<CLexeme>> m_lexemes;
+  // Mutable: the lexemes handed out by the const look-ups stay writable, as callers give the
+  // variables their values through them.
+  mutable std::vector<LexemeValue> m_lexemes;
   int m_error = ExpressionOk;
   CConstValue m_result;
+  // The evaluator's stack, kept for its capacity.
+  std::vector<CTypedValue> m_stack;
 };
 
 // A token the tokenizer takes for a number: digits with a "b", "h" or "o" suffix for radixes

@@ -4,6 +4,7 @@
 #include "expression/expression.h"
 #include "expression/expression_tables.h"
 #include "expression/number_text.h"
+#include "expression/typed_value.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,87 +15,13 @@ static_assert(std::numeric_limits<double>::is_iec559,
 
 namespace {
 
-enum class Op {
-  Unknown,
-  BitOr,        // |
-  BitAnd,       // &
-  LogicalOr,    // ||
-  LogicalAnd,   // &&
-  Not,          // !
-  Complement,   // ~
-  EqualNoCase,  // =
-  Equal,        // ==
-  NotEqual,     // != <>
-  Less,         // <
-  Greater,      // >
-  LessEqual,    // <=
-  GreaterEqual, // >=
-  Plus,         // +
-  Minus,        // -
-  Times,        // *
-  Divide,       // /
-  Percent,      // %
-  Remainder,    // %%
-  Power,        // ^ **
-  ShiftRight,   // >>
-  ShiftLeft,    // <<
-};
-
-Op OperatorCode(std::u16string_view name) {
-  if (name.size() == 1) {
-    switch (name[0]) {
-    case u'|':
-      return Op::BitOr;
-    case u'&':
-      return Op::BitAnd;
-    case u'!':
-      return Op::Not;
-    case u'~':
-      return Op::Complement;
-    case u'=':
-      return Op::EqualNoCase;
-    case u'<':
-      return Op::Less;
-    case u'>':
-      return Op::Greater;
-    case u'+':
-      return Op::Plus;
-    case u'-':
-      return Op::Minus;
-    case u'*':
-      return Op::Times;
-    case u'/':
-      return Op::Divide;
-    case u'%':
-      return Op::Percent;
-    case u'^':
-      return Op::Power;
-    default:
-      return Op::Unknown;
-    }
-  }
-  if (name.size() == 2) {
-    const char16_t a = name[0];
-    const char16_t b = name[1];
-    if (a == u'|' && b == u'|') return Op::LogicalOr;
-    if (a == u'&' && b == u'&') return Op::LogicalAnd;
-    if (a == u'=' && b == u'=') return Op::Equal;
-    if ((a == u'!' && b == u'=') || (a == u'<' && b == u'>')) return Op::NotEqual;
-    if (a == u'<' && b == u'=') return Op::LessEqual;
-    if (a == u'>' && b == u'=') return Op::GreaterEqual;
-    if (a == u'%' && b == u'%') return Op::Remainder;
-    if (a == u'*' && b == u'*') return Op::Power;
-    if (a == u'>' && b == u'>') return Op::ShiftRight;
-    if (a == u'<' && b == u'<') return Op::ShiftLeft;
-  }
-  return Op::Unknown;
-}
+using Op = OperatorId;
 
 // The integer view of the logical and bitwise operators: a number's truncated value, otherwise
 // 1 for a non-empty text and 0 for an empty one.
-std::int64_t IntegerView(const CConstValue& value) {
-  if (value.GetValueKind() == ValueKindNumber) return value.GetInt64();
-  return value.TextRef().empty() ? 0 : 1;
+std::int64_t IntegerView(CTypedValue& value) {
+  if (value.IsNumber()) return value.Int64();
+  return value.HasEmptyText() ? 0 : 1;
 }
 
 template <class T> bool Relation(Op op, const T& a, const T& b) {
@@ -119,14 +46,14 @@ template <class T> bool Relation(Op op, const T& a, const T& b) {
 
 // Numbers compare as truncated 64-bit integers, a number against a text as a double against the
 // text's reading, two texts as texts ("=" ignoring the case of A to Z).
-bool Compare(Op op, const CConstValue& left, const CConstValue& right) {
-  const bool leftNumber = left.GetValueKind() == ValueKindNumber;
-  const bool rightNumber = right.GetValueKind() == ValueKindNumber;
-  if (leftNumber && rightNumber) return Relation(op, left.GetInt64(), right.GetInt64());
-  if (leftNumber) return Relation(op, static_cast<double>(left.GetInt64()), right.GetDouble());
-  if (rightNumber) return Relation(op, left.GetDouble(), static_cast<double>(right.GetInt64()));
-  if (op == Op::EqualNoCase) return EqualsAsciiNoCase(left.TextRef(), right.TextRef());
-  return Relation(op, left.TextRef(), right.TextRef());
+bool Compare(Op op, CTypedValue& left, CTypedValue& right) {
+  const bool leftNumber = left.IsNumber();
+  const bool rightNumber = right.IsNumber();
+  if (leftNumber && rightNumber) return Relation(op, left.Int64(), right.Int64());
+  if (leftNumber) return Relation(op, static_cast<double>(left.Int64()), right.Reading());
+  if (rightNumber) return Relation(op, left.Reading(), static_cast<double>(right.Int64()));
+  if (op == Op::EqualNoCase) return EqualsAsciiNoCase(left.Text(), right.Text());
+  return Relation(op, left.Text(), right.Text());
 }
 
 // Shifts work on the unsigned pattern; the count is the low 8 bits of the right operand.
@@ -144,13 +71,12 @@ std::int64_t ShiftLeft(std::int64_t value, std::int64_t countValue) {
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << count);
 }
 
-void SetNumber(CConstValue& result, double x) {
-  result = CConstValue();
-  result.SetDouble(x);
+double Truth(bool truth) {
+  return truth ? 1.0 : 0.0;
 }
 
-void SetTruth(CConstValue& result, bool truth) {
-  SetNumber(result, truth ? 1.0 : 0.0);
+double Whole(std::int64_t x) {
+  return static_cast<double>(x);
 }
 
 double TruncateTowardZero(double x) {
@@ -158,45 +84,36 @@ double TruncateTowardZero(double x) {
   return t == 0 ? 0.0 : t; // no negative zero
 }
 
-} // namespace
-
-void COperator::Evaluate(CConstValue& result, int count, CConstValue* operands, int flags) const {
-  const Op op = OperatorCode(m_name);
-  if (count == 1) {
-    CConstValue& value = operands[0];
-    switch (op) {
-    case Op::Not:
-      return SetTruth(result, IntegerView(value) == 0);
-    case Op::Complement:
-      return SetNumber(result, static_cast<double>(~IntegerView(value)));
-    case Op::Plus:
-      result = std::move(value);
-      return;
-    case Op::Minus:
-      if (value.GetValueKind() == ValueKindNumber) return SetNumber(result, -value.GetDouble());
-      result = CConstValue();
-      return;
-    default:
-      result = CConstValue();
-      return;
-    }
-  }
-  if (count != 2) {
-    result = CConstValue();
+// The operator applied to one operand, in its place. Never fails: a name without meaning gives
+// the empty value.
+void ApplyUnary(Op op, CTypedValue& value) {
+  switch (op) {
+  case Op::Not:
+    return value.SetNumber(Truth(IntegerView(value) == 0));
+  case Op::Complement:
+    return value.SetNumber(Whole(~IntegerView(value)));
+  case Op::Plus:
     return;
+  case Op::Minus:
+    if (value.IsNumber()) return value.SetNumber(-value.Reading());
+    return value.SetEmpty();
+  default:
+    return value.SetEmpty();
   }
+}
 
-  CConstValue& left = operands[0];
-  CConstValue& right = operands[1];
+// The operator applied to two operands; the result takes the place of the left one. flags are
+// the EvaluateFlags of the evaluation. The right operand may be left moved-from.
+void ApplyBinary(Op op, CTypedValue& left, CTypedValue& right, int flags) {
   switch (op) {
   case Op::BitOr:
-    return SetNumber(result, static_cast<double>(IntegerView(left) | IntegerView(right)));
+    return left.SetNumber(Whole(IntegerView(left) | IntegerView(right)));
   case Op::BitAnd:
-    return SetNumber(result, static_cast<double>(IntegerView(left) & IntegerView(right)));
+    return left.SetNumber(Whole(IntegerView(left) & IntegerView(right)));
   case Op::LogicalOr:
-    return SetTruth(result, IntegerView(left) != 0 || IntegerView(right) != 0);
+    return left.SetNumber(Truth(IntegerView(left) != 0 || IntegerView(right) != 0));
   case Op::LogicalAnd:
-    return SetTruth(result, IntegerView(left) != 0 && IntegerView(right) != 0);
+    return left.SetNumber(Truth(IntegerView(left) != 0 && IntegerView(right) != 0));
   case Op::EqualNoCase:
   case Op::Equal:
   case Op::NotEqual:
@@ -204,59 +121,52 @@ void COperator::Evaluate(CConstValue& result, int count, CConstValue* operands, 
   case Op::Greater:
   case Op::LessEqual:
   case Op::GreaterEqual:
-    return SetTruth(result, Compare(op, left, right));
+    return left.SetNumber(Truth(Compare(op, left, right)));
   case Op::Plus: {
-    const int leftKind = left.GetValueKind();
-    const int rightKind = right.GetValueKind();
+    const int leftKind = left.Kind();
+    const int rightKind = right.Kind();
     const bool add = (leftKind == ValueKindNumber && rightKind == ValueKindNumber) ||
                      (leftKind != rightKind && (flags & EvaluateNumeric));
-    if (add) return SetNumber(result, left.GetDouble() + right.GetDouble());
+    if (add) return left.SetNumber(left.Reading() + right.Reading());
     // Concatenation appends to the left operand's text, so that a chain of them stays linear.
-    std::u16string text = std::move(left.m_text);
-    text += right.m_text;
-    result = CConstValue(ValueKindString, std::move(text), std::u16string());
-    return;
+    std::u16string text = left.TakeText();
+    text += right.Text();
+    return left.SetString(std::move(text));
   }
   case Op::Minus:
-    return SetNumber(result, left.GetDouble() - right.GetDouble());
+    return left.SetNumber(left.Reading() - right.Reading());
   case Op::Times:
-    return SetNumber(result, left.GetDouble() * right.GetDouble());
+    return left.SetNumber(left.Reading() * right.Reading());
   case Op::Divide:
-    return SetNumber(result, left.GetDouble() / right.GetDouble());
+    return left.SetNumber(left.Reading() / right.Reading());
   case Op::Percent:
-    return SetNumber(result, left.GetDouble() * right.GetDouble() / 100.0);
+    return left.SetNumber(left.Reading() * right.Reading() / 100.0);
   case Op::Power:
-    return SetNumber(result, std::pow(left.GetDouble(), right.GetDouble()));
+    return left.SetNumber(std::pow(left.Reading(), right.Reading()));
   case Op::ShiftRight:
-    return SetNumber(result, static_cast<double>(ShiftRight(left.GetInt64(), right.GetInt64())));
+    return left.SetNumber(Whole(ShiftRight(left.Int64(), right.Int64())));
   case Op::ShiftLeft:
-    return SetNumber(result, static_cast<double>(ShiftLeft(left.GetInt64(), right.GetInt64())));
+    return left.SetNumber(Whole(ShiftLeft(left.Int64(), right.Int64())));
   case Op::Remainder: {
-    const std::int64_t divisor = right.GetInt64();
-    if (divisor == 0) {
-      result = std::move(left);
-      return;
-    }
+    const std::int64_t divisor = right.Int64();
+    if (divisor == 0) return; // the left operand is the result
     // x % -1 is 0; computing it would trap for the smallest value.
-    const std::int64_t dividend = left.GetInt64();
-    return SetNumber(result, divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor));
+    const std::int64_t dividend = left.Int64();
+    return left.SetNumber(divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor));
   }
   default:
-    result = CConstValue();
-    return;
+    return left.SetEmpty();
   }
 }
 
-void CFunction::Evaluate(CConstValue& result, const CConstValue* args, int flags) const {
-  const FunctionTableRow* row = FindFunction(m_name);
-  if (!row) {
-    result = CConstValue();
-    return;
-  }
-  const int n = m_count > 0 ? m_count : 0;
-  const double a = n > 0 ? args[0].GetDouble() : 0.0;
-  const double b = n > 1 ? args[1].GetDouble() : 0.0;
-  double x = 0.0;
+// The function applied to n arguments (the first is args[0]): true with the number in x, false
+// for the empty value (a name that the function table does not know).
+bool ApplyFunction(const CFunction& function, CTypedValue* args, int n, double& x) {
+  const FunctionTableRow* row = function.Row();
+  if (!row) return false;
+  const double a = n > 0 ? args[0].Reading() : 0.0;
+  const double b = n > 1 ? args[1].Reading() : 0.0;
+  x = 0.0;
   switch (row->id) {
   case FunctionAbs:
     x = std::fabs(a);
@@ -279,7 +189,7 @@ void CFunction::Evaluate(CConstValue& result, const CConstValue* args, int flags
     }
     x = a;
     for (int i = 1; i < n; ++i) {
-      const double v = args[i].GetDouble();
+      const double v = args[i].Reading();
       if (row->id == FunctionMax ? v > x : v < x) x = v;
     }
     break;
@@ -302,7 +212,7 @@ void CFunction::Evaluate(CConstValue& result, const CConstValue* args, int flags
   case FunctionAvg: {
     if (n == 0) break;
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) sum += args[i].GetDouble();
+    for (int i = 0; i < n; ++i) sum += args[i].Reading();
     x = sum / n;
     break;
   }
@@ -319,45 +229,60 @@ void CFunction::Evaluate(CConstValue& result, const CConstValue* args, int flags
     x = TruncateTowardZero(a > 0 ? a + 0.5 : a - 0.5);
     break;
   default:
-    result = CConstValue();
-    return;
+    return false;
   }
-  SetNumber(result, x);
+  return true;
 }
 
+} // namespace
+
 bool CExpression::Evaluate(int flags) {
-  std::vector<CConstValue> stack;
+  std::vector<CTypedValue>& stack = m_stack;
+  stack.clear();
   stack.reserve(m_lexemes.size());
-  const auto fail = [this](int code) {
+  const auto fail = [&](int code) {
+    stack.clear();
     m_error = code;
     return false;
   };
 
-  for (const auto& lexeme : m_lexemes) {
-    switch (lexeme->GetLexemeKind()) {
+  for (const LexemeValue& lexeme : m_lexemes) {
+    switch (lexeme.index()) {
     case LexemeKindVariable:
+      stack.emplace_back(std::get<LexemeKindVariable>(lexeme));
+      break;
     case LexemeKindConstant:
-      stack.push_back(static_cast<const CConstValue&>(*lexeme));
+      stack.emplace_back(std::get<LexemeKindConstant>(lexeme));
       break;
     case LexemeKindOperator: {
-      const auto& op = static_cast<const COperator&>(*lexeme);
-      const std::size_t count = op.GetPriority() == UnaryPriority ? 1 : 2;
-      if (stack.size() < count) return fail(ExpressionErrorOperands);
-      CConstValue value;
-      op.Evaluate(value, static_cast<int>(count), &stack[stack.size() - count], flags);
-      stack.resize(stack.size() - count + 1);
-      stack.back() = std::move(value);
+      const COperator& op = std::get<LexemeKindOperator>(lexeme);
+      if (op.Priority() == UnaryPriority) {
+        if (stack.empty()) return fail(ExpressionErrorOperands);
+        ApplyUnary(op.Id(), stack.back());
+      } else {
+        const std::size_t size = stack.size();
+        if (size < 2) return fail(ExpressionErrorOperands);
+        ApplyBinary(op.Id(), stack[size - 2], stack[size - 1], flags);
+        stack.pop_back();
+      }
       break;
     }
     case LexemeKindFunction: {
-      const auto& function = static_cast<const CFunction&>(*lexeme);
-      const int argCount = function.GetArgCount();
+      const CFunction& function = std::get<LexemeKindFunction>(lexeme);
+      const int argCount = function.ArgCount();
       const std::size_t count = argCount > 0 ? static_cast<std::size_t>(argCount) : 0;
       if (stack.size() < count) return fail(ExpressionErrorArguments);
-      CConstValue value;
-      function.Evaluate(value, stack.data() + (stack.size() - count), flags);
-      stack.resize(stack.size() - count);
-      stack.push_back(std::move(value));
+      double x = 0.0;
+      const bool number = ApplyFunction(function, stack.data() + (stack.size() - count),
+                                        static_cast<int>(count), x);
+      if (count == 0)
+        stack.emplace_back();
+      else
+        stack.resize(stack.size() - count + 1);
+      if (number)
+        stack.back().SetNumber(x);
+      else
+        stack.back().SetEmpty();
       break;
     }
     default:
@@ -366,11 +291,16 @@ bool CExpression::Evaluate(int flags) {
   }
 
   if (stack.size() != 1) return fail(ExpressionErrorResult);
-  m_result = std::move(stack.front());
-  if (flags & EvaluateNumeric)
-    m_result.SetDouble(m_result.GetDouble());
-  else if (flags & EvaluateText)
-    m_result.SetString(m_result.GetString());
+  CTypedValue& top = stack.front();
+  // The result carries the name of the lexeme it came from, as a copy of that lexeme would.
+  if (flags & EvaluateNumeric) {
+    m_result = CConstValue(ValueKindNumber, DefaultNumberText(top.Reading()),
+                           std::u16string(top.Name()));
+  } else {
+    const int kind = flags & EvaluateText ? ValueKindString : top.Kind();
+    m_result = CConstValue(kind, top.TakeText(), std::u16string(top.Name()));
+  }
+  stack.clear();
   m_error = ExpressionOk;
   return true;
 }

@@ -17,6 +17,8 @@ RandomState& Random() {
 } // namespace
 
 const FunctionTableRow* FindFunction(std::u16string_view name) {
+  // The names are two to six letters long: most tokens are refused by their length alone.
+  if (name.size() < 2 || name.size() > 6) return nullptr;
   for (const FunctionTableRow& row : FunctionTable)
     if (EqualsAsciiNoCase(row.name, name)) return &row;
   return nullptr;

@@ -57,6 +57,109 @@ inline constexpr int OperatorTableSize = sizeof(OperatorTable) / sizeof(Operator
 inline constexpr int FirstComparisonRow = 7;
 inline constexpr int LastComparisonRow = 16;
 
+// Ids by which the evaluator dispatches an operator; an operator lexeme finds its id once, from
+// its name.
+enum class OperatorId : std::uint8_t {
+  Unknown,
+  OpenParenthesis,  // (
+  CloseParenthesis, // )
+  Comma,            // ,
+  BitOr,            // |
+  BitAnd,           // &
+  LogicalOr,        // ||
+  LogicalAnd,       // &&
+  Not,              // !
+  Complement,       // ~
+  EqualNoCase,      // =
+  Equal,            // ==
+  NotEqual,         // != <>
+  Less,             // <
+  Greater,          // >
+  LessEqual,        // <=
+  GreaterEqual,     // >=
+  Plus,             // +
+  Minus,            // -
+  Times,            // *
+  Divide,           // /
+  Percent,          // %
+  Remainder,        // %%
+  Power,            // ^ **
+  ShiftRight,       // >>
+  ShiftLeft,        // <<
+};
+
+// The id of an operator name; Unknown for any other text.
+constexpr OperatorId FindOperatorId(std::u16string_view name) {
+  if (name.size() == 1) {
+    switch (name[0]) {
+    case u'(':
+      return OperatorId::OpenParenthesis;
+    case u')':
+      return OperatorId::CloseParenthesis;
+    case u',':
+      return OperatorId::Comma;
+    case u'|':
+      return OperatorId::BitOr;
+    case u'&':
+      return OperatorId::BitAnd;
+    case u'!':
+      return OperatorId::Not;
+    case u'~':
+      return OperatorId::Complement;
+    case u'=':
+      return OperatorId::EqualNoCase;
+    case u'<':
+      return OperatorId::Less;
+    case u'>':
+      return OperatorId::Greater;
+    case u'+':
+      return OperatorId::Plus;
+    case u'-':
+      return OperatorId::Minus;
+    case u'*':
+      return OperatorId::Times;
+    case u'/':
+      return OperatorId::Divide;
+    case u'%':
+      return OperatorId::Percent;
+    case u'^':
+      return OperatorId::Power;
+    default:
+      return OperatorId::Unknown;
+    }
+  }
+  if (name.size() == 2) {
+    const char16_t a = name[0];
+    const char16_t b = name[1];
+    if (a == u'|' && b == u'|') return OperatorId::LogicalOr;
+    if (a == u'&' && b == u'&') return OperatorId::LogicalAnd;
+    if (a == u'=' && b == u'=') return OperatorId::Equal;
+    if ((a == u'!' && b == u'=') || (a == u'<' && b == u'>')) return OperatorId::NotEqual;
+    if (a == u'<' && b == u'=') return OperatorId::LessEqual;
+    if (a == u'>' && b == u'=') return OperatorId::GreaterEqual;
+    if (a == u'%' && b == u'%') return OperatorId::Remainder;
+    if (a == u'*' && b == u'*') return OperatorId::Power;
+    if (a == u'>' && b == u'>') return OperatorId::ShiftRight;
+    if (a == u'<' && b == u'<') return OperatorId::ShiftLeft;
+  }
+  return OperatorId::Unknown;
+}
+
+// The priority of the first operator row of each id (NotFoundPriority for Unknown), so that an
+// operator found by its characters needs no search of the table. Two names of one id ("!=" and
+// "<>", "^" and "**") share their priority.
+struct OperatorPriorities {
+  int byId[static_cast<int>(OperatorId::ShiftLeft) + 1] = {};
+  constexpr OperatorPriorities() {
+    for (int& priority : byId) priority = NotFoundPriority;
+    for (int i = OperatorTableSize - 1; i >= 0; --i)
+      byId[static_cast<int>(FindOperatorId(OperatorTable[i].name))] = OperatorTable[i].priority;
+    byId[static_cast<int>(OperatorId::Unknown)] = NotFoundPriority;
+  }
+  constexpr int operator[](OperatorId id) const { return byId[static_cast<int>(id)]; }
+};
+inline constexpr OperatorPriorities OperatorPriorityOf;
+
 // Ids by which the evaluator dispatches a function.
 enum FunctionId : int {
   FunctionAbs = 0,

@@ -6,8 +6,7 @@
 #include <charconv>
 
 bool CFunction::CheckArity() const {
-  const int arity = FindFunctionArity(m_name);
-  return arity == AnyArity || arity == m_count;
+  return m_row && (m_row->arity == AnyArity || m_row->arity == m_count);
 }
 
 CConstValue CConstValue::ConstructFromInt(int i) {
@@ -25,16 +24,22 @@ CConstValue CConstValue::ConstructFromText(std::u16string text) {
 int CConstValue::SetValue(int kind, std::u16string text) {
   m_kind = kind;
   m_text = std::move(text);
+  m_readingKnown = false;
   return 1;
 }
 
 void CConstValue::SetRawText(std::u16string text) {
   m_text = std::move(text);
   m_kind = ValueKindRawText;
+  m_readingKnown = false;
 }
 
 double CConstValue::GetDouble() const {
-  return ReadDecimalNumber(m_text);
+  if (!m_readingKnown) {
+    m_reading = ReadDecimalNumber(m_text);
+    m_readingKnown = true;
+  }
+  return m_reading;
 }
 
 std::int64_t CConstValue::GetInt64() const {
@@ -48,11 +53,14 @@ int CConstValue::GetInt() const {
 void CConstValue::SetString(std::u16string text) {
   m_text = std::move(text);
   m_kind = ValueKindString;
+  m_readingKnown = false;
 }
 
 void CConstValue::SetDouble(double x) {
   m_text = NumberToText(x, NumberFormatGeneral, -1);
   m_kind = ValueKindNumber;
+  m_reading = RoundAsDefaultText(x);
+  m_readingKnown = true;
 }
 
 void CConstValue::SetInt(int i) {
@@ -60,4 +68,6 @@ void CConstValue::SetInt(int i) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
   m_text.assign(buffer, result.ptr);
   m_kind = ValueKindNumber;
+  m_reading = i;
+  m_readingKnown = true;
 }

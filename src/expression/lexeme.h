@@ -5,12 +5,16 @@
 //
 // A value is a value kind and a text, nothing more: every numeric reading parses the text again
 // and every numeric write formats the number into text (six significant digits, see
-// number_text.h). The getters never look at the kind; operators and callers decide by it.
+// number_text.h). The getters never look at the kind; operators and callers decide by it. The
+// evaluator works on typed values of its own (typed_value.h) that give the same results.
+
+#include "expression/expression_tables.h"
 
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 // The answer of GetLexemeKind.
 enum LexemeKind : int {
@@ -72,50 +76,60 @@ protected:
   std::u16string m_name;
 };
 
-class CConstValue;
-
 class COperator : public CNamedLexeme {
 public:
   COperator(std::u16string name, int priority)
-      : CNamedLexeme(std::move(name)), m_priority(priority) {}
+      : CNamedLexeme(std::move(name)), m_priority(priority), m_id(FindOperatorId(m_name)) {}
 
   int GetLexemeKind() const override { return LexemeKindOperator; }
   int GetPriority() const override { return m_priority; }
   void SetPriority(int priority) override { m_priority = priority; }
+  void SetName(std::u16string_view name) override {
+    CNamedLexeme::SetName(name);
+    m_id = FindOperatorId(m_name);
+  }
 
-  // The operator applied to count (1 or 2) operands, the first being the left one; flags are the
-  // EvaluateFlags of the evaluation. The operands may be left moved-from. Never fails: a name
-  // without meaning gives the empty value.
-  void Evaluate(CConstValue& result, int count, CConstValue* operands, int flags) const;
+  // The priority and the id of the name, without a virtual call.
+  int Priority() const { return m_priority; }
+  OperatorId Id() const { return m_id; }
 
 private:
   int m_priority;
+  OperatorId m_id;
 };
 
 class CFunction : public CNamedLexeme {
 public:
-  CFunction(std::u16string name, int count) : CNamedLexeme(std::move(name)), m_count(count) {}
+  CFunction(std::u16string name, int count)
+      : CNamedLexeme(std::move(name)), m_count(count), m_row(FindFunction(m_name)) {}
 
   int GetLexemeKind() const override { return LexemeKindFunction; }
   int GetArgCount() const override { return m_count; }
   // Adds one argument; answers the count before.
   int IncrementArgCount() override { return m_count++; }
+  void SetName(std::u16string_view name) override {
+    CNamedLexeme::SetName(name);
+    m_row = FindFunction(m_name);
+  }
   // True when the function table gives the name any arity or exactly the counted one.
   virtual bool CheckArity() const;
 
-  // The function applied to GetArgCount arguments (the first is args[0]). A name that the
-  // function table does not know gives the empty value.
-  void Evaluate(CConstValue& result, const CConstValue* args, int flags) const;
+  // The argument count and the function table row of the name (null when the table does not
+  // know it), without a virtual call.
+  int ArgCount() const { return m_count; }
+  const FunctionTableRow* Row() const { return m_row; }
 
 private:
   int m_count;
+  const FunctionTableRow* m_row;
 };
 
 class CConstValue : public CNamedLexeme {
 public:
   CConstValue() = default;
   CConstValue(int kind, std::u16string text, std::u16string name)
-      : CNamedLexeme(std::move(name)), m_kind(kind), m_text(std::move(text)) {}
+      : CNamedLexeme(std::move(name)), m_kind(kind), m_readingKnown(false),
+        m_text(std::move(text)) {}
   CConstValue(const CConstValue&) = default;
   CConstValue(CConstValue&&) noexcept = default;
   CConstValue& operator=(const CConstValue&) = default;
@@ -134,7 +148,7 @@ public:
   virtual std::u16string GetString() const { return m_text; }
   // GetInt64 is not 0: "0.9" is false.
   virtual bool IsNonZero() const { return GetInt64() != 0; }
-  // The decimal reading of the text (ReadDecimalNumber).
+  // The decimal reading of the text (ReadDecimalNumber), kept until the text changes.
   virtual double GetDouble() const;
   // GetDouble truncated toward zero; a value outside the range gives the nearest end of it.
   virtual std::int64_t GetInt64() const;
@@ -144,13 +158,14 @@ public:
   virtual void SetDouble(double x);
   virtual void SetInt(int i);
 
-  // The text without a copy.
+  // The text and the kind without a copy or a virtual call.
   const std::u16string& TextRef() const { return m_text; }
+  int Kind() const { return m_kind; }
 
 private:
-  friend class COperator; // appends to an operand's text in place when concatenating
-
   int m_kind = ValueKindEmpty;
+  mutable bool m_readingKnown = true; // m_reading is the reading of m_text
+  mutable double m_reading = 0.0;
   std::u16string m_text;
 };
 
@@ -163,3 +178,12 @@ public:
 
   int GetLexemeKind() const override { return LexemeKindVariable; }
 };
+
+// A lexeme held by value: the alternative is its kind, in the order of LexemeKind.
+using LexemeValue = std::variant<COperator, CFunction, CVariable, CConstValue>;
+static_assert(std::variant_size_v<LexemeValue> == LexemeKindConstant + 1);
+
+// The lexeme a held value is.
+inline CLexeme& LexemeOf(LexemeValue& value) {
+  return std::visit([](auto& lexeme) -> CLexeme& { return lexeme; }, value);
+}

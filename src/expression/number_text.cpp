@@ -8,6 +8,11 @@
 
 namespace {
 
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Texts are built in a buffer of this many characters, the terminator included.
 constexpr std::size_t kTextBufferSize = 260;
 constexpr std::size_t kMaxTextLength = kTextBufferSize - 1;
@@ -172,7 +177,50 @@ int TruncateToInt32(double value) {
 
 std::u16string DefaultNumberText(double value) {
   if (const char16_t* special = SpecialText(value)) return special;
+  // A whole number below a million is its digits (a negative zero keeps its sign).
+  if (std::fabs(value) < 1e6 && value == std::trunc(value)) {
+    char buffer[16];
+    char* out = buffer;
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, buffer + sizeof buffer, static_cast<int>(std::fabs(value))).ptr;
+    return Widen(std::string_view(buffer, static_cast<std::size_t>(out - buffer)));
+  }
   return Widen(Render(value, std::chars_format::general, 6));
+}
+
+double RoundAsDefaultText(double value) {
+  if (std::isnan(value)) return -1.0;
+  if (std::isinf(value)) return value > 0 ? 1.0 : -1.0;
+  if (value == 0) return value;
+  // A whole number below a million is its own text.
+  if (std::fabs(value) < 1e6 && value == std::trunc(value)) return value;
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1e-5 && magnitude < 1e21) {
+    // The shift that brings six digits before the point; an estimate is enough, the test below
+    // decides.
+    int exponent = 0;
+    if (magnitude >= 1) {
+      while (exponent < 22 && magnitude >= kExactPowers[exponent + 1]) ++exponent;
+    } else {
+      while (exponent > -6 && magnitude * kExactPowers[-exponent] < 1) --exponent;
+    }
+    const int shift = 5 - exponent;
+    // When the value is the double nearest to a decimal of at most six significant digits,
+    // that decimal is its six-digit text and reads back as the value itself. The quotient and
+    // the product of exact operands are rounded once, so they give that nearest double.
+    if (shift >= 0) {
+      const double digits = std::nearbyint(magnitude * kExactPowers[shift]);
+      if (digits <= 1e6 && digits / kExactPowers[shift] == magnitude) return value;
+    } else {
+      const double digits = std::nearbyint(magnitude / kExactPowers[-shift]);
+      if (digits <= 1e6 && digits * kExactPowers[-shift] == magnitude) return value;
+    }
+  }
+  const std::string text = Render(value, std::chars_format::general, 6);
+  char16_t wide[32];
+  const std::size_t length = std::min(text.size(), std::size(wide));
+  std::copy_n(text.begin(), length, wide);
+  return ReadDecimalNumber(std::u16string_view(wide, length));
 }
 
 std::u16string NumberToText(double value, int format, int precision) {
@@ -248,6 +296,35 @@ double ReadDecimalNumber(std::u16string_view text) {
   if (i < n && (text[i] == u'+' || text[i] == u'-')) {
     negative = text[i] == u'-';
     ++i;
+  }
+
+  // At least one and up to 15 digits with at most one point, and no exponent: the digits and
+  // the power of ten are exact doubles, so their quotient is the correctly rounded value, as the
+  // general reading below gives it.
+  {
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point, -1 before it
+    std::size_t k = i;
+    for (; k < n && digits <= 15; ++k) {
+      const char16_t c = text[k];
+      if (IsDigit(c)) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
+        ++digits;
+        if (decimals >= 0) ++decimals;
+      } else if (c == u'.' && decimals < 0) {
+        decimals = 0;
+      } else {
+        break;
+      }
+    }
+    if (digits == 0) return 0.0;
+    const bool exponent =
+        k < n && (text[k] == u'e' || text[k] == u'E' || text[k] == u'd' || text[k] == u'D');
+    if (digits <= 15 && !exponent) {
+      const double value = static_cast<double>(whole) / kExactPowers[decimals > 0 ? decimals : 0];
+      return negative ? -value : value;
+    }
   }
 
   // The mantissa; its decimal magnitude decides between an infinity and 0 when the value does

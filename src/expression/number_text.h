@@ -43,6 +43,12 @@ std::u16string NumberToText(double value, int format, int precision);
 // digits. 1000000 gives "1e+006", 1.0 / 3 gives "0.333333".
 std::u16string DefaultNumberText(double value);
 
+// The number that DefaultNumberText(value) reads back as through ReadDecimalNumber, found without
+// making the text where the value already has at most six significant digits: the rounding that
+// every computed value of an expression goes through. The texts without digits read back as 1
+// (positive infinity) and -1 (negative infinity, not-a-number).
+double RoundAsDefaultText(double value);
+
 // NumberToText with the digits grouped by single spaces from the right: radix texts of more than
 // four characters in groups of four followed by "b", "o" or "h"; general and fixed texts whose
 // leading run of digits (after a sign) is longer than three in groups of three. The exponent

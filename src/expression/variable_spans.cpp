@@ -19,9 +19,8 @@ VariableSpan TrimmedSpan(std::u16string_view text, std::size_t start, std::size_
 int AddProbedToken(CExpression& probe, std::u16string_view text, std::size_t start, std::size_t end,
                    char16_t current, std::vector<VariableSpan>& spans) {
   const VariableSpan span = TrimmedSpan(text, start, end);
-  const std::u16string token(text.substr(span.start, span.length));
   const int before = probe.GetLexemeCount();
-  const int r = probe.AddToken(token, current);
+  const int r = probe.AddToken(text.substr(span.start, span.length), current);
   if (r == 1 && probe.GetLexemeCount() > before) {
     const CLexeme* lexeme = probe.GetLexeme(probe.GetLexemeCount() - 1);
     if (lexeme && lexeme->GetLexemeKind() == LexemeKindVariable) spans.push_back(span);

@@ -10,6 +10,7 @@
 #include "storage/version_code.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,23 @@ int LxAlphaBlendBitmap(HBITMAP target, int dx, int dy, int dw, int dh, HBITMAP s
     }
     LxBlendThroughMaskBitmap(target, &at, colour.GetHandle(), nullptr, mask.GetHandle(), opacity);
     return 0;
+  }
+  // A same-size block from inside a 24-bpp source: the HALFTONE stretch of one source pixel per
+  // target pixel copies the block unchanged, so the block is used as it stands.
+  LxDibView s;
+  if (sourceBpp == 24 && dw == sw && dh == sh && dw > 0 && dh > 0 && LxQueryDib(source, &s) &&
+      sx >= 0 && sy >= 0 && static_cast<std::int64_t>(sx) + sw <= s.width &&
+      static_cast<std::int64_t>(sy) + sh <= s.height) {
+    POINT at{dx, dy};
+    const RECT area{sx, sy, sx + sw - 1, sy + sh - 1};
+    if (targetBpp == 32 || opacity != 255) {
+      LxBlendBitmapRect(target, &at, source, &area, opacity);
+      return platform::TRUE;
+    }
+    if (targetBpp == 24) {
+      LxCopyBitmapRect(target, &at, source, &area);
+      return platform::TRUE;
+    }
   }
   if (targetBpp == 32 || opacity != 255) {
     CLxDib stretched(LxCreateDib24(nullptr, dw, dh));

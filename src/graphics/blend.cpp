@@ -3,61 +3,39 @@
 #include "graphics/copy_area.h"
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
-#include "graphics/div255.h"
 #include "graphics/hls.h"
 #include "graphics/lx_dib.h"
+#include "graphics/pixel_rows.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Calls f(destination pixel, source pixel) over the area, row by row.
+// Calls row(destination row, source row, pixel count) for each row of the area.
 template <class F>
-void ForEachPair(const LxDibView& d, int dBytes, const LxDibView& s, int sBytes,
-                 const LxCopyArea& a, F f) {
-  const LONG count = a.right - a.left + 1;
-  for (LONG y = a.top; y <= a.bottom; ++y) {
-    BYTE* dp = d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * dBytes;
-    const BYTE* sp = s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes;
-    for (LONG i = 0; i < count; ++i, dp += dBytes, sp += sBytes) f(dp, sp);
-  }
+void ForEachRow(const LxDibView& d, int dBytes, const LxDibView& s, int sBytes, const LxCopyArea& a,
+                F row) {
+  const auto count = static_cast<std::size_t>(a.right - a.left + 1);
+  for (LONG y = a.top; y <= a.bottom; ++y)
+    row(d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * dBytes,
+        s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes, count);
 }
 
-// The same with the mask byte read at the source coordinates.
-template <class F>
-void ForEachMasked(const LxDibView& d, int dBytes, const LxDibView& s, int sBytes,
-                   const LxDibView& m, const LxCopyArea& a, F f) {
-  const LONG count = a.right - a.left + 1;
-  for (LONG y = a.top; y <= a.bottom; ++y) {
-    BYTE* dp = d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * dBytes;
-    const BYTE* sp = s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes;
-    const BYTE* mp = m.Row(y) + a.left;
-    for (LONG i = 0; i < count; ++i, dp += dBytes, sp += sBytes) f(dp, sp, mp[i]);
-  }
-}
-
-unsigned Luma(const BYTE* bgr) {
-  return (76u * bgr[2] + 149u * bgr[1] + 30u * bgr[0]) / 255u;
-}
-
-// Straight-alpha source-over of colour sp with weight s onto a 32-bpp pixel dp.
-inline void Over32(BYTE* dp, const BYTE* sp, unsigned s) {
-  const unsigned ad = dp[3];
-  const unsigned m = LxDiv255(ad * s);
-  const unsigned ao = ad + s - m;
-  if (ao != 0) {
-    for (int c = 0; c < 3; ++c) dp[c] = static_cast<BYTE>((sp[c] * s + dp[c] * (ad - m)) / ao);
-  }
-  dp[3] = static_cast<BYTE>(ao);
-}
-
-// Weighted mix of colour sp with weight k onto a 24-bpp (or 32-bpp colour) pixel dp.
-inline void Mix(BYTE* dp, const BYTE* sp, unsigned k) {
-  const unsigned rest = 255u - k;
-  dp[0] = static_cast<BYTE>(LxDiv255(sp[0] * k + dp[0] * rest));
-  dp[1] = static_cast<BYTE>(LxDiv255(sp[1] * k + dp[1] * rest));
-  dp[2] = static_cast<BYTE>(LxDiv255(sp[2] * k + dp[2] * rest));
+// One blend of the area, the mask (if any) read at the source coordinates.
+void BlendArea(const LxDibView& d, const LxDibView& s, const LxDibView* m, const LxCopyArea& a,
+               LxWeight weight, unsigned opacity) {
+  LxBlendSpec spec;
+  spec.destinationBytes = d.bitsPerPixel / 8;
+  spec.sourceBytes = s.bitsPerPixel / 8;
+  spec.weight = weight;
+  spec.opacity = opacity;
+  const auto count = static_cast<std::size_t>(a.right - a.left + 1);
+  for (LONG y = a.top; y <= a.bottom; ++y)
+    LxBlendRow(spec,
+               d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * spec.destinationBytes,
+               s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * spec.sourceBytes,
+               m ? m->Row(y) + a.left : nullptr, count);
 }
 
 bool IsBlendDepth(int bpp) {
@@ -82,26 +60,23 @@ int LxCopyBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const RE
                    s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes, rowBytes);
     return 1;
   }
+  const auto copy = [&](LxCopyKind kind) {
+    ForEachRow(d, dBytes, s, sBytes, a,
+               [kind](BYTE* dp, const BYTE* sp, std::size_t n) { LxCopyRow(kind, dp, sp, n); });
+  };
   if (db == 8 && sb == 24) {
-    ForEachPair(d, 1, s, 3, a, [](BYTE* dp, const BYTE* sp) { *dp = static_cast<BYTE>(Luma(sp)); });
+    copy(LxCopyKind::LumaToGrey);
   } else if (db == 8 && sb == 32) {
-    ForEachPair(d, 1, s, 4, a, [](BYTE* dp, const BYTE* sp) { *dp = sp[3]; });
+    copy(LxCopyKind::AlphaToGrey);
   } else if (db == 24 && sb == 8) {
-    ForEachPair(d, 3, s, 1, a, [](BYTE* dp, const BYTE* sp) { dp[0] = dp[1] = dp[2] = *sp; });
+    copy(LxCopyKind::GreyToColor);
   } else if (db == 24 && sb == 32) {
-    ForEachPair(d, 3, s, 4, a, [](BYTE* dp, const BYTE* sp) { Mix(dp, sp, sp[3]); });
+    // Composed over the destination by the source's own alpha.
+    BlendArea(d, s, nullptr, a, LxWeight::Alpha, 255);
   } else if (db == 32 && sb == 8) {
-    ForEachPair(d, 4, s, 1, a, [](BYTE* dp, const BYTE* sp) {
-      dp[0] = dp[1] = dp[2] = *sp;
-      dp[3] = 255;
-    });
+    copy(LxCopyKind::GreyToColorAlpha);
   } else if (db == 32 && sb == 24) {
-    ForEachPair(d, 4, s, 3, a, [](BYTE* dp, const BYTE* sp) {
-      dp[0] = sp[0];
-      dp[1] = sp[1];
-      dp[2] = sp[2];
-      dp[3] = 255;
-    });
+    copy(LxCopyKind::ColorToColorAlpha);
   }
   return 1;
 }
@@ -115,16 +90,7 @@ int LxBlendBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const R
   if (!LxClipCopyArea(d.width, d.height, s.width, s.height, point, sourceRect, &a)) return 0;
   if (a.IsEmpty()) return 1;
   const unsigned o = static_cast<unsigned>(opacity) & 0xFFu;
-  const int db = d.bitsPerPixel, sb = s.bitsPerPixel;
-  if (db == 24 && sb == 24) {
-    ForEachPair(d, 3, s, 3, a, [o](BYTE* dp, const BYTE* sp) { Mix(dp, sp, o); });
-  } else if (db == 24 && sb == 32) {
-    ForEachPair(d, 3, s, 4, a, [o](BYTE* dp, const BYTE* sp) { Mix(dp, sp, sp[3] * o / 255u); });
-  } else if (db == 32 && sb == 24) {
-    ForEachPair(d, 4, s, 3, a, [o](BYTE* dp, const BYTE* sp) { Over32(dp, sp, o); });
-  } else {
-    ForEachPair(d, 4, s, 4, a, [o](BYTE* dp, const BYTE* sp) { Over32(dp, sp, sp[3] * o / 255u); });
-  }
+  BlendArea(d, s, nullptr, a, s.bitsPerPixel == 32 ? LxWeight::Alpha : LxWeight::Constant, o);
   return 1;
 }
 
@@ -142,22 +108,7 @@ int LxBlendThroughMaskBitmap(HBITMAP destination, POINT* point, HBITMAP source,
     return 0;
   if (a.IsEmpty()) return 1;
   const unsigned o = static_cast<unsigned>(opacity) & 0xFFu;
-  const int db = d.bitsPerPixel, sb = s.bitsPerPixel;
-  if (db == 24 && sb == 24) {
-    ForEachMasked(d, 3, s, 3, m, a,
-                  [o](BYTE* dp, const BYTE* sp, unsigned mv) { Mix(dp, sp, mv * o / 255u); });
-  } else if (db == 24 && sb == 32) {
-    ForEachMasked(d, 3, s, 4, m, a, [o](BYTE* dp, const BYTE* sp, unsigned mv) {
-      Mix(dp, sp, sp[3] * mv * o / 65025u);
-    });
-  } else if (db == 32 && sb == 24) {
-    ForEachMasked(d, 4, s, 3, m, a,
-                  [o](BYTE* dp, const BYTE* sp, unsigned mv) { Over32(dp, sp, mv * o / 255u); });
-  } else {
-    ForEachMasked(d, 4, s, 4, m, a, [o](BYTE* dp, const BYTE* sp, unsigned mv) {
-      Over32(dp, sp, sp[3] * mv * o / 65025u);
-    });
-  }
+  BlendArea(d, s, &m, a, s.bitsPerPixel == 32 ? LxWeight::AlphaMask : LxWeight::Mask, o);
   return 1;
 }
 
@@ -183,11 +134,11 @@ HBITMAP LxExtractAlpha(HBITMAP source, const RECT* rect) {
     return nullptr;
   r.right = std::min(r.right, s.width - 1);
   r.bottom = std::min(r.bottom, s.height - 1);
-  for (LONG y = r.top; y <= r.bottom; ++y) {
-    const BYTE* sp = s.Row(y);
-    BYTE* dp = d.Row(y - r.top);
-    for (LONG x = r.left; x <= r.right; ++x) dp[x - r.left] = sp[4 * x + 3];
-  }
+  for (LONG y = r.top; y <= r.bottom; ++y)
+    if (r.right >= r.left)
+      LxCopyRow(LxCopyKind::AlphaToGrey, d.Row(y - r.top),
+                s.Row(y) + 4 * static_cast<std::ptrdiff_t>(r.left),
+                static_cast<std::size_t>(r.right - r.left + 1));
   return out.Detach();
 }
 
@@ -200,31 +151,22 @@ int LxFillRect(HBITMAP bitmap, const RECT* rect, COLORREF color) {
   r.right = std::min(r.right, v.width - 1);
   r.bottom = std::min(r.bottom, v.height - 1);
   if (r.right < r.left || r.bottom < r.top) return 1;
-  const BYTE b = GetBValue(color), g = GetGValue(color), rd = GetRValue(color);
-  const BYTE alpha = static_cast<BYTE>(color >> 24);
+  const BYTE pixel[4] = {GetBValue(color), GetGValue(color), GetRValue(color),
+                         static_cast<BYTE>(color >> 24)};
+  const auto count = static_cast<std::size_t>(r.right - r.left + 1);
   for (LONG y = r.top; y <= r.bottom; ++y) {
     BYTE* row = v.Row(y);
     switch (v.bitsPerPixel) {
     case 8: {
       WORD h, l, s;
       LxRgbToHls(color, &h, &l, &s);
-      std::memset(row + r.left, l / 257, static_cast<std::size_t>(r.right - r.left + 1));
+      std::memset(row + r.left, l / 257, count);
       break;
     }
     case 24:
-      for (LONG x = r.left; x <= r.right; ++x) {
-        row[3 * x] = b;
-        row[3 * x + 1] = g;
-        row[3 * x + 2] = rd;
-      }
-      break;
     case 32:
-      for (LONG x = r.left; x <= r.right; ++x) {
-        row[4 * x] = b;
-        row[4 * x + 1] = g;
-        row[4 * x + 2] = rd;
-        row[4 * x + 3] = alpha;
-      }
+      LxFillRow(row + static_cast<std::ptrdiff_t>(r.left) * (v.bitsPerPixel / 8), count,
+                v.bitsPerPixel / 8, pixel);
       break;
     default:
       return 1;

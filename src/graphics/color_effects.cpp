@@ -2,10 +2,10 @@
 
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
-#include "graphics/hls.h"
 #include "graphics/lx_dib.h"
 #include "graphics/lx_region.h"
 #include "graphics/mem_dc.h"
+#include "graphics/pixel_rows.h"
 #include "platform/gdi/dc.h"
 
 #include <algorithm>
@@ -17,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-WORD Clamp16(std::int64_t v) {
-  return static_cast<WORD>(std::clamp<std::int64_t>(v, 0, 0xFFFF));
-}
 
 // Region data being built: the header followed by room for rectangles, in the standard layout.
 class RegionBuilder {
@@ -91,21 +87,9 @@ int LxAdjustHls(HBITMAP bitmap, int hueShift, int lightnessShift, int saturation
   LxDibView v;
   if (!LxQueryDib(bitmap, &v) || v.bitsPerPixel < 24 || v.bitsPerPixel > 32) return 0;
   const int bytes = v.bitsPerPixel / 8;
-  for (LONG y = 0; y < v.height; ++y) {
-    BYTE* p = v.Row(y);
-    for (LONG x = 0; x < v.width; ++x, p += bytes) {
-      WORD h, l, s;
-      LxRgbChannelsToHls(p[2], p[1], p[0], &h, &l, &s);
-      // In 64 bits: a shift may be anything an int holds.
-      h = static_cast<WORD>((std::int64_t{h} + hueShift) & 0xFFFF);
-      l = Clamp16(std::int64_t{l} + lightnessShift);
-      s = Clamp16(std::int64_t{s} + saturationShift);
-      if (bytes == 3)
-        LxHlsToBgr(h, l, s, p);
-      else
-        LxHlsToBgra(h, l, s, p);
-    }
-  }
+  for (LONG y = 0; y < v.height; ++y)
+    LxAdjustHlsRow(v.Row(y), static_cast<std::size_t>(v.width), bytes, hueShift, lightnessShift,
+                   saturationShift);
   return 1;
 }
 

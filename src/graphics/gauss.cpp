@@ -6,6 +6,7 @@
 #include "graphics/lx_dib.h"
 #include "graphics/mask.h"
 #include "graphics/pixel_ops.h"
+#include "graphics/pixel_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,22 +44,32 @@ std::unique_ptr<BYTE[]> NewBuffer(std::size_t size) {
   return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[size == 0 ? 1 : size]);
 }
 
-// One line of the horizontal pass: acc[x] = sum of in[x + d] * tap(d) over the d that stay
-// inside 0..n-1. The two taps at the same distance share one multiplication.
-void BlurLine(const HalfKernel& k, const BYTE* in, std::int64_t n, std::uint32_t* acc) {
-  for (std::int64_t x = 0; x < n; ++x) acc[x] = in[x] * k.middle;
-  for (std::size_t i = 0; i < k.side.size(); ++i) {
-    const std::int64_t d = static_cast<std::int64_t>(i) + 1;
-    const std::uint32_t tap = k.side[i];
-    const std::int64_t left = std::min(d, n);         // [0, left): no pixel at x - d
-    const std::int64_t right = std::max(n - d, left); // [right, n): no pixel at x + d
-    for (std::int64_t x = 0; x < left; ++x)
-      if (x + d < n) acc[x] += in[x + d] * tap;
-    for (std::int64_t x = left; x < right; ++x)
-      acc[x] += (static_cast<std::uint32_t>(in[x - d]) + in[x + d]) * tap;
-    for (std::int64_t x = right; x < n; ++x)
-      if (x - d >= 0) acc[x] += in[x - d] * tap;
+// One line of the horizontal pass: out[x] = (sum of in[x + d] * tap(d) over the d that stay
+// inside 0..n-1) >> 16. The two taps at the same distance share one multiplication.
+void BlurLine(const HalfKernel& k, const BYTE* in, std::size_t n, BYTE* out,
+              std::vector<const BYTE*>& a, std::vector<const BYTE*>& b) {
+  const std::size_t reach = k.side.size();
+  // Where every tap lies inside the line, in one pass.
+  if (n > 2 * reach) {
+    for (std::size_t t = 0; t < reach; ++t) {
+      a[t] = in + reach - (t + 1);
+      b[t] = in + reach + (t + 1);
+    }
+    LxBlurRow(out + reach, in + reach, k.middle, a.data(), b.data(), k.side.data(), reach,
+              n - 2 * reach);
   }
+  // Near the ends, pixel by pixel without the taps that fall outside.
+  const auto edge = [&](std::size_t x) {
+    for (std::size_t t = 0; t < reach; ++t) {
+      const std::size_t d = t + 1;
+      a[t] = x >= d ? in + x - d : nullptr;
+      b[t] = x + d < n ? in + x + d : nullptr;
+    }
+    LxBlurRowScalar(out + x, in + x, k.middle, a.data(), b.data(), k.side.data(), reach, 1);
+  };
+  const std::size_t head = std::min(reach, n);
+  for (std::size_t x = 0; x < head; ++x) edge(x);
+  for (std::size_t x = std::max(head, n > reach ? n - reach : 0); x < n; ++x) edge(x);
 }
 
 } // namespace
@@ -115,9 +126,10 @@ bool LxFilter_GaussSmoothing::Apply(HBITMAP bitmap) {
   if (!Halve(taps.get(), n, &k)) return false;
   const std::size_t w = static_cast<std::size_t>(v.width), h = static_cast<std::size_t>(v.height);
   std::unique_ptr<BYTE[]> buffer = NewBuffer(w * h);
-  std::vector<std::uint32_t> acc;
+  std::vector<const BYTE*> above, below;
   try {
-    acc.resize(std::max(w, std::size_t{1}));
+    above.resize(std::max<std::size_t>(k.side.size(), 1));
+    below.resize(std::max<std::size_t>(k.side.size(), 1));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -125,33 +137,19 @@ bool LxFilter_GaussSmoothing::Apply(HBITMAP bitmap) {
   BYTE* work = buffer.get();
 
   // Horizontal: bitmap rows into the unpadded buffer.
-  for (LONG y = 0; y < v.height; ++y) {
-    BlurLine(k, v.Row(y), v.width, acc.data());
-    BYTE* out = work + static_cast<std::size_t>(y) * w;
-    for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<BYTE>(acc[i] >> 16);
-  }
+  for (LONG y = 0; y < v.height; ++y)
+    BlurLine(k, v.Row(y), w, work + static_cast<std::size_t>(y) * w, above, below);
   // Vertical: buffer rows back into the bitmap, a whole row at a time so that the inner loops
   // run along a row.
   const std::int64_t rows = v.height;
   for (std::int64_t y = 0; y < rows; ++y) {
-    const BYTE* centre = work + static_cast<std::size_t>(y) * w;
-    for (std::size_t i = 0; i < w; ++i) acc[i] = centre[i] * k.middle;
     for (std::size_t t = 0; t < k.side.size(); ++t) {
       const std::int64_t d = static_cast<std::int64_t>(t) + 1;
-      const std::uint32_t tap = k.side[t];
-      const bool up = y - d >= 0, down = y + d < rows;
-      const BYTE* a = up ? work + static_cast<std::size_t>(y - d) * w : nullptr;
-      const BYTE* b = down ? work + static_cast<std::size_t>(y + d) * w : nullptr;
-      if (a && b) {
-        for (std::size_t i = 0; i < w; ++i)
-          acc[i] += (static_cast<std::uint32_t>(a[i]) + b[i]) * tap;
-      } else if (a || b) {
-        const BYTE* one = a ? a : b;
-        for (std::size_t i = 0; i < w; ++i) acc[i] += one[i] * tap;
-      }
+      above[t] = y - d >= 0 ? work + static_cast<std::size_t>(y - d) * w : nullptr;
+      below[t] = y + d < rows ? work + static_cast<std::size_t>(y + d) * w : nullptr;
     }
-    BYTE* out = v.Row(static_cast<LONG>(y));
-    for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<BYTE>(acc[i] >> 16);
+    LxBlurRow(v.Row(static_cast<LONG>(y)), work + static_cast<std::size_t>(y) * w, k.middle,
+              above.data(), below.data(), k.side.data(), k.side.size(), w);
   }
   return true;
 }

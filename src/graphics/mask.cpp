@@ -2,6 +2,7 @@
 
 #include "graphics/dib_view.h"
 #include "graphics/div255.h"
+#include "graphics/pixel_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,33 +73,20 @@ int LxPaintColorThroughMask(HBITMAP target, int x, int y, COLORREF color, HBITMA
   if (m.bitsPerPixel != 8 && m.bitsPerPixel != 24) return 1;
   const MaskArea area = PlaceMask(t, x, y, m.width, m.height);
   if (area.IsEmpty()) return 1;
-  const unsigned o = static_cast<unsigned>(opacity) & 0xFFu;
-  const BYTE cs[3] = {GetBValue(color), GetGValue(color), GetRValue(color)};
-  const int tb = t.bitsPerPixel / 8, mb = m.bitsPerPixel / 8;
-  for (LONG Y = area.y0; Y < area.y1; ++Y) {
-    BYTE* dp = t.Row(Y) + static_cast<std::ptrdiff_t>(area.x0) * tb;
-    const BYTE* mp = m.Row(Y - y) + static_cast<std::ptrdiff_t>(area.x0 - x) * mb;
-    for (LONG X = area.x0; X < area.x1; ++X, dp += tb, mp += mb) {
-      const unsigned k = *mp * o / 255u;
-      if (k == 0) continue; // the sums below leave the pixel as it is
-      if (tb == 3) {
-        for (int c = 0; c < 3; ++c)
-          dp[c] = static_cast<BYTE>((cs[c] * k + dp[c] * (255u - k)) / 255u);
-      } else if (k == 255) { // and they give the colour, opaque
-        dp[0] = cs[0];
-        dp[1] = cs[1];
-        dp[2] = cs[2];
-        dp[3] = 255;
-      } else {
-        const unsigned a = dp[3];
-        const unsigned n = a * k / 255u;
-        const unsigned ao = a + k - n;
-        if (ao != 0)
-          for (int c = 0; c < 3; ++c) dp[c] = static_cast<BYTE>((dp[c] * (a - n) + cs[c] * k) / ao);
-        dp[3] = static_cast<BYTE>(ao);
-      }
-    }
-  }
+  LxBlendSpec spec;
+  spec.destinationBytes = t.bitsPerPixel / 8;
+  spec.sourceBytes = 0;
+  spec.weight = LxWeight::Mask;
+  spec.opacity = static_cast<unsigned>(opacity) & 0xFFu;
+  spec.color[0] = GetBValue(color);
+  spec.color[1] = GetGValue(color);
+  spec.color[2] = GetRValue(color);
+  spec.maskStep = m.bitsPerPixel / 8;
+  const auto count = static_cast<std::size_t>(area.x1 - area.x0);
+  for (LONG Y = area.y0; Y < area.y1; ++Y)
+    LxBlendRow(spec, t.Row(Y) + static_cast<std::ptrdiff_t>(area.x0) * spec.destinationBytes,
+               nullptr, m.Row(Y - y) + static_cast<std::ptrdiff_t>(area.x0 - x) * spec.maskStep,
+               count);
   return 1;
 }
 
@@ -158,16 +146,7 @@ int LxPaintImageThroughMask(HBITMAP target, int x, int y, HBITMAP picture, HBITM
 int LxPremultiplyAlpha(HBITMAP bitmap) {
   LxDibView v;
   if (!LxQueryDib(bitmap, &v) || v.bitsPerPixel != 32) return 0;
-  for (LONG y = 0; y < v.height; ++y) {
-    BYTE* p = v.Row(y);
-    for (LONG x = 0; x < v.width; ++x, p += 4) {
-      const unsigned a = p[3];
-      if (a == 255) continue; // c * 255 / 255 is c
-      p[0] = static_cast<BYTE>(LxDiv255(p[0] * a));
-      p[1] = static_cast<BYTE>(LxDiv255(p[1] * a));
-      p[2] = static_cast<BYTE>(LxDiv255(p[2] * a));
-    }
-  }
+  for (LONG y = 0; y < v.height; ++y) LxPremultiplyRow(v.Row(y), static_cast<std::size_t>(v.width));
   return 1;
 }
 
@@ -177,11 +156,7 @@ int LxMultiplyAlphaByMask(HBITMAP bitmap, HBITMAP mask) {
   if (!LxQueryDib(bitmap, &v) || !LxQueryDib(mask, &m)) return 0;
   if (v.bitsPerPixel != 32 || m.bitsPerPixel != 8 || v.width != m.width || v.height != m.height)
     return 0;
-  for (LONG y = 0; y < v.height; ++y) {
-    BYTE* p = v.Row(y);
-    const BYTE* mp = m.Row(y);
-    for (LONG x = 0; x < v.width; ++x)
-      p[4 * x + 3] = static_cast<BYTE>(p[4 * x + 3] * mp[x] / 255u);
-  }
+  for (LONG y = 0; y < v.height; ++y)
+    LxMultiplyAlphaRow(v.Row(y), m.Row(y), static_cast<std::size_t>(v.width));
   return 1;
 }

@@ -3,6 +3,7 @@
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
 #include "graphics/lx_dib.h"
+#include "graphics/pixel_rows.h"
 
 namespace {
 
@@ -90,17 +91,11 @@ HBITMAP LxMaskFromColor(HBITMAP picture, BYTE other, BYTE match, DWORD key) {
   CLxDib out(LxCreateDib8Gray(nullptr, p.width, p.height, nullptr));
   LxDibView d;
   if (out.IsNull() || !LxQueryDib(out.GetHandle(), &d)) return nullptr;
-  const BYTE kb = GetBValue(key), kg = GetGValue(key), kr = GetRValue(key);
-  const BYTE ka = static_cast<BYTE>(key >> 24);
-  const int pb = p.bitsPerPixel / 8;
-  for (LONG y = 0; y < p.height; ++y) {
-    const BYTE* sp = p.Row(y);
-    BYTE* dp = d.Row(y);
-    for (LONG x = 0; x < p.width; ++x, sp += pb) {
-      const bool same = pb == 4 ? sp[3] == ka : (sp[0] == kb && sp[1] == kg && sp[2] == kr);
-      dp[x] = same ? match : other;
-    }
-  }
+  const BYTE bytes[4] = {GetBValue(key), GetGValue(key), GetRValue(key),
+                         static_cast<BYTE>(key >> 24)};
+  for (LONG y = 0; y < p.height; ++y)
+    LxKeyMaskRow(d.Row(y), p.Row(y), static_cast<std::size_t>(p.width), p.bitsPerPixel / 8, bytes,
+                 other, match);
   return out.Detach();
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -202,6 +204,47 @@ TEST(NumberText, TruncationSaturates) {
   EXPECT_EQ(TruncateToInt32(-2147483648.9), std::numeric_limits<int>::min());
   EXPECT_EQ(TruncateToInt32(-3e9), std::numeric_limits<int>::min());
   EXPECT_EQ(TruncateToInt32(-kInf), std::numeric_limits<int>::min());
+}
+
+// Bit for bit, so that a sign of zero counts.
+bool SameDouble(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(NumberText, RoundingAsTheTextGivesWhatTheTextReadsBackAs) {
+  std::mt19937_64 random(27);
+  std::vector<double> values = {0.0,     -0.0,   1e-5,    9.99999e-6, 1e21,      999999.5,
+                                -999999.5, 1e6,  1234565, 0.1234565,  100000.5,  1.015625,
+                                5e-324,  1e308,  kInf,    -kInf,      std::nan(""), 1.0 / 3};
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    values.push_back(x);
+    // Short decimals at every scale, halfway values and whole numbers around a million.
+    const auto digits = static_cast<double>(random() % 10000000);
+    const int scale = static_cast<int>(random() % 40) - 20;
+    values.push_back(digits * std::pow(10.0, scale) * (random() % 2 ? 1 : -1));
+    values.push_back((digits + 0.5) / std::pow(10.0, static_cast<double>(random() % 8)));
+    values.push_back(static_cast<double>(random() % 4000000) - 2000000);
+  }
+  for (const double x : values) {
+    const double expected = ReadDecimalNumber(DefaultNumberText(x));
+    EXPECT_TRUE(SameDouble(RoundAsDefaultText(x), expected)) << x;
+  }
+}
+
+TEST(NumberText, ShortDecimalsReadAsTheGeneralReadingDoes) {
+  // An exponent of zero sends a text through the general reading.
+  std::mt19937 random(17);
+  const char16_t alphabet[] = u"0123456789.-";
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    const std::size_t length = 1 + random() % 18;
+    for (std::size_t k = 0; k < length; ++k) text.push_back(alphabet[random() % 12]);
+    EXPECT_TRUE(SameDouble(ReadDecimalNumber(text), ReadDecimalNumber(text + u"e0")))
+        << Narrow(text);
+  }
 }
 
 } // namespace

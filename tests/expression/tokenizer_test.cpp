@@ -271,4 +271,28 @@ TEST(Tokenizer, DeepNestingNeedsNoRecursion) {
   EXPECT_EQ(expression.GetError(), ExpressionErrorParentheses);
 }
 
+TEST(Tokenizer, AKeptListIsACopy) {
+  // A text parsed again has its list kept; a later parse takes a copy of it. Values given to
+  // the variables of one expression and changes to its lexemes stay with it.
+  const std::u16string text = u"kept + 1 > 2";
+  CExpression noted;
+  ASSERT_TRUE(noted.Parse(text));
+  CExpression first;
+  ASSERT_TRUE(first.Parse(text));
+  int index = first.FindFirstVariable();
+  first.FindNextVariable(index)->SetValue(ValueKindNumber, u"5");
+  first.GetLexeme(1)->SetPriority(UnaryPriority);
+  CExpression second;
+  ASSERT_TRUE(second.Parse(text));
+  EXPECT_EQ(Describe(second), "v:kept n:1 + n:2 >");
+  const CLexeme* variable = second.GetLexeme(0);
+  EXPECT_EQ(variable->GetValueKind(), ValueKindEmpty);
+  EXPECT_EQ(variable->GetText(), u"");
+
+  CExpression failed;
+  EXPECT_FALSE(failed.Parse(u"(kept"));
+  EXPECT_FALSE(failed.Parse(u"(kept"));
+  EXPECT_EQ(failed.GetError(), ExpressionErrorParentheses);
+}
+
 } // namespace

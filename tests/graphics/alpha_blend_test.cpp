@@ -1,9 +1,10 @@
 #include "graphics/alpha_blend.h"
+#include "graphics/blend.h"
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
+#include "platform/base/system_info.h"
 #include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/dc.h"
-#include "platform/base/system_info.h"
 #include "storage/version_code.h"
 
 #include "raster_fixture.h"
@@ -11,6 +12,8 @@
 #include "common/test_integration.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using raster_test::Fill;
 using raster_test::Held;
@@ -288,6 +291,57 @@ TEST_F(AlphaBlendTest, SameSizeCopiesAndRectangleBlits) {
   EXPECT_EQ(LxBitBltRect(target.GetHandle(), POINT{0, 0}, picture.GetHandle(), &area), 1);
   EXPECT_EQ(Px(target.GetHandle(), 0, 0), (Bytes{1, 2, 3, 4}));
   EXPECT_EQ(Px(target.GetHandle(), 1, 0), (Bytes{0, 0, 0, 0}));
+}
+
+TEST_F(AlphaBlendTest, SameSizeBlocksOfPicturesWithoutAlphaMatchTheirStretch) {
+  // A same-size block from inside a 24-bpp picture is used as it stands; it must give what the
+  // HALFTONE stretch into a copy (or straight onto a 24-bpp page) gives.
+  std::mt19937 random(8);
+  const auto randomize = [&](HBITMAP bitmap) {
+    LxDibView v;
+    ASSERT_TRUE(LxQueryDib(bitmap, &v));
+    for (LONG y = 0; y < v.height; ++y)
+      for (LONG i = 0; i < v.stride; ++i) v.Row(y)[i] = static_cast<BYTE>(random());
+  };
+  CLxDib picture(LxCreateDib24(nullptr, 37, 23));
+  randomize(picture.GetHandle());
+  struct Case {
+    int dx, dy, sx, sy, w, h, opacity;
+  };
+  const Case cases[] = {{3, 2, 5, 4, 20, 11, 255},
+                        {-4, -3, 0, 0, 37, 23, 128},
+                        {30, 18, 10, 12, 27, 11, 254},
+                        {0, 0, 36, 22, 1, 1, 1}};
+  for (int bpp : {24, 32}) {
+    for (const Case& c : cases) {
+      CLxDib expected(bpp == 32 ? LxCreateDib32(nullptr, 40, 25, 0)
+                                : LxCreateDib24(nullptr, 40, 25));
+      randomize(expected.GetHandle());
+      CLxDib actual(bpp == 32 ? LxCreateDib32(nullptr, 40, 25, 0) : LxCreateDib24(nullptr, 40, 25));
+      POINT origin{0, 0};
+      LxCopyBitmapRect(actual.GetHandle(), &origin, expected.GetHandle(), nullptr);
+      EXPECT_EQ(LxAlphaBlendBitmap(actual.GetHandle(), c.dx, c.dy, c.w, c.h, picture.GetHandle(), c.sx, c.sy, c.w, c.h,
+                                   HALFTONE, c.opacity),
+                1);
+      if (bpp == 24 && c.opacity == 255) {
+        Held page(expected.GetHandle());
+        LxStretchBlt(page, c.dx, c.dy, c.w, c.h, picture.GetHandle(), c.sx, c.sy, c.w, c.h, HALFTONE);
+      } else {
+        CLxDib stretched(LxCreateDib24(nullptr, c.w, c.h));
+        {
+          Held copy(stretched.GetHandle());
+          LxStretchBlt(copy, 0, 0, c.w, c.h, picture.GetHandle(), c.sx, c.sy, c.w, c.h, HALFTONE);
+        }
+        POINT at{c.dx, c.dy};
+        const RECT whole{0, 0, c.w - 1, c.h - 1};
+        LxBlendBitmapRect(expected.GetHandle(), &at, stretched.GetHandle(), &whole, c.opacity);
+      }
+      for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(Px(actual.GetHandle(), x, y), Px(expected.GetHandle(), x, y))
+              << bpp << " bpp, case at " << c.dx << "," << c.dy << ", pixel " << x << "," << y;
+    }
+  }
 }
 
 } // namespace

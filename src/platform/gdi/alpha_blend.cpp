@@ -1,5 +1,6 @@
 #include "platform/gdi/alpha_blend.h"
 
+#include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace {
 BitmapObject* HeldBitmap(HDC dc) {
   BitmapObject* bmp = LookupBitmap(GetCurrentBitmap(dc));
   return bmp && bmp->bits ? bmp : nullptr;
-}
-
-// x / 255 rounded to the nearest integer (255 is odd, so there are no ties).
-inline unsigned Div255Round(unsigned x) {
-  return (x + 127u) / 255u;
 }
 
 // One source pixel as blue, green, red, alpha.
@@ -74,35 +70,6 @@ private:
   bool grey_ = false;
 };
 
-// The block of a premultiplied 32-bpp source put unstretched, at full constant alpha, onto a 24-
-// or 32-bpp destination: the same sums as the general loop, without its per-pixel choices. A
-// pixel whose four bytes are 0 leaves the destination as it is; an opaque one replaces it.
-void BlendPremultipliedBlock(BitmapObject& d, const BitmapObject& s, int x, int y, int sx,
-                             int sy, std::int64_t i0, std::int64_t i1, std::int64_t j0,
-                             std::int64_t j1) {
-  const int db = d.bitsPerPixel / 8;
-  for (std::int64_t j = j0; j < j1; ++j) {
-    const BYTE* sp = s.Row(static_cast<LONG>(sy + j)) + (sx + i0) * 4;
-    BYTE* dp = d.Row(static_cast<LONG>(y + j)) + (x + i0) * db;
-    for (std::int64_t i = i0; i < i1; ++i, sp += 4, dp += db) {
-      const unsigned a = sp[3];
-      if (a == 255) {
-        dp[0] = sp[0];
-        dp[1] = sp[1];
-        dp[2] = sp[2];
-        if (db == 4) dp[3] = 255;
-        continue;
-      }
-      if (a == 0 && sp[0] == 0 && sp[1] == 0 && sp[2] == 0) continue;
-      const unsigned rest = 255u - a;
-      dp[0] = static_cast<BYTE>(std::min(255u, sp[0] + Div255Round(dp[0] * rest)));
-      dp[1] = static_cast<BYTE>(std::min(255u, sp[1] + Div255Round(dp[1] * rest)));
-      dp[2] = static_cast<BYTE>(std::min(255u, sp[2] + Div255Round(dp[2] * rest)));
-      if (db == 4) dp[3] = static_cast<BYTE>(std::min(255u, a + Div255Round(dp[3] * rest)));
-    }
-  }
-}
-
 } // namespace
 
 BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
@@ -127,8 +94,20 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   if (i1 <= i0 || j1 <= j0) return TRUE;
 
   const unsigned k = blend.SourceConstantAlpha;
-  if (perPixel && k == 255 && w == sw && h == sh && d->bitsPerPixel != 8) {
-    BlendPremultipliedBlock(*d, *s, x, y, sx, sy, i0, i1, j0, j1);
+  const int db = d->bitsPerPixel / 8;
+  // One source pixel per destination pixel between 3- and 4-byte pixels: whole rows at a time.
+  if (sw == w && db >= 3 && s->bitsPerPixel >= 24) {
+    AlphaBlendRowSpec spec;
+    spec.destinationBytes = db;
+    spec.sourceBytes = s->bitsPerPixel / 8;
+    spec.perPixel = perPixel;
+    spec.constantAlpha = k;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const LONG srcY =
+          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+      AlphaBlendRow(spec, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db,
+                    s->Row(srcY) + (sx + i0) * spec.sourceBytes, static_cast<std::size_t>(i1 - i0));
+    }
     return TRUE;
   }
 
@@ -139,7 +118,6 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
 
   const NearestEntry nearest(d->colors);
-  const int db = d->bitsPerPixel / 8;
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
         static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
@@ -160,26 +138,9 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         for (int c = 0; c < db; ++c) dc[c] = dp[c];
         if (db == 3) dc[3] = 0;
       }
+      unsigned source[4] = {p.b, p.g, p.r, p.a};
       unsigned out[4];
-      if (perPixel) {
-        if (k != 255) {
-          p.b = Div255Round(p.b * k);
-          p.g = Div255Round(p.g * k);
-          p.r = Div255Round(p.r * k);
-          p.a = Div255Round(p.a * k);
-        }
-        const unsigned rest = 255u - p.a;
-        out[0] = std::min(255u, p.b + Div255Round(dc[0] * rest));
-        out[1] = std::min(255u, p.g + Div255Round(dc[1] * rest));
-        out[2] = std::min(255u, p.r + Div255Round(dc[2] * rest));
-        out[3] = std::min(255u, p.a + Div255Round(dc[3] * rest));
-      } else {
-        const unsigned rest = 255u - k;
-        out[0] = Div255Round(p.b * k + dc[0] * rest);
-        out[1] = Div255Round(p.g * k + dc[1] * rest);
-        out[2] = Div255Round(p.r * k + dc[2] * rest);
-        out[3] = Div255Round(p.a * k + dc[3] * rest);
-      }
+      ComposePixel(source, dc, perPixel, k, out);
       if (db == 1) {
         *dp = nearest(out[0], out[1], out[2]);
       } else {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,7 +19,59 @@ bool IsSupportedDepth(int bpp) {
   return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
+// Blocks of at least this size are kept when given back, up to the count and the bytes below;
+// beyond them the oldest block is freed.
+constexpr std::size_t kKeptBlockMin = std::size_t{256} << 10;
+constexpr std::size_t kKeptBlocks = 16;
+constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
+
+struct KeptBlock {
+  BYTE* memory;
+  std::size_t size;
+};
+
+struct KeptMemory {
+  std::vector<KeptBlock> blocks; // oldest first
+  std::size_t bytes = 0;
+};
+
+// Never destroyed: bitmaps deleted while the program ends still give their memory back here.
+KeptMemory& Kept() {
+  static KeptMemory* kept = new KeptMemory;
+  return *kept;
+}
+
 } // namespace
+
+BYTE* AcquirePixelMemory(std::size_t size) {
+  KeptMemory& kept = Kept();
+  for (std::size_t i = kept.blocks.size(); i-- > 0;) {
+    if (kept.blocks[i].size != size) continue;
+    BYTE* memory = kept.blocks[i].memory;
+    kept.blocks.erase(kept.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    kept.bytes -= size;
+    std::memset(memory, 0, size);
+    return memory;
+  }
+  return static_cast<BYTE*>(std::calloc(size == 0 ? 1 : size, 1));
+}
+
+void ReleasePixelMemory(BYTE* memory, std::size_t size) {
+  if (!memory) return;
+  KeptMemory& kept = Kept();
+  if (size < kKeptBlockMin || size > kKeptBytes) {
+    std::free(memory);
+    return;
+  }
+  while (!kept.blocks.empty() &&
+         (kept.blocks.size() >= kKeptBlocks || kept.bytes + size > kKeptBytes)) {
+    std::free(kept.blocks.front().memory);
+    kept.bytes -= kept.blocks.front().size;
+    kept.blocks.erase(kept.blocks.begin());
+  }
+  kept.blocks.push_back(KeptBlock{memory, size});
+  kept.bytes += size;
+}
 
 LONG DibStride(LONG width, int bitsPerPixel) {
   if (width <= 0 || bitsPerPixel <= 0) return 0;
@@ -58,7 +112,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFOHEADER* header, const RGBQUAD* col
   } else {
     obj->header.biClrUsed = 0;
   }
-  obj->bits.reset(new (std::nothrow) BYTE[static_cast<std::size_t>(stride * height)]());
+  const auto size = static_cast<std::size_t>(stride * height);
+  obj->bits = PixelMemory(AcquirePixelMemory(size), PixelMemoryDeleter{size});
   if (!obj->bits) return nullptr;
   BYTE* memory = obj->bits.get();
   HBITMAP handle = static_cast<HBITMAP>(RegisterGdiObject(std::move(obj)));

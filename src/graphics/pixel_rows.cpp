@@ -1,0 +1,524 @@
+// The SIMD forms of the row kernels (pixel_rows.h), written once with Highway and compiled for
+// every instruction set it targets; the widest one this processor has is chosen on first use.
+//
+// Colours are worked on in 16-bit lanes (platform/gdi/pixel_planes_inl.h): interleaved pixels are
+// split into one vector per channel, widened, computed with the same integer formulas as the
+// plain forms, narrowed and interleaved again.
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "graphics/pixel_rows.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "graphics/pixel_rows.h"
+#include "platform/gdi/pixel_planes_inl.h"
+
+#include <algorithm>
+#include <cstring>
+
+HWY_BEFORE_NAMESPACE();
+namespace lx_rows {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+#if HWY_TARGET != HWY_SCALAR
+
+using namespace pixel_planes::HWY_NAMESPACE;
+
+void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n);
+
+template <int DB, int SB, LxWeight W>
+void BlendRowT(const LxBlendSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+               const BYTE* HWY_RESTRICT m, std::size_t n) {
+  const D8 d8;
+  const D16 d16;
+  const std::size_t lanes = hn::Lanes(d8);
+  const Plane o = Splat(static_cast<uint16_t>(spec.opacity & 0xFFu));
+  const Plane full = Splat(255);
+  const V8 opaque = hn::Set(d8, 255);
+  const Colour fixed{Splat(spec.color[0]), Splat(spec.color[1]), Splat(spec.color[2])};
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    Colour src = fixed;
+    Plane sa = full;
+    if constexpr (SB != 0) src = LoadColour<SB>(s + SB * i, sa);
+    Plane k = o;
+    if constexpr (W == LxWeight::Alpha) k = Div255(sa * o);
+    if constexpr (W == LxWeight::Mask) k = Div255(Split(hn::LoadU(d8, m + i)) * o);
+    if constexpr (W == LxWeight::AlphaMask) {
+      // alpha * mask * o / 65025 = ((alpha * mask) / 255 * o) / 255, taken apart so that every
+      // step stays within 16 bits: with t = alpha * mask = 255 u + v, t * o / 255 is
+      // u * o + v * o / 255.
+      const Plane t = sa * Split(hn::LoadU(d8, m + i));
+      const Plane u = Div255(t);
+      const Plane v = t - u * full;
+      k = Div255(u * o + Div255(v * o));
+    }
+    // Nothing to do where no pixel has weight; a full weight copies the source.
+    const V8 weight = Join(k);
+    if (hn::AllTrue(d8, hn::Eq(weight, hn::Zero(d8)))) continue;
+    const bool copy = hn::AllTrue(d8, hn::Eq(weight, opaque));
+    if constexpr (DB == 3) {
+      if (copy) {
+        StoreColour3(src, d + 3 * i);
+        continue;
+      }
+      const Colour dst = LoadColour3(d + 3 * i);
+      StoreColour3(MixColour(src, dst, k, full - k), d + 3 * i);
+    } else {
+      if (copy) {
+        StoreColour4(src, opaque, d + 4 * i);
+        continue;
+      }
+      V8 b, g, r, alpha;
+      hn::LoadInterleaved4(d8, d + 4 * i, b, g, r, alpha);
+      const Colour dst{Split(b), Split(g), Split(r)};
+      if (hn::AllTrue(d8, hn::Eq(alpha, opaque))) {
+        // An opaque destination stays opaque and mixes.
+        StoreColour4(MixColour(src, dst, k, full - k), opaque, d + 4 * i);
+        continue;
+      }
+      if (hn::AllTrue(d8, hn::Eq(alpha, hn::Zero(d8)))) {
+        // A clear destination takes the source colour where the weight is not 0, and the weight
+        // as its alpha: (s * k) / k.
+        const auto painted = hn::Ne(weight, hn::Zero(d8));
+        hn::StoreInterleaved4(hn::IfThenElse(painted, Join(src.b), b),
+                              hn::IfThenElse(painted, Join(src.g), g),
+                              hn::IfThenElse(painted, Join(src.r), r), weight, d8, d + 4 * i);
+        continue;
+      }
+      const Plane da = Split(alpha);
+      const Plane mk = Div255(da * k);
+      const Plane ao = da + k - mk;
+      const Plane rest = da - mk;
+      const V16 zero = hn::Zero(d16), one = hn::Set(d16, 1);
+      const auto half = [&](V16 sc, V16 dc, V16 kk, V16 keep, V16 a) {
+        const V16 q = DivideByAlpha(hn::Add(hn::Mul(sc, kk), hn::Mul(dc, keep)), hn::Max(a, one));
+        return hn::IfThenElse(hn::Eq(a, zero), dc, q);
+      };
+      const auto channel = [&](const Plane& sc, const Plane& dc) {
+        return Plane{half(sc.even, dc.even, k.even, rest.even, ao.even),
+                     half(sc.odd, dc.odd, k.odd, rest.odd, ao.odd)};
+      };
+      const Colour out{channel(src.b, dst.b), channel(src.g, dst.g), channel(src.r, dst.r)};
+      StoreColour4(out, Join(ao), d + 4 * i);
+    }
+  }
+  if (i == n) return;
+  const bool masked = W == LxWeight::Mask || W == LxWeight::AlphaMask;
+  LxBlendRowScalar(spec, d + DB * i, SB ? s + SB * i : s, masked ? m + i : m, n - i);
+}
+
+template <int DB, int SB>
+void BlendRowBySource(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+                      std::size_t n) {
+  switch (spec.weight) {
+  case LxWeight::Constant:
+    return BlendRowT<DB, SB, LxWeight::Constant>(spec, d, s, m, n);
+  case LxWeight::Alpha:
+    return BlendRowT<DB, SB, LxWeight::Alpha>(spec, d, s, m, n);
+  case LxWeight::Mask:
+    return BlendRowT<DB, SB, LxWeight::Mask>(spec, d, s, m, n);
+  case LxWeight::AlphaMask:
+    return BlendRowT<DB, SB, LxWeight::AlphaMask>(spec, d, s, m, n);
+  }
+}
+
+template <int DB>
+void BlendRowByDestination(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+                           std::size_t n) {
+  switch (spec.sourceBytes) {
+  case 0:
+    return BlendRowBySource<DB, 0>(spec, d, s, m, n);
+  case 3:
+    return BlendRowBySource<DB, 3>(spec, d, s, m, n);
+  default:
+    return BlendRowBySource<DB, 4>(spec, d, s, m, n);
+  }
+}
+
+void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  const bool masked = spec.weight == LxWeight::Mask || spec.weight == LxWeight::AlphaMask;
+  const bool alpha = spec.weight == LxWeight::Alpha || spec.weight == LxWeight::AlphaMask;
+  if ((masked && spec.maskStep != 1) || (alpha && spec.sourceBytes != 4))
+    return LxBlendRowScalar(spec, d, s, m, n);
+  // A full constant weight is a copy of the source colour (with alpha 255 onto 4 bytes).
+  if (spec.weight == LxWeight::Constant && (spec.opacity & 0xFFu) == 255 && spec.sourceBytes != 0) {
+    const int db = spec.destinationBytes, sb = spec.sourceBytes;
+    if (db == 3 && sb == 3) {
+      if (n != 0) std::memcpy(d, s, 3 * n);
+      return;
+    }
+    if (db == 4 && sb == 3) return CopyRow(LxCopyKind::ColorToColorAlpha, d, s, n);
+    if (db == 3 && sb == 4) return CopyRow(LxCopyKind::ColorAlphaToColor, d, s, n);
+  }
+  if (spec.destinationBytes == 3) return BlendRowByDestination<3>(spec, d, s, m, n);
+  return BlendRowByDestination<4>(spec, d, s, m, n);
+}
+
+void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n) {
+  const hn::ScalableTag<uint8_t> d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  const auto opaque = hn::Set(d8, 255);
+  std::size_t i = 0;
+  switch (kind) {
+  case LxCopyKind::ColorToColorAlpha:
+    for (; i + lanes <= n; i += lanes) {
+      hn::Vec<decltype(d8)> b, g, r;
+      hn::LoadInterleaved3(d8, s + 3 * i, b, g, r);
+      hn::StoreInterleaved4(b, g, r, opaque, d8, d + 4 * i);
+    }
+    return LxCopyRowScalar(kind, d + 4 * i, s + 3 * i, n - i);
+  case LxCopyKind::GreyToColor:
+    for (; i + lanes <= n; i += lanes) {
+      const auto v = hn::LoadU(d8, s + i);
+      hn::StoreInterleaved3(v, v, v, d8, d + 3 * i);
+    }
+    return LxCopyRowScalar(kind, d + 3 * i, s + i, n - i);
+  case LxCopyKind::GreyToColorAlpha:
+    for (; i + lanes <= n; i += lanes) {
+      const auto v = hn::LoadU(d8, s + i);
+      hn::StoreInterleaved4(v, v, v, opaque, d8, d + 4 * i);
+    }
+    return LxCopyRowScalar(kind, d + 4 * i, s + i, n - i);
+  case LxCopyKind::AlphaToGrey:
+    for (; i + lanes <= n; i += lanes) {
+      hn::Vec<decltype(d8)> b, g, r, a;
+      hn::LoadInterleaved4(d8, s + 4 * i, b, g, r, a);
+      hn::StoreU(a, d8, d + i);
+    }
+    return LxCopyRowScalar(kind, d + i, s + 4 * i, n - i);
+  case LxCopyKind::ColorAlphaToColor:
+    for (; i + lanes <= n; i += lanes) {
+      hn::Vec<decltype(d8)> b, g, r, a;
+      hn::LoadInterleaved4(d8, s + 4 * i, b, g, r, a);
+      hn::StoreInterleaved3(b, g, r, d8, d + 3 * i);
+    }
+    return LxCopyRowScalar(kind, d + 3 * i, s + 4 * i, n - i);
+  case LxCopyKind::LumaToGrey: {
+    const Plane kr = Splat(76), kg = Splat(149), kb = Splat(30);
+    for (; i + lanes <= n; i += lanes) {
+      const Colour c = LoadColour3(s + 3 * i);
+      hn::StoreU(Join(Div255(c.r * kr + c.g * kg + c.b * kb)), d8, d + i);
+    }
+    return LxCopyRowScalar(kind, d + i, s + 3 * i, n - i);
+  }
+  }
+}
+
+void FillRow(BYTE* HWY_RESTRICT d, std::size_t n, int bytes, const BYTE pixel[4]) {
+  const hn::ScalableTag<uint8_t> d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  const auto b = hn::Set(d8, pixel[0]);
+  std::size_t i = 0;
+  if (bytes == 3) {
+    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]);
+    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved3(b, g, r, d8, d + 3 * i);
+  } else if (bytes == 4) {
+    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]), a = hn::Set(d8, pixel[3]);
+    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved4(b, g, r, a, d8, d + 4 * i);
+  }
+  LxFillRowScalar(d + static_cast<std::size_t>(bytes) * i, n - i, bytes, pixel);
+}
+
+void KeyMaskRow(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n, int bytes,
+                const BYTE key[4], BYTE other, BYTE match) {
+  const D8 d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  const V8 no = hn::Set(d8, other), yes = hn::Set(d8, match);
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    V8 b, g, r, a;
+    hn::Mask<D8> same;
+    if (bytes == 4) {
+      hn::LoadInterleaved4(d8, s + 4 * i, b, g, r, a);
+      same = hn::Eq(a, hn::Set(d8, key[3]));
+    } else {
+      hn::LoadInterleaved3(d8, s + 3 * i, b, g, r);
+      same = hn::And(hn::Eq(b, hn::Set(d8, key[0])),
+                     hn::And(hn::Eq(g, hn::Set(d8, key[1])), hn::Eq(r, hn::Set(d8, key[2]))));
+    }
+    hn::StoreU(hn::IfThenElse(same, yes, no), d8, d + i);
+  }
+  LxKeyMaskRowScalar(d + i, s + static_cast<std::size_t>(bytes) * i, n - i, bytes, key, other,
+                     match);
+}
+
+void PremultiplyRow(BYTE* HWY_RESTRICT p, std::size_t n) {
+  const std::size_t lanes = hn::Lanes(D8());
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    V8 b, g, r, a;
+    hn::LoadInterleaved4(D8(), p + 4 * i, b, g, r, a);
+    const Plane alpha = Split(a);
+    const Colour out{Div255(Split(b) * alpha), Div255(Split(g) * alpha), Div255(Split(r) * alpha)};
+    StoreColour4(out, a, p + 4 * i);
+  }
+  LxPremultiplyRowScalar(p + 4 * i, n - i);
+}
+
+void MultiplyAlphaRow(BYTE* HWY_RESTRICT p, const BYTE* HWY_RESTRICT m, std::size_t n) {
+  const D8 d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    V8 b, g, r, a;
+    hn::LoadInterleaved4(d8, p + 4 * i, b, g, r, a);
+    const V8 scaled = Join(Div255(Split(a) * Split(hn::LoadU(d8, m + i))));
+    hn::StoreInterleaved4(b, g, r, scaled, d8, p + 4 * i);
+  }
+  LxMultiplyAlphaRowScalar(p + 4 * i, m + i, n - i);
+}
+
+// --- Hue, lightness and saturation, in 32-bit lanes --------------------------------------------
+//
+// Every division of the conversions has a non-negative dividend below 2^30 and a positive divisor
+// below 2^16. Its single-precision quotient through a reciprocal made a little smaller than the
+// divisor's is never above the true quotient and less than 1 below it, so one step on the
+// remainder makes it the truncated integer quotient of the plain form.
+
+using DI = hn::ScalableTag<int32_t>;
+using DF = hn::Rebind<float, DI>;
+using VI = hn::Vec<DI>;
+using VF = hn::Vec<DF>;
+
+HWY_INLINE hn::Mask<DI> AtLeast(VI a, VI b) {
+  return hn::Not(hn::Lt(a, b));
+}
+HWY_INLINE hn::Mask<DI> AtMost(VI a, VI b) {
+  return hn::Not(hn::Gt(a, b));
+}
+
+// 1 / d less about one part in a million: with the rounding of the dividend and of the product
+// the quotient stays below n / d, and it is off by far less than 1 for quotients up to 65536.
+constexpr float kReciprocalLow = 1.0f - 1.0f / (1 << 20);
+
+HWY_INLINE VF Reciprocal(VI d) {
+  const DF df;
+  return hn::Div(hn::Set(df, kReciprocalLow), hn::ConvertTo(df, d));
+}
+
+HWY_INLINE VI Divide(VI n, VI d, VF reciprocal) {
+  const DI di;
+  const VI q = hn::ConvertTo(di, hn::Mul(hn::ConvertTo(DF(), n), reciprocal));
+  const VI r = hn::Sub(n, hn::Mul(q, d));
+  return hn::Sub(q, hn::VecFromMask(di, AtLeast(r, d))); // a true mask is -1
+}
+
+// x / 65535 for 0 <= x < 2^32 - 1, x held unsigned: with x = 65536 a + b, x = 65535 a + (a + b).
+HWY_INLINE VI Divide65535(hn::Vec<hn::RebindToUnsigned<DI>> x) {
+  const DI di;
+  const hn::RebindToUnsigned<DI> du;
+  const auto a = hn::ShiftRight<16>(x);
+  const auto b = hn::And(x, hn::Set(du, 0xFFFF));
+  return hn::BitCast(di, hn::Add(a, hn::ShiftRight<16>(hn::Add(hn::Add(a, b), hn::Set(du, 1)))));
+}
+
+// One channel of LxHueToChannel, made a byte. m1 <= m2 always (m1 = 2 l - m2 and m2 lies between
+// l and 65535), so the ramps never fall.
+HWY_INLINE VI HueChannel(VI m1, VI m2, VI hue) {
+  const DI di;
+  const hn::RebindToUnsigned<DI> du;
+  const VI sixth = hn::Set(di, 10922);
+  const VI h = hn::And(hue, hn::Set(di, 0xFFFF));
+  const auto rising = hn::Lt(h, sixth);
+  const VI x = hn::IfThenElse(rising, h, hn::Sub(hn::Set(di, 43690), h));
+  const VI n = hn::Add(hn::Mul(hn::Sub(m2, m1), x), hn::Set(di, 5461));
+  const VI ramp = hn::Add(
+      m1, Divide(hn::Max(n, hn::Zero(di)), sixth, hn::Set(DF(), kReciprocalLow / 10922.0f)));
+  VI c = hn::IfThenElse(hn::Lt(h, hn::Set(di, 43690)), ramp, m1);
+  c = hn::IfThenElse(hn::And(AtLeast(h, sixth), hn::Lt(h, hn::Set(di, 32767))), m2, c);
+  c = hn::IfThenElse(rising, ramp, c);
+  const VI c255 = hn::Sub(hn::ShiftLeft<8>(c), c);
+  const VI byte = Divide65535(hn::BitCast(du, hn::Add(c255, hn::Set(di, 32767))));
+  return hn::Min(byte, hn::Set(di, 255));
+}
+
+void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnessShift,
+                 int saturationShift) {
+  const DI di;
+  const hn::RebindToUnsigned<DI> du;
+  const std::size_t lanes = hn::Lanes(di);
+  const VI byteMask = hn::Set(di, 0xFF);
+  const VI word = hn::Set(di, 0xFFFF);
+  const VI zero = hn::Zero(di), one = hn::Set(di, 1);
+  // The sums stay in range; shifts beyond the scale give the same clamped results.
+  const VI dh = hn::Set(di, hueShift & 0xFFFF);
+  const VI dl = hn::Set(di, std::clamp(lightnessShift, -0x10000, 0x10000));
+  const VI ds = hn::Set(di, std::clamp(saturationShift, -0x10000, 0x10000));
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    const VI px = hn::BitCast(di, hn::LoadU(du, reinterpret_cast<const uint32_t*>(p + 4 * i)));
+    const VI b = hn::And(px, byteMask);
+    const VI g = hn::And(hn::ShiftRight<8>(px), byteMask);
+    const VI r = hn::And(hn::ShiftRight<16>(px), byteMask);
+    // LxRgbChannelsToHls. The lightness ((mx + mn) * 65535 + 255) / 510 is (257 (mx + mn) + 1) / 2.
+    const VI mx = hn::Max(r, hn::Max(g, b));
+    const VI mn = hn::Min(r, hn::Min(g, b));
+    const VI sum = hn::Add(mx, mn);
+    VI l = hn::ShiftRight<1>(hn::Add(hn::Add(hn::ShiftLeft<8>(sum), sum), one));
+    const auto grey = hn::Eq(mx, mn);
+    const VI d = hn::Max(hn::Sub(mx, mn), one);
+    const VI split =
+        hn::IfThenElse(AtMost(l, hn::Set(di, 32767)), sum, hn::Sub(hn::Set(di, 510), sum));
+    const VI below = hn::Max(split, one);
+    const VI spread = hn::Sub(mx, mn);
+    VI s = Divide(hn::Add(hn::Sub(hn::ShiftLeft<16>(spread), spread), hn::ShiftRight<1>(below)),
+                  below, Reciprocal(below));
+    // The hue needs two of the three distances: bd - gd, rd - bd or gd - rd by the largest
+    // channel (red before green before blue).
+    const auto redTop = hn::Eq(r, mx);
+    const auto greenTop = hn::And(hn::Not(redTop), hn::Eq(g, mx));
+    const VI first = hn::IfThenElse(redTop, b, hn::IfThenElse(greenTop, r, g));
+    const VI second = hn::IfThenElse(redTop, g, hn::IfThenElse(greenTop, b, r));
+    const VI base = hn::IfThenElse(
+        redTop, zero, hn::IfThenElse(greenTop, hn::Set(di, 21845), hn::Set(di, 43690)));
+    const VI halfD = hn::ShiftRight<1>(d);
+    const VI k = hn::Set(di, 10922);
+    const VF rd = Reciprocal(d);
+    const VI firstD = Divide(hn::Add(hn::Mul(hn::Sub(mx, first), k), halfD), d, rd);
+    const VI secondD = Divide(hn::Add(hn::Mul(hn::Sub(mx, second), k), halfD), d, rd);
+    VI h = hn::And(hn::Add(base, hn::Sub(firstD, secondD)), word);
+    h = hn::IfThenElse(grey, hn::Set(di, 43690), h);
+    s = hn::IfThenElseZero(hn::Not(grey), s);
+    // The shift.
+    h = hn::And(hn::Add(h, dh), word);
+    l = hn::Min(hn::Max(hn::Add(l, dl), zero), word);
+    s = hn::Min(hn::Max(hn::Add(s, ds), zero), word);
+    // LxHlsToBgr: m2 = l + ls' or l + s - ls' with ls' = (l s + 32767) / 65535.
+    const VI ls = Divide65535(hn::BitCast(du, hn::Add(hn::Mul(l, s), hn::Set(di, 32767))));
+    const VI m2 =
+        hn::IfThenElse(hn::Lt(l, hn::Set(di, 32768)), hn::Add(l, ls), hn::Sub(hn::Add(l, s), ls));
+    const VI m1 = hn::Sub(hn::Add(l, l), m2);
+    VI outR = HueChannel(m1, m2, hn::Add(h, hn::Set(di, 21845)));
+    VI outG = HueChannel(m1, m2, h);
+    VI outB = HueChannel(m1, m2, hn::Sub(h, hn::Set(di, 21845)));
+    const auto flat = hn::Eq(s, zero);
+    const VI level = Divide65535(hn::BitCast(du, hn::Sub(hn::ShiftLeft<8>(l), l)));
+    outR = hn::IfThenElse(flat, level, outR);
+    outG = hn::IfThenElse(flat, level, outG);
+    outB = hn::IfThenElse(flat, level, outB);
+    const VI out = hn::Or(hn::And(px, hn::Set(di, static_cast<int32_t>(0xFF000000u))),
+                          hn::Or(hn::ShiftLeft<16>(outR), hn::Or(hn::ShiftLeft<8>(outG), outB)));
+    hn::StoreU(hn::BitCast(du, out), du, reinterpret_cast<uint32_t*>(p + 4 * i));
+  }
+  LxAdjustHlsRowScalar(p + 4 * i, n - i, 4, hueShift, lightnessShift, saturationShift);
+}
+
+void AdjustHlsRow(BYTE* HWY_RESTRICT p, std::size_t n, int bytes, int hueShift, int lightnessShift,
+                  int saturationShift) {
+  if (bytes == 4) return AdjustHls32(p, n, hueShift, lightnessShift, saturationShift);
+  // 3-byte pixels go through a 4-byte copy, a run at a time.
+  constexpr std::size_t kRun = 256;
+  alignas(64) BYTE run[4 * kRun];
+  for (std::size_t i = 0; i < n; i += kRun) {
+    const std::size_t count = std::min(kRun, n - i);
+    CopyRow(LxCopyKind::ColorToColorAlpha, run, p + 3 * i, count);
+    AdjustHls32(run, count, hueShift, lightnessShift, saturationShift);
+    CopyRow(LxCopyKind::ColorAlphaToColor, p + 3 * i, run, count);
+  }
+}
+
+// --- Blur rows -----------------------------------------------------------------------------------
+
+void BlurRow(BYTE* HWY_RESTRICT out, const BYTE* HWY_RESTRICT centre, std::uint32_t middle,
+             const BYTE* const* a, const BYTE* const* b, const std::uint32_t* side,
+             std::size_t taps, std::size_t n) {
+  const hn::ScalableTag<uint32_t> du;
+  const hn::Rebind<uint8_t, decltype(du)> d8;
+  const hn::RebindToSigned<decltype(du)> di;
+  const std::size_t lanes = hn::Lanes(du);
+  const auto mid = hn::Set(du, middle);
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    auto sum = hn::Mul(hn::PromoteTo(du, hn::LoadU(d8, centre + i)), mid);
+    for (std::size_t t = 0; t < taps; ++t) {
+      auto pair = hn::Zero(du);
+      if (a[t]) pair = hn::PromoteTo(du, hn::LoadU(d8, a[t] + i));
+      if (b[t]) pair = hn::Add(pair, hn::PromoteTo(du, hn::LoadU(d8, b[t] + i)));
+      sum = hn::Add(sum, hn::Mul(pair, hn::Set(du, side[t])));
+    }
+    // The low byte of the shifted sum, as the plain form's cast takes it.
+    const auto byte = hn::And(hn::ShiftRight<16>(sum), hn::Set(du, 0xFF));
+    hn::StoreU(hn::DemoteTo(d8, hn::BitCast(di, byte)), d8, out + i);
+  }
+  LxBlurRowScalar(out, centre, middle, a, b, side, taps, n, i);
+}
+
+#else // a single lane gains nothing: the plain forms
+
+void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  LxBlendRowScalar(spec, d, s, m, n);
+}
+void CopyRow(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
+  LxCopyRowScalar(kind, d, s, n);
+}
+void FillRow(BYTE* d, std::size_t n, int bytes, const BYTE pixel[4]) {
+  LxFillRowScalar(d, n, bytes, pixel);
+}
+void PremultiplyRow(BYTE* p, std::size_t n) {
+  LxPremultiplyRowScalar(p, n);
+}
+void KeyMaskRow(BYTE* d, const BYTE* s, std::size_t n, int bytes, const BYTE key[4], BYTE other,
+                BYTE match) {
+  LxKeyMaskRowScalar(d, s, n, bytes, key, other, match);
+}
+void MultiplyAlphaRow(BYTE* p, const BYTE* m, std::size_t n) {
+  LxMultiplyAlphaRowScalar(p, m, n);
+}
+void AdjustHlsRow(BYTE* p, std::size_t n, int bytes, int hueShift, int lightnessShift,
+                  int saturationShift) {
+  LxAdjustHlsRowScalar(p, n, bytes, hueShift, lightnessShift, saturationShift);
+}
+void BlurRow(BYTE* out, const BYTE* centre, std::uint32_t middle, const BYTE* const* a,
+             const BYTE* const* b, const std::uint32_t* side, std::size_t taps, std::size_t n) {
+  LxBlurRowScalar(out, centre, middle, a, b, side, taps, n);
+}
+
+#endif
+
+} // namespace HWY_NAMESPACE
+} // namespace lx_rows
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace lx_rows {
+HWY_EXPORT(BlendRow);
+HWY_EXPORT(CopyRow);
+HWY_EXPORT(FillRow);
+HWY_EXPORT(PremultiplyRow);
+HWY_EXPORT(KeyMaskRow);
+HWY_EXPORT(MultiplyAlphaRow);
+HWY_EXPORT(AdjustHlsRow);
+HWY_EXPORT(BlurRow);
+} // namespace lx_rows
+
+void LxBlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(spec, d, s, m, n);
+}
+void LxCopyRow(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::CopyRow)(kind, d, s, n);
+}
+void LxFillRow(BYTE* d, std::size_t n, int bytes, const BYTE pixel[4]) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::FillRow)(d, n, bytes, pixel);
+}
+void LxKeyMaskRow(BYTE* d, const BYTE* s, std::size_t n, int bytes, const BYTE key[4], BYTE other,
+                  BYTE match) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::KeyMaskRow)(d, s, n, bytes, key, other, match);
+}
+void LxPremultiplyRow(BYTE* p, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::PremultiplyRow)(p, n);
+}
+void LxMultiplyAlphaRow(BYTE* p, const BYTE* m, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::MultiplyAlphaRow)(p, m, n);
+}
+void LxAdjustHlsRow(BYTE* p, std::size_t n, int bytes, int hueShift, int lightnessShift,
+                    int saturationShift) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::AdjustHlsRow)
+  (p, n, bytes, hueShift, lightnessShift, saturationShift);
+}
+void LxBlurRow(BYTE* out, const BYTE* centre, std::uint32_t middle, const BYTE* const* a,
+               const BYTE* const* b, const std::uint32_t* side, std::size_t taps, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::BlurRow)(out, centre, middle, a, b, side, taps, n);
+}
+#endif

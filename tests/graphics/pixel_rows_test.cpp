@@ -1,0 +1,200 @@
+#include "graphics/pixel_rows.h"
+
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Random bytes with runs of 0 and of 255, so that the steps that skip or copy a whole run are
+// taken as well as the mixed ones.
+class Bytes {
+public:
+  explicit Bytes(unsigned seed) : random_(seed) {}
+
+  std::vector<BYTE> Make(std::size_t size) {
+    std::vector<BYTE> out(size);
+    std::size_t i = 0;
+    while (i < size) {
+      const std::size_t run = 1 + random_() % 80;
+      const unsigned kind = random_() % 4;
+      for (std::size_t k = 0; k < run && i < size; ++k, ++i)
+        out[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<BYTE>(random_());
+    }
+    return out;
+  }
+  // A row of 4-byte pixels whose alpha alone follows the runs.
+  std::vector<BYTE> MakePixels4(std::size_t n) {
+    std::vector<BYTE> out = Make(4 * n);
+    const std::vector<BYTE> alpha = Make(n);
+    for (std::size_t i = 0; i < n; ++i) out[4 * i + 3] = alpha[i];
+    return out;
+  }
+  unsigned Next() { return static_cast<unsigned>(random_()); }
+
+private:
+  std::mt19937 random_;
+};
+
+// Runs the check once for every instruction set the processor has and the kernels were built
+// for, then gives the choice back to the processor.
+template <class F> void OnEveryTarget(F check) {
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    SCOPED_TRACE(hwy::TargetName(target));
+    hwy::SetSupportedTargetsForTest(target);
+    check();
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
+
+const std::size_t kFillSizes[] = {1, 3, 4};
+const std::size_t kColourSizes[] = {3, 4};
+const unsigned kOpacities[] = {0, 1, 127, 200, 254, 255};
+// Row lengths around the vector widths, so that every tail length is met.
+const std::size_t kLengths[] = {0, 1, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 257, 1000};
+
+TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
+  OnEveryTarget([] {
+    Bytes bytes(27);
+    const LxWeight weights[] = {LxWeight::Constant, LxWeight::Alpha, LxWeight::Mask,
+                                LxWeight::AlphaMask};
+    for (int db : {3, 4}) {
+      for (int sb : {0, 3, 4}) {
+        for (LxWeight weight : weights) {
+          if ((weight == LxWeight::Alpha || weight == LxWeight::AlphaMask) && sb != 4) continue;
+          for (unsigned opacity : kOpacities) {
+            for (std::size_t n : kLengths) {
+              LxBlendSpec spec;
+              spec.destinationBytes = db;
+              spec.sourceBytes = sb;
+              spec.weight = weight;
+              spec.opacity = opacity;
+              for (BYTE& c : spec.color) c = static_cast<BYTE>(bytes.Next());
+              const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+              const std::vector<BYTE> mask = bytes.Make(n);
+              std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+              std::vector<BYTE> actual = expected;
+              LxBlendRowScalar(spec, expected.data(), source.data(), mask.data(), n);
+              LxBlendRow(spec, actual.data(), source.data(), mask.data(), n);
+              ASSERT_EQ(actual, expected)
+                  << "destination " << db << " source " << sb << " weight "
+                  << static_cast<int>(weight) << " opacity " << opacity << " pixels " << n;
+            }
+          }
+        }
+      }
+    }
+  });
+}
+
+TEST(PixelRows, CopiesFillsAndAlphaOperationsMatchThePlainForm) {
+  OnEveryTarget([] {
+    Bytes bytes(5);
+    struct Copy {
+      LxCopyKind kind;
+      std::size_t from, to;
+    };
+    const Copy copies[] = {
+        {LxCopyKind::ColorToColorAlpha, 3, 4}, {LxCopyKind::ColorAlphaToColor, 4, 3},
+        {LxCopyKind::GreyToColor, 1, 3},       {LxCopyKind::GreyToColorAlpha, 1, 4},
+        {LxCopyKind::AlphaToGrey, 4, 1},       {LxCopyKind::LumaToGrey, 3, 1}};
+    for (std::size_t n : kLengths) {
+      for (const Copy& c : copies) {
+        const std::vector<BYTE> source = bytes.Make(c.from * n);
+        std::vector<BYTE> expected = bytes.Make(c.to * n);
+        std::vector<BYTE> actual = expected;
+        LxCopyRowScalar(c.kind, expected.data(), source.data(), n);
+        LxCopyRow(c.kind, actual.data(), source.data(), n);
+        ASSERT_EQ(actual, expected) << "copy " << static_cast<int>(c.kind) << " pixels " << n;
+      }
+      for (const std::size_t size : kFillSizes) {
+        const BYTE pixel[4] = {12, 34, 56, 78};
+        std::vector<BYTE> expected(size * n + 5, 9), actual = expected;
+        LxFillRowScalar(expected.data(), n, static_cast<int>(size), pixel);
+        LxFillRow(actual.data(), n, static_cast<int>(size), pixel);
+        ASSERT_EQ(actual, expected) << "fill " << size << " pixels " << n;
+      }
+      std::vector<BYTE> expected = bytes.MakePixels4(n), actual = expected;
+      LxPremultiplyRowScalar(expected.data(), n);
+      LxPremultiplyRow(actual.data(), n);
+      ASSERT_EQ(actual, expected) << "premultiply, pixels " << n;
+      const std::vector<BYTE> mask = bytes.Make(n);
+      LxMultiplyAlphaRowScalar(expected.data(), mask.data(), n);
+      LxMultiplyAlphaRow(actual.data(), mask.data(), n);
+      ASSERT_EQ(actual, expected) << "alpha by mask, pixels " << n;
+    }
+  });
+}
+
+TEST(PixelRows, HlsShiftsMatchThePlainForm) {
+  // One colour in five (the step is prime to 256, so every channel takes every value), as 4-byte
+  // pixels with varied alpha; the shifts move each value across the ends of its scale.
+  constexpr std::size_t kColours = (1u << 24) / 5;
+  std::vector<BYTE> all(4 * kColours);
+  for (std::uint32_t k = 0; k < kColours; ++k) {
+    const std::uint32_t c = 5 * k;
+    const std::uint32_t pixel = c | ((c * 2654435761u) & 0xFF000000u);
+    std::memcpy(&all[4 * static_cast<std::size_t>(k)], &pixel, 4);
+  }
+  std::vector<BYTE> expected = all;
+  LxAdjustHlsRowScalar(expected.data(), kColours, 4, -9000, 5000, -12000);
+  // Random shifts, 3- and 4-byte rows of every tail length.
+  Bytes bytes(9);
+  struct Row {
+    std::size_t bytes;
+    int dh, dl, ds;
+    std::vector<BYTE> before, after;
+  };
+  std::vector<Row> rows;
+  const int shifts[] = {0, 1, -1, 30000, -30000, 70000, -70000, 2147483000, -2147483000};
+  for (std::size_t n : kLengths) {
+    for (const std::size_t size : kColourSizes) {
+      Row row{size,
+              shifts[bytes.Next() % 9],
+              shifts[bytes.Next() % 9],
+              shifts[bytes.Next() % 9],
+              bytes.Make(size * n),
+              {}};
+      row.after = row.before;
+      LxAdjustHlsRowScalar(row.after.data(), n, static_cast<int>(size), row.dh, row.dl, row.ds);
+      rows.push_back(std::move(row));
+    }
+  }
+  OnEveryTarget([&] {
+    std::vector<BYTE> actual = all;
+    LxAdjustHlsRow(actual.data(), kColours, 4, -9000, 5000, -12000);
+    ASSERT_TRUE(actual == expected);
+    for (const Row& row : rows) {
+      std::vector<BYTE> out = row.before;
+      LxAdjustHlsRow(out.data(), out.size() / row.bytes, static_cast<int>(row.bytes), row.dh,
+                     row.dl, row.ds);
+      ASSERT_EQ(out, row.after) << row.bytes << " bytes, shifts " << row.dh << " " << row.dl << " "
+                                << row.ds;
+    }
+  });
+}
+
+TEST(PixelRows, BlurRowsMatchThePlainForm) {
+  Bytes bytes(11);
+  OnEveryTarget([&] {
+    for (std::size_t n : kLengths) {
+      std::vector<std::vector<BYTE>> lines;
+      for (int k = 0; k < 9; ++k) lines.push_back(bytes.Make(n));
+      // Taps whose sums reach the top of the 32-bit range, some rows missing on one side.
+      const std::uint32_t side[4] = {65535, 1, 40000, 7};
+      const BYTE* a[4] = {lines[1].data(), nullptr, lines[3].data(), lines[4].data()};
+      const BYTE* b[4] = {lines[5].data(), lines[6].data(), nullptr, lines[8].data()};
+      std::vector<BYTE> expected(n), actual(n);
+      LxBlurRowScalar(expected.data(), lines[0].data(), 65535, a, b, side, 4, n);
+      LxBlurRow(actual.data(), lines[0].data(), 65535, a, b, side, 4, n);
+      ASSERT_EQ(actual, expected) << n;
+    }
+  });
+}
+
+} // namespace
