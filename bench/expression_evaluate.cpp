@@ -21,21 +21,21 @@ constexpr char16_t kCondition[] =
 class Variables : public IVariableResolver {
 public:
   Variables() {
-    m_values[u"Count"] = CConstValue(ValueKindNumber, u"2", u"");
-    m_values[u"Name"] = CConstValue(ValueKindString, u"bob", u"");
-    m_values[u"Level"] = CConstValue(ValueKindNumber, u"45.5", u"");
-    m_values[u"Bonus"] = CConstValue(ValueKindNumber, u"7", u"");
-    m_values[u"Flag"] = CConstValue(ValueKindNumber, u"0", u"");
+    values_[u"Count"] = CConstValue(ValueKindNumber, u"2", u"");
+    values_[u"Name"] = CConstValue(ValueKindString, u"bob", u"");
+    values_[u"Level"] = CConstValue(ValueKindNumber, u"45.5", u"");
+    values_[u"Bonus"] = CConstValue(ValueKindNumber, u"7", u"");
+    values_[u"Flag"] = CConstValue(ValueKindNumber, u"0", u"");
   }
   bool GetVariableValue(const std::u16string& name, CConstValue& value) override {
-    const auto found = m_values.find(name);
-    if (found == m_values.end()) return false;
+    const auto found = values_.find(name);
+    if (found == values_.end()) return false;
     value = found->second;
     return true;
   }
 
 private:
-  std::map<std::u16string, CConstValue> m_values;
+  std::map<std::u16string, CConstValue> values_;
 };
 
 void ParseAndEvaluate(benchmark::State& state) {

@@ -196,8 +196,8 @@ bool CExpression::Parse(std::u16string_view text) {
   if (keep) {
     const auto found = kept.lists.find(hash);
     if (found != kept.lists.end() && found->second.text == text) {
-      m_lexemes = found->second.lexemes;
-      m_error = ExpressionOk;
+      lexemes_ = found->second.lexemes;
+      error_ = ExpressionOk;
       return true;
     }
   }
@@ -207,10 +207,10 @@ bool CExpression::Parse(std::u16string_view text) {
     if (kept.noted.size() >= kNotedTexts) kept.noted.clear();
     if (kept.noted.insert(hash).second) return true; // the first time: noted only
     // The constants are read now, so that every copy starts with their readings.
-    for (const LexemeValue& lexeme : m_lexemes)
+    for (const LexemeValue& lexeme : lexemes_)
       if (const CConstValue* constant = std::get_if<CConstValue>(&lexeme)) constant->GetDouble();
     if (kept.lists.size() >= kKeptTexts) kept.lists.clear();
-    kept.lists.insert_or_assign(hash, KeptList{std::u16string(text), m_lexemes});
+    kept.lists.insert_or_assign(hash, KeptList{std::u16string(text), lexemes_});
   }
   return true;
 }
@@ -218,32 +218,32 @@ bool CExpression::Parse(std::u16string_view text) {
 int CExpression::AddToken(std::u16string_view token, char16_t current) {
   if (token.empty()) return 1;
   if (FindFunction(token)) {
-    m_lexemes.emplace_back(std::in_place_type<CFunction>, std::u16string(token), 0);
+    lexemes_.emplace_back(std::in_place_type<CFunction>, std::u16string(token), 0);
     return 1;
   }
   if (IsNumberLiteral(token)) {
     if ((current == u'+' || current == u'-') && (token.back() == u'e' || token.back() == u'E'))
       return 0;
-    m_lexemes.emplace_back(std::in_place_type<CConstValue>, ValueKindNumber, std::u16string(token),
+    lexemes_.emplace_back(std::in_place_type<CConstValue>, ValueKindNumber, std::u16string(token),
                            std::u16string());
     return 1;
   }
   if (IsQuotedLiteral(token)) {
     const std::u16string_view inner =
         token.size() < 2 ? std::u16string_view() : token.substr(1, token.size() - 2);
-    m_lexemes.emplace_back(std::in_place_type<CConstValue>, ValueKindString, std::u16string(inner),
+    lexemes_.emplace_back(std::in_place_type<CConstValue>, ValueKindString, std::u16string(inner),
                            std::u16string());
     return 1;
   }
   if (IsDecimalDigit(token.front())) return ExpressionErrorSyntax;
-  m_lexemes.emplace_back(std::in_place_type<CVariable>, std::u16string(token), ValueKindEmpty,
+  lexemes_.emplace_back(std::in_place_type<CVariable>, std::u16string(token), ValueKindEmpty,
                          std::u16string());
   return 1;
 }
 
 int CExpression::Tokenize(std::u16string_view text) {
   const std::size_t n = text.size();
-  m_lexemes.reserve(m_lexemes.size() + n / 2 + 1);
+  lexemes_.reserve(lexemes_.size() + n / 2 + 1);
   // The current token is text[start, i); after the sign of an exponent that followed spaces it
   // is no longer one run of the text and is gathered in `joined` instead.
   std::size_t start = 0;
@@ -256,13 +256,13 @@ int CExpression::Tokenize(std::u16string_view text) {
   // A token refused: the lexemes so far stay, with "+" and "-" at their table priority, as the
   // unary ones are told apart only once the whole text is read.
   const auto refuse = [this](int code) {
-    for (LexemeValue& lexeme : m_lexemes) {
+    for (LexemeValue& lexeme : lexemes_) {
       COperator* op = std::get_if<COperator>(&lexeme);
       if (op && (op->Id() == OperatorId::Plus || op->Id() == OperatorId::Minus) &&
           op->NameRef().size() == 1)
         op->SetPriority(FindOperatorPriority(op->NameRef()));
     }
-    return m_error = code;
+    return error_ = code;
   };
 
   for (std::size_t i = 0; i < n; ++i) {
@@ -316,10 +316,10 @@ int CExpression::Tokenize(std::u16string_view text) {
     int priority = OperatorPriorityOf[id];
     // "+", "-" (and "!", "~", unary by the table already) at the start or after an operator other
     // than ")" are unary.
-    const COperator* before = m_lexemes.empty() ? nullptr : AsOperatorValue(m_lexemes.back());
+    const COperator* before = lexemes_.empty() ? nullptr : AsOperatorValue(lexemes_.back());
     if (length == 1 && (id == OperatorId::Plus || id == OperatorId::Minus ||
                         id == OperatorId::Not || id == OperatorId::Complement)) {
-      if (m_lexemes.empty() || (before && before->Id() != OperatorId::CloseParenthesis))
+      if (lexemes_.empty() || (before && before->Id() != OperatorId::CloseParenthesis))
         priority = UnaryPriority;
     }
     if (before && before->Priority() == UnaryPriority && priority == UnaryPriority)
@@ -329,7 +329,7 @@ int CExpression::Tokenize(std::u16string_view text) {
     } else if (id == OperatorId::CloseParenthesis && --depth < 0) {
       unbalanced = true;
     }
-    m_lexemes.emplace_back(std::in_place_type<COperator>, std::u16string(name), priority);
+    lexemes_.emplace_back(std::in_place_type<COperator>, std::u16string(name), priority);
     i += length - 1;
     start = i + 1;
     isJoined = false;
@@ -340,14 +340,14 @@ int CExpression::Tokenize(std::u16string_view text) {
       TrimSpaces(isJoined ? std::u16string_view(joined) : text.substr(start, n - start));
   const int r = AddToken(token, 0);
   if (r < 0) return refuse(r);
-  if (m_lexemes.empty()) return m_error = ExpressionErrorEmpty;
-  if (twoUnaries) return m_error = ExpressionErrorSyntax;
-  if (unbalanced || depth != 0) return m_error = ExpressionErrorParentheses;
-  return m_error = ExpressionOk;
+  if (lexemes_.empty()) return error_ = ExpressionErrorEmpty;
+  if (twoUnaries) return error_ = ExpressionErrorSyntax;
+  if (unbalanced || depth != 0) return error_ = ExpressionErrorParentheses;
+  return error_ = ExpressionOk;
 }
 
 int CExpression::ConvertToPostfix() {
-  const std::size_t n = m_lexemes.size();
+  const std::size_t n = lexemes_.size();
   // The output is written over the list itself: it never runs ahead of the lexeme being read.
   std::size_t out = 0;
   // The operator stack, kept for its capacity.
@@ -355,7 +355,7 @@ int CExpression::ConvertToPostfix() {
   stack.clear();
 
   const auto emit = [&](LexemeValue& lexeme) {
-    if (&m_lexemes[out] != &lexeme) m_lexemes[out] = std::move(lexeme);
+    if (&lexemes_[out] != &lexeme) lexemes_[out] = std::move(lexeme);
     ++out;
   };
   // On failure every lexeme not yet dropped stays in the list: the output, then the stack from
@@ -363,12 +363,12 @@ int CExpression::ConvertToPostfix() {
   const auto fail = [&](int code, std::size_t next) {
     std::vector<LexemeValue> rest;
     rest.reserve(out + stack.size() + (n - next));
-    for (std::size_t k = 0; k < out; ++k) rest.push_back(std::move(m_lexemes[k]));
+    for (std::size_t k = 0; k < out; ++k) rest.push_back(std::move(lexemes_[k]));
     for (auto& lexeme : stack) rest.push_back(std::move(lexeme));
-    for (std::size_t k = next; k < n; ++k) rest.push_back(std::move(m_lexemes[k]));
-    m_lexemes = std::move(rest);
+    for (std::size_t k = next; k < n; ++k) rest.push_back(std::move(lexemes_[k]));
+    lexemes_ = std::move(rest);
     stack.clear();
-    return m_error = code;
+    return error_ = code;
   };
   const auto popToOutput = [&] {
     emit(stack.back());
@@ -380,13 +380,13 @@ int CExpression::ConvertToPostfix() {
   };
 
   for (std::size_t i = 0; i < n; ++i) {
-    LexemeValue& lexeme = m_lexemes[i];
+    LexemeValue& lexeme = lexemes_[i];
     switch (lexeme.index()) {
     case LexemeKindFunction: {
-      if (n - i - 1 < 2 || !isOperator(m_lexemes[i + 1], OperatorId::OpenParenthesis))
+      if (n - i - 1 < 2 || !isOperator(lexemes_[i + 1], OperatorId::OpenParenthesis))
         return fail(ExpressionErrorFunctionCall, i);
       CFunction& function = std::get<CFunction>(lexeme);
-      if (isOperator(m_lexemes[i + 2], OperatorId::CloseParenthesis)) {
+      if (isOperator(lexemes_[i + 2], OperatorId::CloseParenthesis)) {
         const bool arity = function.CheckArity();
         emit(lexeme);
         i += 2;
@@ -440,14 +440,14 @@ int CExpression::ConvertToPostfix() {
   }
 
   while (!stack.empty()) popToOutput();
-  m_lexemes.erase(m_lexemes.begin() + static_cast<std::ptrdiff_t>(out), m_lexemes.end());
-  if (m_lexemes.empty()) return m_error = ExpressionErrorNoLexeme;
-  return m_error = ExpressionOk;
+  lexemes_.erase(lexemes_.begin() + static_cast<std::ptrdiff_t>(out), lexemes_.end());
+  if (lexemes_.empty()) return error_ = ExpressionErrorNoLexeme;
+  return error_ = ExpressionOk;
 }
 
 bool CExpression::AssignVariables(IVariableResolver& resolver) {
   CConstValue value;
-  for (LexemeValue& lexeme : m_lexemes) {
+  for (LexemeValue& lexeme : lexemes_) {
     CVariable* variable = std::get_if<CVariable>(&lexeme);
     if (!variable) continue;
     value = CConstValue();
@@ -459,21 +459,21 @@ bool CExpression::AssignVariables(IVariableResolver& resolver) {
 
 CLexeme* CExpression::GetLexeme(int index) const {
   if (index < 0 || index >= GetLexemeCount()) return nullptr;
-  return &LexemeOf(m_lexemes[static_cast<std::size_t>(index)]);
+  return &LexemeOf(lexemes_[static_cast<std::size_t>(index)]);
 }
 
 int CExpression::FindFirstVariable() const {
   for (int i = 0; i < GetLexemeCount(); ++i)
-    if (m_lexemes[static_cast<std::size_t>(i)].index() == LexemeKindVariable) return i;
+    if (lexemes_[static_cast<std::size_t>(i)].index() == LexemeKindVariable) return i;
   return -1;
 }
 
 CVariable* CExpression::FindNextVariable(int& index) const {
   if (index < 0 || index >= GetLexemeCount()) return nullptr;
-  CVariable* variable = std::get_if<CVariable>(&m_lexemes[static_cast<std::size_t>(index)]);
+  CVariable* variable = std::get_if<CVariable>(&lexemes_[static_cast<std::size_t>(index)]);
   int next = -1;
   for (int i = index + 1; i < GetLexemeCount(); ++i) {
-    if (m_lexemes[static_cast<std::size_t>(i)].index() == LexemeKindVariable) {
+    if (lexemes_[static_cast<std::size_t>(i)].index() == LexemeKindVariable) {
       next = i;
       break;
     }
@@ -483,7 +483,7 @@ CVariable* CExpression::FindNextVariable(int& index) const {
 }
 
 bool CExpression::IsLastLexemeComparison() const {
-  if (m_lexemes.empty()) return false;
-  const COperator* last = AsOperatorValue(m_lexemes.back());
+  if (lexemes_.empty()) return false;
+  const COperator* last = AsOperatorValue(lexemes_.back());
   return last && FindOperatorPriority(last->NameRef(), true) != NotFoundPriority;
 }

@@ -92,8 +92,8 @@ public:
   // rest untouched, at the first name the resolver does not know.
   bool AssignVariables(IVariableResolver& resolver);
 
-  void ClearLexemes() { m_lexemes.clear(); }
-  int GetLexemeCount() const { return static_cast<int>(m_lexemes.size()); }
+  void ClearLexemes() { lexemes_.clear(); }
+  int GetLexemeCount() const { return static_cast<int>(lexemes_.size()); }
   // Null when the index is out of range.
   CLexeme* GetLexeme(int index) const;
   // Index of the first variable lexeme, -1 when there is none.
@@ -104,17 +104,17 @@ public:
   // Whether the last lexeme is a comparison operator, "+" or "-".
   bool IsLastLexemeComparison() const;
 
-  int GetError() const { return m_error; }
-  const CConstValue& GetResult() const { return m_result; }
+  int GetError() const { return error_; }
+  const CConstValue& GetResult() const { return result_; }
 
 private:
   // Mutable: the lexemes handed out by the const look-ups stay writable, as callers give the
   // variables their values through them.
-  mutable std::vector<LexemeValue> m_lexemes;
-  int m_error = ExpressionOk;
-  CConstValue m_result;
+  mutable std::vector<LexemeValue> lexemes_;
+  int error_ = ExpressionOk;
+  CConstValue result_;
   // The evaluator's stack, kept for its capacity.
-  std::vector<CTypedValue> m_stack;
+  std::vector<CTypedValue> stack_;
 };
 
 // A token the tokenizer takes for a number: digits with a "b", "h" or "o" suffix for radixes

@@ -237,16 +237,16 @@ bool ApplyFunction(const CFunction& function, CTypedValue* args, int n, double& 
 } // namespace
 
 bool CExpression::Evaluate(int flags) {
-  std::vector<CTypedValue>& stack = m_stack;
+  std::vector<CTypedValue>& stack = stack_;
   stack.clear();
-  stack.reserve(m_lexemes.size());
+  stack.reserve(lexemes_.size());
   const auto fail = [&](int code) {
     stack.clear();
-    m_error = code;
+    error_ = code;
     return false;
   };
 
-  for (const LexemeValue& lexeme : m_lexemes) {
+  for (const LexemeValue& lexeme : lexemes_) {
     switch (lexeme.index()) {
     case LexemeKindVariable:
       stack.emplace_back(std::get<LexemeKindVariable>(lexeme));
@@ -294,13 +294,13 @@ bool CExpression::Evaluate(int flags) {
   CTypedValue& top = stack.front();
   // The result carries the name of the lexeme it came from, as a copy of that lexeme would.
   if (flags & EvaluateNumeric) {
-    m_result = CConstValue(ValueKindNumber, DefaultNumberText(top.Reading()),
+    result_ = CConstValue(ValueKindNumber, DefaultNumberText(top.Reading()),
                            std::u16string(top.Name()));
   } else {
     const int kind = flags & EvaluateText ? ValueKindString : top.Kind();
-    m_result = CConstValue(kind, top.TakeText(), std::u16string(top.Name()));
+    result_ = CConstValue(kind, top.TakeText(), std::u16string(top.Name()));
   }
   stack.clear();
-  m_error = ExpressionOk;
+  error_ = ExpressionOk;
   return true;
 }

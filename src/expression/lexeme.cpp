@@ -6,7 +6,7 @@
 #include <charconv>
 
 bool CFunction::CheckArity() const {
-  return m_row && (m_row->arity == AnyArity || m_row->arity == m_count);
+  return row_ && (row_->arity == AnyArity || row_->arity == count_);
 }
 
 CConstValue CConstValue::ConstructFromInt(int i) {
@@ -22,24 +22,24 @@ CConstValue CConstValue::ConstructFromText(std::u16string text) {
 }
 
 int CConstValue::SetValue(int kind, std::u16string text) {
-  m_kind = kind;
-  m_text = std::move(text);
-  m_readingKnown = false;
+  kind_ = kind;
+  text_ = std::move(text);
+  readingKnown_ = false;
   return 1;
 }
 
 void CConstValue::SetRawText(std::u16string text) {
-  m_text = std::move(text);
-  m_kind = ValueKindRawText;
-  m_readingKnown = false;
+  text_ = std::move(text);
+  kind_ = ValueKindRawText;
+  readingKnown_ = false;
 }
 
 double CConstValue::GetDouble() const {
-  if (!m_readingKnown) {
-    m_reading = ReadDecimalNumber(m_text);
-    m_readingKnown = true;
+  if (!readingKnown_) {
+    reading_ = ReadDecimalNumber(text_);
+    readingKnown_ = true;
   }
-  return m_reading;
+  return reading_;
 }
 
 std::int64_t CConstValue::GetInt64() const {
@@ -51,23 +51,23 @@ int CConstValue::GetInt() const {
 }
 
 void CConstValue::SetString(std::u16string text) {
-  m_text = std::move(text);
-  m_kind = ValueKindString;
-  m_readingKnown = false;
+  text_ = std::move(text);
+  kind_ = ValueKindString;
+  readingKnown_ = false;
 }
 
 void CConstValue::SetDouble(double x) {
-  m_text = NumberToText(x, NumberFormatGeneral, -1);
-  m_kind = ValueKindNumber;
-  m_reading = RoundAsDefaultText(x);
-  m_readingKnown = true;
+  text_ = NumberToText(x, NumberFormatGeneral, -1);
+  kind_ = ValueKindNumber;
+  reading_ = RoundAsDefaultText(x);
+  readingKnown_ = true;
 }
 
 void CConstValue::SetInt(int i) {
   char buffer[16];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, i);
-  m_text.assign(buffer, result.ptr);
-  m_kind = ValueKindNumber;
-  m_reading = i;
-  m_readingKnown = true;
+  text_.assign(buffer, result.ptr);
+  kind_ = ValueKindNumber;
+  reading_ = i;
+  readingKnown_ = true;
 }

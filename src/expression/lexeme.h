@@ -57,79 +57,79 @@ protected:
 
 class CNamedLexeme : public CLexeme {
 public:
-  std::u16string GetName() const override { return m_name; }
+  std::u16string GetName() const override { return name_; }
   // Exact, case-sensitive comparison of the whole name.
-  bool IsName(std::u16string_view text) const override { return m_name == text; }
-  void SetName(std::u16string_view name) override { m_name.assign(name); }
+  bool IsName(std::u16string_view text) const override { return name_ == text; }
+  void SetName(std::u16string_view name) override { name_.assign(name); }
 
   // The name without a copy.
-  const std::u16string& NameRef() const { return m_name; }
+  const std::u16string& NameRef() const { return name_; }
 
 protected:
   CNamedLexeme() = default;
-  explicit CNamedLexeme(std::u16string name) : m_name(std::move(name)) {}
+  explicit CNamedLexeme(std::u16string name) : name_(std::move(name)) {}
   CNamedLexeme(const CNamedLexeme&) = default;
   CNamedLexeme(CNamedLexeme&&) noexcept = default;
   CNamedLexeme& operator=(const CNamedLexeme&) = default;
   CNamedLexeme& operator=(CNamedLexeme&&) noexcept = default;
 
-  std::u16string m_name;
+  std::u16string name_;
 };
 
 class COperator : public CNamedLexeme {
 public:
   COperator(std::u16string name, int priority)
-      : CNamedLexeme(std::move(name)), m_priority(priority), m_id(FindOperatorId(m_name)) {}
+      : CNamedLexeme(std::move(name)), priority_(priority), id_(FindOperatorId(name_)) {}
 
   int GetLexemeKind() const override { return LexemeKindOperator; }
-  int GetPriority() const override { return m_priority; }
-  void SetPriority(int priority) override { m_priority = priority; }
+  int GetPriority() const override { return priority_; }
+  void SetPriority(int priority) override { priority_ = priority; }
   void SetName(std::u16string_view name) override {
     CNamedLexeme::SetName(name);
-    m_id = FindOperatorId(m_name);
+    id_ = FindOperatorId(name_);
   }
 
   // The priority and the id of the name, without a virtual call.
-  int Priority() const { return m_priority; }
-  OperatorId Id() const { return m_id; }
+  int Priority() const { return priority_; }
+  OperatorId Id() const { return id_; }
 
 private:
-  int m_priority;
-  OperatorId m_id;
+  int priority_;
+  OperatorId id_;
 };
 
 class CFunction : public CNamedLexeme {
 public:
   CFunction(std::u16string name, int count)
-      : CNamedLexeme(std::move(name)), m_count(count), m_row(FindFunction(m_name)) {}
+      : CNamedLexeme(std::move(name)), count_(count), row_(FindFunction(name_)) {}
 
   int GetLexemeKind() const override { return LexemeKindFunction; }
-  int GetArgCount() const override { return m_count; }
+  int GetArgCount() const override { return count_; }
   // Adds one argument; answers the count before.
-  int IncrementArgCount() override { return m_count++; }
+  int IncrementArgCount() override { return count_++; }
   void SetName(std::u16string_view name) override {
     CNamedLexeme::SetName(name);
-    m_row = FindFunction(m_name);
+    row_ = FindFunction(name_);
   }
   // True when the function table gives the name any arity or exactly the counted one.
   virtual bool CheckArity() const;
 
   // The argument count and the function table row of the name (null when the table does not
   // know it), without a virtual call.
-  int ArgCount() const { return m_count; }
-  const FunctionTableRow* Row() const { return m_row; }
+  int ArgCount() const { return count_; }
+  const FunctionTableRow* Row() const { return row_; }
 
 private:
-  int m_count;
-  const FunctionTableRow* m_row;
+  int count_;
+  const FunctionTableRow* row_;
 };
 
 class CConstValue : public CNamedLexeme {
 public:
   CConstValue() = default;
   CConstValue(int kind, std::u16string text, std::u16string name)
-      : CNamedLexeme(std::move(name)), m_kind(kind), m_readingKnown(false),
-        m_text(std::move(text)) {}
+      : CNamedLexeme(std::move(name)), kind_(kind), readingKnown_(false),
+        text_(std::move(text)) {}
   CConstValue(const CConstValue&) = default;
   CConstValue(CConstValue&&) noexcept = default;
   CConstValue& operator=(const CConstValue&) = default;
@@ -140,12 +140,12 @@ public:
   static CConstValue ConstructFromText(std::u16string text);
 
   int GetLexemeKind() const override { return LexemeKindConstant; }
-  std::u16string GetText() const override { return m_text; }
-  int GetValueKind() const override { return m_kind; }
+  std::u16string GetText() const override { return text_; }
+  int GetValueKind() const override { return kind_; }
   int SetValue(int kind, std::u16string text) override;
 
   virtual void SetRawText(std::u16string text);
-  virtual std::u16string GetString() const { return m_text; }
+  virtual std::u16string GetString() const { return text_; }
   // GetInt64 is not 0: "0.9" is false.
   virtual bool IsNonZero() const { return GetInt64() != 0; }
   // The decimal reading of the text (ReadDecimalNumber), kept until the text changes.
@@ -159,14 +159,14 @@ public:
   virtual void SetInt(int i);
 
   // The text and the kind without a copy or a virtual call.
-  const std::u16string& TextRef() const { return m_text; }
-  int Kind() const { return m_kind; }
+  const std::u16string& TextRef() const { return text_; }
+  int Kind() const { return kind_; }
 
 private:
-  int m_kind = ValueKindEmpty;
-  mutable bool m_readingKnown = true; // m_reading is the reading of m_text
-  mutable double m_reading = 0.0;
-  std::u16string m_text;
+  int kind_ = ValueKindEmpty;
+  mutable bool readingKnown_ = true; // reading_ is the reading of text_
+  mutable double reading_ = 0.0;
+  std::u16string text_;
 };
 
 // A value with a name; the caller gives it the current value of the variable it names before the

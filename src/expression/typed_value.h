@@ -15,62 +15,62 @@
 class CTypedValue {
 public:
   // The empty value.
-  CTypedValue() : m_kind(ValueKindEmpty), m_store(Store::Owned) {}
+  CTypedValue() : kind_(ValueKindEmpty), store_(Store::Owned) {}
   // The value of a constant or variable lexeme, which must outlive it.
   explicit CTypedValue(const CConstValue& lexeme)
-      : m_kind(lexeme.Kind()), m_store(Store::Lent), m_lexeme(&lexeme) {}
+      : kind_(lexeme.Kind()), store_(Store::Lent), lexeme_(&lexeme) {}
 
   // The empty value.
   void SetEmpty() {
-    m_kind = ValueKindEmpty;
-    m_store = Store::Owned;
-    m_owned.clear();
-    m_reading = 0.0;
-    m_read = true;
+    kind_ = ValueKindEmpty;
+    store_ = Store::Owned;
+    owned_.clear();
+    reading_ = 0.0;
+    read_ = true;
   }
   // A computed number: the kind is a number, the text is DefaultNumberText(raw).
   void SetNumber(double raw) {
-    m_kind = ValueKindNumber;
-    m_store = Store::Computed;
-    m_raw = raw;
+    kind_ = ValueKindNumber;
+    store_ = Store::Computed;
+    raw_ = raw;
     // A whole number below a million reads back as itself.
-    m_reading = raw < 1e6 && raw > -1e6 && raw == static_cast<double>(static_cast<int>(raw))
+    reading_ = raw < 1e6 && raw > -1e6 && raw == static_cast<double>(static_cast<int>(raw))
                     ? raw
                     : RoundAsDefaultText(raw);
   }
   void SetString(std::u16string text) {
-    m_kind = ValueKindString;
-    m_store = Store::Owned;
-    m_owned = std::move(text);
-    m_read = false;
+    kind_ = ValueKindString;
+    store_ = Store::Owned;
+    owned_ = std::move(text);
+    read_ = false;
   }
 
-  int Kind() const { return m_kind; }
-  bool IsNumber() const { return m_kind == ValueKindNumber; }
+  int Kind() const { return kind_; }
+  bool IsNumber() const { return kind_ == ValueKindNumber; }
   // GetDouble of the text: ReadDecimalNumber.
   double Reading() {
-    switch (m_store) {
+    switch (store_) {
     case Store::Lent:
-      return m_lexeme->GetDouble();
+      return lexeme_->GetDouble();
     case Store::Computed:
-      return m_reading;
+      return reading_;
     case Store::Owned:
       break;
     }
-    if (!m_read) {
-      m_reading = ReadDecimalNumber(m_owned);
-      m_read = true;
+    if (!read_) {
+      reading_ = ReadDecimalNumber(owned_);
+      read_ = true;
     }
-    return m_reading;
+    return reading_;
   }
   // GetInt64 of the text.
   std::int64_t Int64() { return TruncateToInt64(Reading()); }
   bool HasEmptyText() const {
-    switch (m_store) {
+    switch (store_) {
     case Store::Lent:
-      return m_lexeme->TextRef().empty();
+      return lexeme_->TextRef().empty();
     case Store::Owned:
-      return m_owned.empty();
+      return owned_.empty();
     case Store::Computed:
       break;
     }
@@ -78,40 +78,40 @@ public:
   }
   // The text; a computed number makes it now.
   std::u16string_view Text() {
-    if (m_store == Store::Lent) return m_lexeme->TextRef();
-    if (m_store == Store::Computed) {
-      m_owned = DefaultNumberText(m_raw);
-      m_store = Store::Owned;
-      m_read = true; // m_reading stays the reading of that text
+    if (store_ == Store::Lent) return lexeme_->TextRef();
+    if (store_ == Store::Computed) {
+      owned_ = DefaultNumberText(raw_);
+      store_ = Store::Owned;
+      read_ = true; // reading_ stays the reading of that text
     }
-    return m_owned;
+    return owned_;
   }
   // The text, moved out where the value owns it.
   std::u16string TakeText() {
-    switch (m_store) {
+    switch (store_) {
     case Store::Lent:
-      return m_lexeme->TextRef();
+      return lexeme_->TextRef();
     case Store::Computed:
-      return DefaultNumberText(m_raw);
+      return DefaultNumberText(raw_);
     case Store::Owned:
       break;
     }
-    return std::move(m_owned);
+    return std::move(owned_);
   }
   // The name the value carries: that of the lexeme it came from, else empty.
   std::u16string_view Name() const {
-    return m_store == Store::Lent ? std::u16string_view(m_lexeme->NameRef())
+    return store_ == Store::Lent ? std::u16string_view(lexeme_->NameRef())
                                   : std::u16string_view();
   }
 
 private:
   enum class Store : std::uint8_t { Owned, Lent, Computed };
 
-  int m_kind;
-  Store m_store;
-  bool m_read = true; // an owned text: m_reading is its reading
-  double m_raw = 0.0;
-  double m_reading = 0.0;
-  const CConstValue* m_lexeme = nullptr;
-  std::u16string m_owned;
+  int kind_;
+  Store store_;
+  bool read_ = true; // an owned text: reading_ is its reading
+  double raw_ = 0.0;
+  double reading_ = 0.0;
+  const CConstValue* lexeme_ = nullptr;
+  std::u16string owned_;
 };

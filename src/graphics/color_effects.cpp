@@ -123,7 +123,7 @@ HRGN LxCreateRegionFromBitmap(HBITMAP bitmap, COLORREF key, COLORREF tolerance) 
   HDC screen = platform::GetScreenDC();
   CMemDC work(platform::CreateCompatibleDC(screen));
   CMemDC from(platform::CreateCompatibleDC(screen));
-  if (!work.m_hDC || !from.m_hDC) return nullptr;
+  if (!work.dc_ || !from.dc_) return nullptr;
   const SIZE size = LxGetBitmapSize(bitmap);
   // Any source format is read through a 32-bpp copy as blue, green, red bytes.
   CLxDib copy(LxCreateDib32(screen, size.cx, size.cy, 0));

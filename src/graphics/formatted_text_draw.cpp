@@ -6,23 +6,23 @@
 
 CFormattedTextDraw::CFormattedTextDraw() {
   auto services = std::make_unique<platform::RichTextDocument>();
-  if (services->IsAvailable()) m_services = std::move(services);
+  if (services->IsAvailable()) services_ = std::move(services);
 }
 
 CFormattedTextDraw::~CFormattedTextDraw() = default;
 
 HRESULT CFormattedTextDraw::GetHeightForWidth(int width, int* height) {
-  if (!m_services) return platform::S_FALSE;
+  if (!services_) return platform::S_FALSE;
   SIZE size;
-  const bool measured = m_services->GetNaturalSize(width, size);
+  const bool measured = services_->GetNaturalSize(width, size);
   if (height) *height = measured ? size.cy : 0;
   return measured ? platform::S_OK : platform::E_FAIL;
 }
 
 HRESULT CFormattedTextDraw::GetWidthForHeight(int height, int* width) {
-  if (!m_services) return platform::S_FALSE;
+  if (!services_) return platform::S_FALSE;
   SIZE size;
-  const bool measured = m_services->GetNaturalSize(kExtent, size);
+  const bool measured = services_->GetNaturalSize(kExtent, size);
   if (width) *width = measured ? size.cx : 0;
   return measured ? platform::S_OK : platform::E_FAIL;
 }
@@ -32,13 +32,13 @@ HRESULT CFormattedTextDraw::Draw(HDC dc, const RECT* bounds) {
 }
 
 HRESULT CFormattedTextDraw::Draw(HDC dc, const RECT* bounds, const RECT* clip) {
-  if (m_services && bounds) m_services->Draw(dc, *bounds, clip);
+  if (services_ && bounds) services_->Draw(dc, *bounds, clip);
   return platform::S_OK;
 }
 
 HRESULT CFormattedTextDraw::GetRtfText(std::u16string* rtf) {
-  if (!m_services) return platform::S_FALSE;
-  const std::string bytes = m_services->GetRtf();
+  if (!services_) return platform::S_FALSE;
+  const std::string bytes = services_->GetRtf();
   if (rtf) {
     rtf->assign(bytes.size(), u'\0');
     std::transform(bytes.begin(), bytes.end(), rtf->begin(),
@@ -48,19 +48,19 @@ HRESULT CFormattedTextDraw::GetRtfText(std::u16string* rtf) {
 }
 
 HRESULT CFormattedTextDraw::SetRtfText(std::u16string_view rtf, bool wordWrap) {
-  if (!m_services) return platform::S_FALSE;
-  return m_services->SetRtf(rtf, wordWrap) ? platform::S_OK : platform::E_FAIL;
+  if (!services_) return platform::S_FALSE;
+  return services_->SetRtf(rtf, wordWrap) ? platform::S_OK : platform::E_FAIL;
 }
 
 HRESULT CFormattedTextDraw::GetNaturalSize(HDC dc, RECT rect, SIZE* size) {
   SIZE s{rect.right - rect.left, 0};
-  if (!m_services) {
+  if (!services_) {
     if (size) *size = s;
     return platform::S_FALSE;
   }
   SIZE measured;
   HRESULT hr = platform::E_FAIL;
-  if (m_services->GetNaturalSize(s.cx, measured)) {
+  if (services_->GetNaturalSize(s.cx, measured)) {
     s = measured;
     hr = platform::S_OK;
   }
@@ -69,11 +69,11 @@ HRESULT CFormattedTextDraw::GetNaturalSize(HDC dc, RECT rect, SIZE* size) {
 }
 
 bool CFormattedTextDraw::SetTextColor(COLORREF color) {
-  return m_services && m_services->SetTextColor(color);
+  return services_ && services_->SetTextColor(color);
 }
 
 bool CFormattedTextDraw::ScaleFontSizes(int a, int b) {
-  return m_services && m_services->ScaleFontSizes(a, b);
+  return services_ && services_->ScaleFontSizes(a, b);
 }
 
 bool CFormattedTextDraw::CollectFontNames(std::vector<std::u16string>& list,
@@ -86,16 +86,16 @@ bool CFormattedTextDraw::CollectFontNames(std::vector<std::u16string>& list,
 }
 
 int CFormattedTextDraw::GetFontNames(std::vector<std::u16string>& list) const {
-  if (m_services) {
-    for (const std::u16string& name : m_services->GetFontNames())
+  if (services_) {
+    for (const std::u16string& name : services_->GetFontNames())
       CollectFontNames(list, name, false);
   }
   return static_cast<int>(list.size());
 }
 
 int CFormattedTextDraw::GetFontNamesA(std::vector<std::string>& list) const {
-  if (m_services) {
-    for (const std::u16string& name : m_services->GetFontNames()) {
+  if (services_) {
+    for (const std::u16string& name : services_->GetFontNames()) {
       std::string narrow;
       platform::WideToMultiByte(name, platform::CP_ACP, narrow);
       if (std::find(list.begin(), list.end(), narrow) == list.end())

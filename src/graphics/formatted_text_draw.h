@@ -76,15 +76,15 @@ public:
   // The same, converted to the ANSI code page, added to a list of 8-bit names.
   int GetFontNamesA(std::vector<std::string>& list) const;
 
-  bool HasTextServices() const { return m_services != nullptr; }
-  int GetPixelsX() const { return m_nPixelsX; }
-  int GetPixelsY() const { return m_nPixelsY; }
+  bool HasTextServices() const { return services_ != nullptr; }
+  int GetPixelsX() const { return pixelsX_; }
+  int GetPixelsY() const { return pixelsY_; }
 
 private:
   // The width text is laid out in when only its height is given.
   static constexpr int kExtent = 10000;
 
-  int m_nPixelsX = platform::kRichTextDpi;
-  int m_nPixelsY = platform::kRichTextDpi;
-  std::unique_ptr<platform::RichTextDocument> m_services;
+  int pixelsX_ = platform::kRichTextDpi;
+  int pixelsY_ = platform::kRichTextDpi;
+  std::unique_ptr<platform::RichTextDocument> services_;
 };

@@ -81,11 +81,11 @@ int LxGaussKernelSize(double sigma) {
 }
 
 double LxFilter_GaussSmoothing::KernelValue(double x) {
-  return std::exp(-x * x / (2.0 * m_sigma * m_sigma)) / (m_sigma * 2.5066);
+  return std::exp(-x * x / (2.0 * sigma_ * sigma_)) / (sigma_ * 2.5066);
 }
 
 unsigned LxFilter_GaussSmoothing::BuildKernel(std::unique_ptr<int[]>* taps) {
-  const int n = LxGaussKernelSize(m_sigma);
+  const int n = LxGaussKernelSize(sigma_);
   if (n <= 0 || !taps) return 0;
   std::unique_ptr<int[]> out(new (std::nothrow) int[static_cast<std::size_t>(n)]);
   if (!out) return 0;

@@ -21,7 +21,7 @@ inline constexpr int kLxMaxGaussTaps = 1 << 22;
 
 class LxFilter_GaussSmoothing {
 public:
-  explicit LxFilter_GaussSmoothing(double sigma) : m_sigma(sigma) {}
+  explicit LxFilter_GaussSmoothing(double sigma) : sigma_(sigma) {}
   virtual ~LxFilter_GaussSmoothing() = default;
 
   // Blurs an 8-bpp bitmap in place: a horizontal pass into a work buffer of width x height
@@ -34,11 +34,11 @@ public:
   // The Gaussian weight at distance x.
   virtual double KernelValue(double x);
 
-  int GetKernelSize() const { return LxGaussKernelSize(m_sigma); }
-  double Sigma() const { return m_sigma; }
+  int GetKernelSize() const { return LxGaussKernelSize(sigma_); }
+  double Sigma() const { return sigma_; }
 
 private:
-  double m_sigma;
+  double sigma_;
 };
 
 // Draws a shadow of the mask (8 bpp; a 24-bpp mask gives its luma, a 32-bpp picture its alpha)

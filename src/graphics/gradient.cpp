@@ -392,7 +392,7 @@ int LxGradientFillGdi(HBITMAP target, int mode, COLORREF color1, COLORREF color2
 
 // --- Gradients into a device context ------------------------------------------------------------
 
-MyGradientFill::MyGradientFill() : m_entry(&platform::GradientFill) {}
+MyGradientFill::MyGradientFill() : entry_(&platform::GradientFill) {}
 
 MyGradientFill& LxGetGradientFill() {
   static MyGradientFill instance;
@@ -401,7 +401,7 @@ MyGradientFill& LxGetGradientFill() {
 
 int MyGradientFill::Fill(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2, int type,
                          int percent) {
-  if (!m_entry) return 0;
+  if (!entry_) return 0;
   const Bgr c1(color1), c2(color2), avg = Average(c1, c2);
   const std::int64_t left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
   const std::int64_t w = right - left, h = bottom - top;
@@ -411,14 +411,14 @@ int MyGradientFill::Fill(HDC dc, const RECT& rect, COLORREF color1, COLORREF col
     const std::int64_t mx = left + Round(static_cast<double>(w) * percent / 100.0);
     const TRIVERTEX vertices[4] = {MakeVertex(left, top, c1), MakeVertex(mx, bottom, avg),
                                    MakeVertex(mx, top, avg), MakeVertex(right, bottom, c2)};
-    m_entry(dc, vertices, 4, rects, 2, GRADIENT_FILL_RECT_H);
+    entry_(dc, vertices, 4, rects, 2, GRADIENT_FILL_RECT_H);
     break;
   }
   case 1: {
     const std::int64_t my = top + Round(static_cast<double>(h) * percent / 100.0);
     const TRIVERTEX vertices[4] = {MakeVertex(left, top, c1), MakeVertex(right, my, avg),
                                    MakeVertex(left, my, avg), MakeVertex(right, bottom, c2)};
-    m_entry(dc, vertices, 4, rects, 2, GRADIENT_FILL_RECT_V);
+    entry_(dc, vertices, 4, rects, 2, GRADIENT_FILL_RECT_V);
     break;
   }
   case 2:
@@ -435,7 +435,7 @@ int MyGradientFill::Fill(HDC dc, const RECT& rect, COLORREF color1, COLORREF col
     TRIVERTEX vertices[13];
     for (int i = 0; i < 13; ++i)
       vertices[i] = MakeVertex(p[i].x, p[i].y, i == 0 ? centre : (i <= 4 ? outer : avg));
-    m_entry(dc, vertices, 13, kMesh, 16, GRADIENT_FILL_TRIANGLE);
+    entry_(dc, vertices, 13, kMesh, 16, GRADIENT_FILL_TRIANGLE);
     break;
   }
   default:

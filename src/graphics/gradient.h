@@ -49,7 +49,7 @@ public:
   // types draw nothing. 0 when there is no entry point, else 1.
   int Fill(HDC dc, const RECT& rect, COLORREF color1, COLORREF color2, int type, int percent);
 
-  Entry m_entry = nullptr;
+  Entry entry_ = nullptr;
 };
 MyGradientFill& LxGetGradientFill();
 

@@ -4,50 +4,50 @@
 #include "platform/gdi/gdi_object.h"
 
 CLxDib::~CLxDib() {
-  if (m_hBitmap) platform::DeleteObject(m_hBitmap);
-  m_hBitmap = nullptr;
+  if (bitmap_) platform::DeleteObject(bitmap_);
+  bitmap_ = nullptr;
 }
 
 void CLxDib::Release() {
-  if (m_hBitmap) platform::DeleteObject(m_hBitmap);
-  m_hBitmap = nullptr;
+  if (bitmap_) platform::DeleteObject(bitmap_);
+  bitmap_ = nullptr;
 }
 
 CLxDib& CLxDib::Attach(HBITMAP bitmap) {
-  if (bitmap != m_hBitmap) {
+  if (bitmap != bitmap_) {
     Release();
-    m_hBitmap = bitmap;
+    bitmap_ = bitmap;
   }
   return *this;
 }
 
 void CLxDib::Reset(HBITMAP bitmap) {
   Release();
-  m_hBitmap = bitmap;
+  bitmap_ = bitmap;
 }
 
 HBITMAP CLxDib::Detach() {
-  HBITMAP bitmap = m_hBitmap;
-  m_hBitmap = nullptr;
+  HBITMAP bitmap = bitmap_;
+  bitmap_ = nullptr;
   return bitmap;
 }
 
 RECT* CLxDib::GetRect(RECT* out) const {
-  *out = LxGetBitmapRect(m_hBitmap);
+  *out = LxGetBitmapRect(bitmap_);
   return out;
 }
 
 RECT* CLxDib::GetBounds(RECT* out) const {
-  *out = LxGetBitmapRect(m_hBitmap);
+  *out = LxGetBitmapRect(bitmap_);
   out->right += 1;
   out->bottom += 1;
   return out;
 }
 
 int CLxDib::GetBitsPerPixel() const {
-  return LxGetBitsPerPixel(m_hBitmap);
+  return LxGetBitsPerPixel(bitmap_);
 }
 
 SIZE CLxDib::GetScaledSize(float factor) const {
-  return LxScaledBitmapSize(m_hBitmap, factor);
+  return LxScaledBitmapSize(bitmap_, factor);
 }

@@ -9,12 +9,12 @@
 class CLxDib {
 public:
   CLxDib() = default;
-  explicit CLxDib(HBITMAP bitmap) : m_hBitmap(bitmap) {}
+  explicit CLxDib(HBITMAP bitmap) : bitmap_(bitmap) {}
   virtual ~CLxDib();
   CLxDib(const CLxDib&) = delete;
   CLxDib& operator=(const CLxDib&) = delete;
   // The other owner's handle is taken over; the other is left null.
-  CLxDib(CLxDib&& other) noexcept : m_hBitmap(other.Detach()) {}
+  CLxDib(CLxDib&& other) noexcept : bitmap_(other.Detach()) {}
   CLxDib& operator=(CLxDib&& other) noexcept {
     if (this != &other) Reset(other.Detach());
     return *this;
@@ -30,9 +30,9 @@ public:
   // Answers the owned handle and forgets it without deleting it.
   [[nodiscard]] HBITMAP Detach();
 
-  HBITMAP GetHandle() const { return m_hBitmap; }
-  explicit operator HBITMAP() const { return m_hBitmap; }
-  bool IsNull() const { return m_hBitmap == nullptr; }
+  HBITMAP GetHandle() const { return bitmap_; }
+  explicit operator HBITMAP() const { return bitmap_; }
+  bool IsNull() const { return bitmap_ == nullptr; }
 
   // The inclusive rectangle {0, 0, width - 1, height - 1}.
   RECT* GetRect(RECT* out) const;
@@ -58,5 +58,5 @@ public:
                   COLORREF borderColor);
 
 protected:
-  HBITMAP m_hBitmap = nullptr;
+  HBITMAP bitmap_ = nullptr;
 };

@@ -1,17 +1,17 @@
 #include "graphics/mem_dc.h"
 
 CMemDC::~CMemDC() {
-  for (HGDIOBJ& slot : m_initial) {
-    if (slot) platform::DeleteObject(platform::SelectObject(m_hDC, slot));
+  for (HGDIOBJ& slot : initial_) {
+    if (slot) platform::DeleteObject(platform::SelectObject(dc_, slot));
     slot = nullptr;
   }
-  if (m_hDC) platform::DeleteDC(m_hDC);
-  m_hDC = nullptr;
+  if (dc_) platform::DeleteDC(dc_);
+  dc_ = nullptr;
 }
 
 HBITMAP CMemDC::SelectBitmap(HBITMAP bitmap) {
-  HGDIOBJ replaced = platform::SelectObject(m_hDC, bitmap);
-  HGDIOBJ& remembered = m_initial[kBitmap];
+  HGDIOBJ replaced = platform::SelectObject(dc_, bitmap);
+  HGDIOBJ& remembered = initial_[kBitmap];
   if (remembered && replaced != remembered) {
     if (replaced) platform::DeleteObject(replaced);
     return static_cast<HBITMAP>(remembered);
@@ -21,5 +21,5 @@ HBITMAP CMemDC::SelectBitmap(HBITMAP bitmap) {
 }
 
 void CMemDC::RestoreBitmap() {
-  if (m_initial[kBitmap]) platform::SelectObject(m_hDC, m_initial[kBitmap]);
+  if (initial_[kBitmap]) platform::SelectObject(dc_, initial_[kBitmap]);
 }

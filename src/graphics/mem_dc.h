@@ -13,7 +13,7 @@
 
 class CMemDC {
 public:
-  explicit CMemDC(HDC dc) : m_hDC(dc) {}
+  explicit CMemDC(HDC dc) : dc_(dc) {}
   virtual ~CMemDC();
   CMemDC(const CMemDC&) = delete;
   CMemDC& operator=(const CMemDC&) = delete;
@@ -25,23 +25,23 @@ public:
   // Selects the remembered initial bitmap back, when there is one; the displaced bitmap stays.
   void RestoreBitmap();
 
-  HDC GetHandle() const { return m_hDC; }
-  operator HDC() const { return m_hDC; }
+  HDC GetHandle() const { return dc_; }
+  operator HDC() const { return dc_; }
 
   // Drawing calls on the context, as a managed device context offers them.
   BOOL BitBlt(int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) const {
-    return platform::BitBlt(m_hDC, x, y, w, h, src, sx, sy, rop);
+    return platform::BitBlt(dc_, x, y, w, h, src, sx, sy, rop);
   }
   BOOL StretchBlt(int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                   DWORD rop) const {
-    return platform::StretchBlt(m_hDC, x, y, w, h, src, sx, sy, sw, sh, rop);
+    return platform::StretchBlt(dc_, x, y, w, h, src, sx, sy, sw, sh, rop);
   }
-  int SetStretchBltMode(int mode) const { return platform::SetStretchBltMode(m_hDC, mode); }
+  int SetStretchBltMode(int mode) const { return platform::SetStretchBltMode(dc_, mode); }
 
-  HDC m_hDC = nullptr;
+  HDC dc_ = nullptr;
 
 private:
   // Initial objects of the context: font, brush, pen, bitmap. Only the bitmap slot is used.
   enum { kFont, kBrush, kPen, kBitmap, kSlots };
-  HGDIOBJ m_initial[kSlots] = {};
+  HGDIOBJ initial_[kSlots] = {};
 };

@@ -710,14 +710,14 @@ RECT WholeOrGiven(HBITMAP picture, const RECT* source) {
 } // namespace
 
 BOOL CLxDib::DrawAt(HDC dc, int x, int y, int opacity, const RECT* source, int stretchMode) const {
-  const RECT s = WholeOrGiven(m_hBitmap, source);
-  return DrawPicture(m_hBitmap, dc, x, y, Width(s), Height(s), s, opacity, stretchMode);
+  const RECT s = WholeOrGiven(bitmap_, source);
+  return DrawPicture(bitmap_, dc, x, y, Width(s), Height(s), s, opacity, stretchMode);
 }
 
 BOOL CLxDib::DrawInRect(HDC dc, const RECT& rect, int opacity, const RECT* source,
                         int stretchMode) const {
-  const RECT s = WholeOrGiven(m_hBitmap, source);
-  return DrawPicture(m_hBitmap, dc, rect.left, rect.top, Width(rect), Height(rect), s, opacity,
+  const RECT s = WholeOrGiven(bitmap_, source);
+  return DrawPicture(bitmap_, dc, rect.left, rect.top, Width(rect), Height(rect), s, opacity,
                      stretchMode);
 }
 
@@ -730,7 +730,7 @@ BOOL CLxDib::DrawInRectOnBitmap(HBITMAP target, const RECT& rect, int opacity, c
 
 BOOL CLxDib::DrawBadge(HDC dc, const RECT& rect, int opacity, double smallest,
                        double largest) const {
-  const SIZE size = LxGetBitmapSize(m_hBitmap);
+  const SIZE size = LxGetBitmapSize(bitmap_);
   if (size.cx <= 0 || size.cy <= 0) return platform::FALSE;
   const int rw = Width(rect), rh = Height(rect);
   const int inset = LxRound(rw * 0.015);
@@ -785,10 +785,10 @@ HBITMAP Redrawn(HBITMAP picture, int width, int height, int stretchMode, int mar
 } // namespace
 
 int CLxDib::Scale(double factor, int stretchMode, int margin, bool sameFormat) {
-  const SIZE size = LxGetBitmapSize(m_hBitmap);
+  const SIZE size = LxGetBitmapSize(bitmap_);
   if (size.cx <= 0 || size.cy <= 0) return 0;
   const SIZE scaled = LxScaleSize(size.cx, size.cy, factor);
-  HBITMAP out = Redrawn(m_hBitmap, scaled.cx, scaled.cy, stretchMode, margin, sameFormat);
+  HBITMAP out = Redrawn(bitmap_, scaled.cx, scaled.cy, stretchMode, margin, sameFormat);
   if (!out) return 0;
   Reset(out);
   return 1;
@@ -799,17 +799,17 @@ int CLxDib::Copy() {
 }
 
 int CLxDib::FitInside(int width, int height, int stretchMode, int margin, bool sameFormat) {
-  const SIZE size = LxGetBitmapSize(m_hBitmap);
+  const SIZE size = LxGetBitmapSize(bitmap_);
   if (size.cx <= 0 || size.cy <= 0) return 0;
   const SIZE fit = FitShrink(size.cx, size.cy, width, height);
-  HBITMAP out = Redrawn(m_hBitmap, fit.cx, fit.cy, stretchMode, margin, sameFormat);
+  HBITMAP out = Redrawn(bitmap_, fit.cx, fit.cy, stretchMode, margin, sameFormat);
   if (!out) return 0;
   Reset(out);
   return 1;
 }
 
 int CLxDib::FitInsideIfLarger(int width, int height, int stretchMode, int margin, bool sameFormat) {
-  const SIZE size = LxGetBitmapSize(m_hBitmap);
+  const SIZE size = LxGetBitmapSize(bitmap_);
   if (size.cx <= 0 || size.cy <= 0) return 0;
   if (size.cx < width && size.cy < height) return 1;
   return FitInside(width, height, stretchMode, margin, sameFormat);
@@ -817,27 +817,27 @@ int CLxDib::FitInsideIfLarger(int width, int height, int stretchMode, int margin
 
 int CLxDib::ApplySizing(int width, int height, DWORD flags, int alignment, int borderThickness,
                         COLORREF borderColor) {
-  const SIZE size = LxGetBitmapSize(m_hBitmap);
+  const SIZE size = LxGetBitmapSize(bitmap_);
   if (size.cx <= 0 || size.cy <= 0) return 0;
   if (flags & 0x20) {
     HBITMAP result = nullptr;
     const bool fitBox = (flags & 0x40) != 0;
     if ((flags & 0x03) == 0x03) {
       if (flags & 0x04)
-        result = fitBox ? LxFitIntoBox(m_hBitmap, width, height, 0)
-                        : LxFitBitmap(m_hBitmap, width, height, 0, false);
+        result = fitBox ? LxFitIntoBox(bitmap_, width, height, 0)
+                        : LxFitBitmap(bitmap_, width, height, 0, false);
       else if (flags & 0x08)
-        result = LxCropToFill(m_hBitmap, width, height, alignment, 0, HALFTONE);
+        result = LxCropToFill(bitmap_, width, height, alignment, 0, HALFTONE);
       else if (flags & 0x10)
-        result = LxStretchIntoBox(m_hBitmap, width, height, 0);
+        result = LxStretchIntoBox(bitmap_, width, height, 0);
     } else if (flags & 0x01) {
       const int h = static_cast<int>(MulDivRound(std::max(width, 0), size.cy, size.cx));
       result =
-          fitBox ? LxFitIntoBox(m_hBitmap, width, h, 0) : LxStretchIntoBox(m_hBitmap, width, h, 0);
+          fitBox ? LxFitIntoBox(bitmap_, width, h, 0) : LxStretchIntoBox(bitmap_, width, h, 0);
     } else if (flags & 0x02) {
       const int w = static_cast<int>(MulDivRound(std::max(height, 0), size.cx, size.cy));
-      result = fitBox ? LxFitIntoBox(m_hBitmap, w, height, 0)
-                      : LxStretchIntoBox(m_hBitmap, w, height, 0);
+      result = fitBox ? LxFitIntoBox(bitmap_, w, height, 0)
+                      : LxStretchIntoBox(bitmap_, w, height, 0);
     }
     if (result) Reset(result);
   }
@@ -846,7 +846,7 @@ int CLxDib::ApplySizing(int width, int height, DWORD flags, int alignment, int b
     GetRect(&whole);
     // An opaque border also on a picture with alpha.
     const COLORREF colour = (borderColor & 0xFFFFFF) | 0xFF000000;
-    LxDrawFrame(m_hBitmap, whole, kLxNoColor, colour, colour, borderThickness);
+    LxDrawFrame(bitmap_, whole, kLxNoColor, colour, colour, borderThickness);
   }
   return 1;
 }

@@ -29,17 +29,17 @@ public:
     Set(u"my var", ValueKindNumber, u"2");
   }
   void Set(const std::u16string& name, int kind, const std::u16string& text) {
-    m_values[name] = CConstValue(kind, text, std::u16string());
+    values_[name] = CConstValue(kind, text, std::u16string());
   }
   bool GetVariableValue(const std::u16string& name, CConstValue& value) override {
-    const auto found = m_values.find(name);
-    if (found == m_values.end()) return false;
+    const auto found = values_.find(name);
+    if (found == values_.end()) return false;
     value = found->second;
     return true;
   }
 
 private:
-  std::map<std::u16string, CConstValue> m_values;
+  std::map<std::u16string, CConstValue> values_;
 };
 
 struct Outcome {

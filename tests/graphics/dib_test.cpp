@@ -168,8 +168,8 @@ TEST_F(DibTest, OwnersOfBitmapsAndRegionsMoveAndDeleteOnce) {
 class ForgettingDib : public CLxDib {
 public:
   using CLxDib::CLxDib;
-  ~ForgettingDib() override { m_hBitmap = nullptr; }
-  void Release() override { m_hBitmap = nullptr; }
+  ~ForgettingDib() override { bitmap_ = nullptr; }
+  void Release() override { bitmap_ = nullptr; }
 };
 
 TEST_F(DibTest, AttachReleasesThroughTheVirtualTable) {
