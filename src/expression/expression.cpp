@@ -241,6 +241,9 @@ int CExpression::AddToken(std::u16string_view token, char16_t current) {
   return 1;
 }
 
+// One pass over the text with the character classes in a table; kept whole because it is the
+// hot loop of every condition.
+// NOLINTNEXTLINE(readability-function-size)
 int CExpression::Tokenize(std::u16string_view text) {
   const std::size_t n = text.size();
   lexemes_.reserve(lexemes_.size() + n / 2 + 1);
@@ -346,6 +349,8 @@ int CExpression::Tokenize(std::u16string_view text) {
   return error_ = ExpressionOk;
 }
 
+// One pass over the lexemes with the operator stack, in place; kept whole for the same reason.
+// NOLINTNEXTLINE(readability-function-size)
 int CExpression::ConvertToPostfix() {
   const std::size_t n = lexemes_.size();
   // The output is written over the list itself: it never runs ahead of the lexeme being read.

@@ -47,6 +47,7 @@ public:
   virtual std::u16string GetText() const { return std::u16string(); }
   virtual int GetValueKind() const { return ValueKindEmpty; }
   // Stores kind and text; 1 when stored, 0 when the lexeme holds no value.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): the lexemes that hold a value keep it.
   virtual int SetValue(int kind, std::u16string text) { return 0; }
 
 protected:

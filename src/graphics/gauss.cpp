@@ -76,7 +76,8 @@ void BlurLine(const HalfKernel& k, const BYTE* in, std::size_t n, BYTE* out,
 
 int LxGaussKernelSize(double sigma) {
   const double reach = 2.0 * SaneSigma(sigma);
-  if (reach >= kLxMaxGaussTaps / 2) return 0;
+  constexpr int kHalfTaps = kLxMaxGaussTaps / 2;
+  if (reach >= kHalfTaps) return 0;
   return 2 * LxRound(reach) + 1;
 }
 
@@ -103,8 +104,8 @@ unsigned LxFilter_GaussSmoothing::BuildKernel(std::unique_ptr<int[]>* taps) {
     double sum = 0;
     for (int i = 0; i <= h; ++i) {
       const double w = KernelValue(static_cast<double>(i));
-      weights[static_cast<std::size_t>(h + i)] = w;
-      weights[static_cast<std::size_t>(h - i)] = w;
+      weights[static_cast<std::size_t>(h) + static_cast<std::size_t>(i)] = w;
+      weights[static_cast<std::size_t>(h) - static_cast<std::size_t>(i)] = w;
       sum += i == 0 ? w : 2 * w;
     }
     for (int i = 0; i < n; ++i) {

@@ -145,7 +145,7 @@ TEST_F(DibTest, OwnersOfBitmapsAndRegionsMoveAndDeleteOnce) {
   {
     CLxDib first(a);
     CLxDib second(std::move(first));
-    EXPECT_TRUE(first.IsNull());
+    EXPECT_TRUE(first.IsNull()); // NOLINT(bugprone-use-after-move): the moved-from owner
     EXPECT_EQ(second.GetHandle(), a);
     CLxDib third(b);
     third = std::move(second);
@@ -154,7 +154,7 @@ TEST_F(DibTest, OwnersOfBitmapsAndRegionsMoveAndDeleteOnce) {
 
     CLxRegion region(r);
     CLxRegion other(std::move(region));
-    EXPECT_TRUE(region.IsNull());
+    EXPECT_TRUE(region.IsNull()); // NOLINT(bugprone-use-after-move): the moved-from owner
     CLxRegion last(s);
     last = std::move(other);
     EXPECT_EQ(platform::GetObjectType(s), 0);
