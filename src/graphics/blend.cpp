@@ -25,16 +25,16 @@ void ForEachRow(const LxDibView& d, int dBytes, const LxDibView& s, int sBytes, 
 // One blend of the area, the mask (if any) read at the source coordinates.
 void BlendArea(const LxDibView& d, const LxDibView& s, const LxDibView* m, const LxCopyArea& a,
                LxWeight weight, unsigned opacity) {
-  LxBlendSpec spec;
-  spec.destinationBytes = d.bitsPerPixel / 8;
-  spec.sourceBytes = s.bitsPerPixel / 8;
-  spec.weight = weight;
-  spec.opacity = opacity;
+  LxBlendSpec plan;
+  plan.destinationBytes = d.bitsPerPixel / 8;
+  plan.sourceBytes = s.bitsPerPixel / 8;
+  plan.weight = weight;
+  plan.opacity = opacity;
   const auto count = static_cast<std::size_t>(a.right - a.left + 1);
   for (LONG y = a.top; y <= a.bottom; ++y)
-    LxBlendRow(spec,
-               d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * spec.destinationBytes,
-               s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * spec.sourceBytes,
+    LxBlendRow(plan,
+               d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * plan.destinationBytes,
+               s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * plan.sourceBytes,
                m ? m->Row(y) + a.left : nullptr, count);
 }
 

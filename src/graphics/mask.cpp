@@ -73,19 +73,19 @@ int LxPaintColorThroughMask(HBITMAP target, int x, int y, COLORREF color, HBITMA
   if (m.bitsPerPixel != 8 && m.bitsPerPixel != 24) return 1;
   const MaskArea area = PlaceMask(t, x, y, m.width, m.height);
   if (area.IsEmpty()) return 1;
-  LxBlendSpec spec;
-  spec.destinationBytes = t.bitsPerPixel / 8;
-  spec.sourceBytes = 0;
-  spec.weight = LxWeight::Mask;
-  spec.opacity = static_cast<unsigned>(opacity) & 0xFFu;
-  spec.color[0] = GetBValue(color);
-  spec.color[1] = GetGValue(color);
-  spec.color[2] = GetRValue(color);
-  spec.maskStep = m.bitsPerPixel / 8;
+  LxBlendSpec plan;
+  plan.destinationBytes = t.bitsPerPixel / 8;
+  plan.sourceBytes = 0;
+  plan.weight = LxWeight::Mask;
+  plan.opacity = static_cast<unsigned>(opacity) & 0xFFu;
+  plan.color[0] = GetBValue(color);
+  plan.color[1] = GetGValue(color);
+  plan.color[2] = GetRValue(color);
+  plan.maskStep = m.bitsPerPixel / 8;
   const auto count = static_cast<std::size_t>(area.x1 - area.x0);
   for (LONG Y = area.y0; Y < area.y1; ++Y)
-    LxBlendRow(spec, t.Row(Y) + static_cast<std::ptrdiff_t>(area.x0) * spec.destinationBytes,
-               nullptr, m.Row(Y - y) + static_cast<std::ptrdiff_t>(area.x0 - x) * spec.maskStep,
+    LxBlendRow(plan, t.Row(Y) + static_cast<std::ptrdiff_t>(area.x0) * plan.destinationBytes,
+               nullptr, m.Row(Y - y) + static_cast<std::ptrdiff_t>(area.x0 - x) * plan.maskStep,
                count);
   return 1;
 }

@@ -28,15 +28,15 @@ using namespace pixel_planes::HWY_NAMESPACE;
 void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n);
 
 template <int DB, int SB, LxWeight W>
-void BlendRowT(const LxBlendSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+void BlendRowT(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
                const BYTE* HWY_RESTRICT m, std::size_t n) {
   const D8 d8;
   const D16 d16;
   const std::size_t lanes = hn::Lanes(d8);
-  const Plane o = Splat(static_cast<uint16_t>(spec.opacity & 0xFFu));
+  const Plane o = Splat(static_cast<uint16_t>(plan.opacity & 0xFFu));
   const Plane full = Splat(255);
   const V8 opaque = hn::Set(d8, 255);
-  const Colour fixed{Splat(spec.color[0]), Splat(spec.color[1]), Splat(spec.color[2])};
+  const Colour fixed{Splat(plan.color[0]), Splat(plan.color[1]), Splat(plan.color[2])};
   std::size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
     Colour src = fixed;
@@ -106,45 +106,45 @@ void BlendRowT(const LxBlendSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RE
   }
   if (i == n) return;
   const bool masked = W == LxWeight::Mask || W == LxWeight::AlphaMask;
-  LxBlendRowScalar(spec, d + DB * i, SB ? s + SB * i : s, masked ? m + i : m, n - i);
+  LxBlendRowScalar(plan, d + DB * i, SB ? s + SB * i : s, masked ? m + i : m, n - i);
 }
 
 template <int DB, int SB>
-void BlendRowBySource(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+void BlendRowBySource(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m,
                       std::size_t n) {
-  switch (spec.weight) {
+  switch (plan.weight) {
   case LxWeight::Constant:
-    return BlendRowT<DB, SB, LxWeight::Constant>(spec, d, s, m, n);
+    return BlendRowT<DB, SB, LxWeight::Constant>(plan, d, s, m, n);
   case LxWeight::Alpha:
-    return BlendRowT<DB, SB, LxWeight::Alpha>(spec, d, s, m, n);
+    return BlendRowT<DB, SB, LxWeight::Alpha>(plan, d, s, m, n);
   case LxWeight::Mask:
-    return BlendRowT<DB, SB, LxWeight::Mask>(spec, d, s, m, n);
+    return BlendRowT<DB, SB, LxWeight::Mask>(plan, d, s, m, n);
   case LxWeight::AlphaMask:
-    return BlendRowT<DB, SB, LxWeight::AlphaMask>(spec, d, s, m, n);
+    return BlendRowT<DB, SB, LxWeight::AlphaMask>(plan, d, s, m, n);
   }
 }
 
 template <int DB>
-void BlendRowByDestination(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+void BlendRowByDestination(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m,
                            std::size_t n) {
-  switch (spec.sourceBytes) {
+  switch (plan.sourceBytes) {
   case 0:
-    return BlendRowBySource<DB, 0>(spec, d, s, m, n);
+    return BlendRowBySource<DB, 0>(plan, d, s, m, n);
   case 3:
-    return BlendRowBySource<DB, 3>(spec, d, s, m, n);
+    return BlendRowBySource<DB, 3>(plan, d, s, m, n);
   default:
-    return BlendRowBySource<DB, 4>(spec, d, s, m, n);
+    return BlendRowBySource<DB, 4>(plan, d, s, m, n);
   }
 }
 
-void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
-  const bool masked = spec.weight == LxWeight::Mask || spec.weight == LxWeight::AlphaMask;
-  const bool alpha = spec.weight == LxWeight::Alpha || spec.weight == LxWeight::AlphaMask;
-  if ((masked && spec.maskStep != 1) || (alpha && spec.sourceBytes != 4))
-    return LxBlendRowScalar(spec, d, s, m, n);
+void BlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  const bool masked = plan.weight == LxWeight::Mask || plan.weight == LxWeight::AlphaMask;
+  const bool alpha = plan.weight == LxWeight::Alpha || plan.weight == LxWeight::AlphaMask;
+  if ((masked && plan.maskStep != 1) || (alpha && plan.sourceBytes != 4))
+    return LxBlendRowScalar(plan, d, s, m, n);
   // A full constant weight is a copy of the source colour (with alpha 255 onto 4 bytes).
-  if (spec.weight == LxWeight::Constant && (spec.opacity & 0xFFu) == 255 && spec.sourceBytes != 0) {
-    const int db = spec.destinationBytes, sb = spec.sourceBytes;
+  if (plan.weight == LxWeight::Constant && (plan.opacity & 0xFFu) == 255 && plan.sourceBytes != 0) {
+    const int db = plan.destinationBytes, sb = plan.sourceBytes;
     if (db == 3 && sb == 3) {
       if (n != 0) std::memcpy(d, s, 3 * n);
       return;
@@ -152,8 +152,8 @@ void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, st
     if (db == 4 && sb == 3) return CopyRow(LxCopyKind::ColorToColorAlpha, d, s, n);
     if (db == 3 && sb == 4) return CopyRow(LxCopyKind::ColorAlphaToColor, d, s, n);
   }
-  if (spec.destinationBytes == 3) return BlendRowByDestination<3>(spec, d, s, m, n);
-  return BlendRowByDestination<4>(spec, d, s, m, n);
+  if (plan.destinationBytes == 3) return BlendRowByDestination<3>(plan, d, s, m, n);
+  return BlendRowByDestination<4>(plan, d, s, m, n);
 }
 
 void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n) {
@@ -447,8 +447,8 @@ void BlurRow(BYTE* HWY_RESTRICT out, const BYTE* HWY_RESTRICT centre, std::uint3
 
 #else // a single lane gains nothing: the plain forms
 
-void BlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
-  LxBlendRowScalar(spec, d, s, m, n);
+void BlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  LxBlendRowScalar(plan, d, s, m, n);
 }
 void CopyRow(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
   LxCopyRowScalar(kind, d, s, n);
@@ -493,8 +493,8 @@ HWY_EXPORT(AdjustHlsRow);
 HWY_EXPORT(BlurRow);
 } // namespace lx_rows
 
-void LxBlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
-  HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(spec, d, s, m, n);
+void LxBlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(plan, d, s, m, n);
 }
 void LxCopyRow(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
   HWY_DYNAMIC_DISPATCH(lx_rows::CopyRow)(kind, d, s, n);

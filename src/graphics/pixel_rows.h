@@ -40,9 +40,9 @@ struct LxBlendSpec {
   int maskStep = 1;
 };
 
-void LxBlendRowScalar(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+void LxBlendRowScalar(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m,
                       std::size_t n);
-void LxBlendRow(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n);
+void LxBlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n);
 
 // Copies with a change of depth.
 enum class LxCopyKind : int {

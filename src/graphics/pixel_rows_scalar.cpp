@@ -30,17 +30,17 @@ inline void Over(BYTE* dp, const BYTE* sp, unsigned s) {
 
 } // namespace
 
-void LxBlendRowScalar(const LxBlendSpec& spec, BYTE* d, const BYTE* s, const BYTE* m,
+void LxBlendRowScalar(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m,
                       std::size_t n) {
-  const unsigned o = spec.opacity & 0xFFu;
-  const int db = spec.destinationBytes;
-  const int sb = spec.sourceBytes;
-  const bool masked = spec.weight == LxWeight::Mask || spec.weight == LxWeight::AlphaMask;
-  const int ms = masked ? spec.maskStep : 0; // no mask row is read (it may be null)
+  const unsigned o = plan.opacity & 0xFFu;
+  const int db = plan.destinationBytes;
+  const int sb = plan.sourceBytes;
+  const bool masked = plan.weight == LxWeight::Mask || plan.weight == LxWeight::AlphaMask;
+  const int ms = masked ? plan.maskStep : 0; // no mask row is read (it may be null)
   for (std::size_t i = 0; i < n; ++i, d += db, s += sb, m += ms) {
-    const BYTE* colour = sb == 0 ? spec.color : s;
+    const BYTE* colour = sb == 0 ? plan.color : s;
     unsigned k = o;
-    switch (spec.weight) {
+    switch (plan.weight) {
     case LxWeight::Constant:
       break;
     case LxWeight::Alpha:

@@ -69,18 +69,18 @@ TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
           if ((weight == LxWeight::Alpha || weight == LxWeight::AlphaMask) && sb != 4) continue;
           for (unsigned opacity : kOpacities) {
             for (std::size_t n : kLengths) {
-              LxBlendSpec spec;
-              spec.destinationBytes = db;
-              spec.sourceBytes = sb;
-              spec.weight = weight;
-              spec.opacity = opacity;
-              for (BYTE& c : spec.color) c = static_cast<BYTE>(bytes.Next());
+              LxBlendSpec plan;
+              plan.destinationBytes = db;
+              plan.sourceBytes = sb;
+              plan.weight = weight;
+              plan.opacity = opacity;
+              for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
               const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
               const std::vector<BYTE> mask = bytes.Make(n);
               std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
               std::vector<BYTE> actual = expected;
-              LxBlendRowScalar(spec, expected.data(), source.data(), mask.data(), n);
-              LxBlendRow(spec, actual.data(), source.data(), mask.data(), n);
+              LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
+              LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
               ASSERT_EQ(actual, expected)
                   << "destination " << db << " source " << sb << " weight "
                   << static_cast<int>(weight) << " opacity " << opacity << " pixels " << n;

@@ -97,16 +97,16 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   const int db = d->bitsPerPixel / 8;
   // One source pixel per destination pixel between 3- and 4-byte pixels: whole rows at a time.
   if (sw == w && db >= 3 && s->bitsPerPixel >= 24) {
-    AlphaBlendRowSpec spec;
-    spec.destinationBytes = db;
-    spec.sourceBytes = s->bitsPerPixel / 8;
-    spec.perPixel = perPixel;
-    spec.constantAlpha = k;
+    AlphaBlendRowSpec plan;
+    plan.destinationBytes = db;
+    plan.sourceBytes = s->bitsPerPixel / 8;
+    plan.perPixel = perPixel;
+    plan.constantAlpha = k;
     for (std::int64_t j = j0; j < j1; ++j) {
       const LONG srcY =
           static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-      AlphaBlendRow(spec, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db,
-                    s->Row(srcY) + (sx + i0) * spec.sourceBytes, static_cast<std::size_t>(i1 - i0));
+      AlphaBlendRow(plan, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db,
+                    s->Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
     }
     return TRUE;
   }

@@ -27,11 +27,11 @@ HWY_INLINE Plane AtMost255(const Plane& x) {
 }
 
 template <int DB, int SB, bool PerPixel>
-void BlendRowT(const AlphaBlendRowSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+void BlendRowT(const AlphaBlendRowSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
                std::size_t n) {
   const D8 d8;
   const std::size_t lanes = hn::Lanes(d8);
-  const unsigned k = spec.constantAlpha & 0xFFu;
+  const unsigned k = plan.constantAlpha & 0xFFu;
   const Plane kk = Splat(static_cast<uint16_t>(k)), rest = Splat(static_cast<uint16_t>(255 - k));
   std::size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
@@ -59,28 +59,28 @@ void BlendRowT(const AlphaBlendRowSpec& spec, BYTE* HWY_RESTRICT d, const BYTE* 
     else
       StoreColour3(out, d + 3 * i);
   }
-  AlphaBlendRowScalar(spec, d + DB * i, s + SB * i, n - i);
+  AlphaBlendRowScalar(plan, d + DB * i, s + SB * i, n - i);
 }
 
 template <int DB, int SB>
-void BlendRowByAlpha(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n) {
-  if (spec.perPixel) return BlendRowT<DB, SB, true>(spec, d, s, n);
-  BlendRowT<DB, SB, false>(spec, d, s, n);
+void BlendRowByAlpha(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n) {
+  if (plan.perPixel) return BlendRowT<DB, SB, true>(plan, d, s, n);
+  BlendRowT<DB, SB, false>(plan, d, s, n);
 }
 
-void AlphaBlendRowSimd(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n) {
-  if (spec.destinationBytes == 3) {
-    if (spec.sourceBytes == 3) return BlendRowByAlpha<3, 3>(spec, d, s, n);
-    return BlendRowByAlpha<3, 4>(spec, d, s, n);
+void AlphaBlendRowSimd(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n) {
+  if (plan.destinationBytes == 3) {
+    if (plan.sourceBytes == 3) return BlendRowByAlpha<3, 3>(plan, d, s, n);
+    return BlendRowByAlpha<3, 4>(plan, d, s, n);
   }
-  if (spec.sourceBytes == 3) return BlendRowByAlpha<4, 3>(spec, d, s, n);
-  BlendRowByAlpha<4, 4>(spec, d, s, n);
+  if (plan.sourceBytes == 3) return BlendRowByAlpha<4, 3>(plan, d, s, n);
+  BlendRowByAlpha<4, 4>(plan, d, s, n);
 }
 
 #else
 
-void AlphaBlendRowSimd(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n) {
-  AlphaBlendRowScalar(spec, d, s, n);
+void AlphaBlendRowSimd(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n) {
+  AlphaBlendRowScalar(plan, d, s, n);
 }
 
 #endif
@@ -93,8 +93,8 @@ HWY_AFTER_NAMESPACE();
 namespace platform {
 HWY_EXPORT(AlphaBlendRowSimd);
 
-void AlphaBlendRow(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n) {
-  HWY_DYNAMIC_DISPATCH(AlphaBlendRowSimd)(spec, d, s, n);
+void AlphaBlendRow(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(AlphaBlendRowSimd)(plan, d, s, n);
 }
 } // namespace platform
 #endif

@@ -38,7 +38,7 @@ struct AlphaBlendRowSpec {
   unsigned constantAlpha = 255;
 };
 
-void AlphaBlendRowScalar(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n);
-void AlphaBlendRow(const AlphaBlendRowSpec& spec, BYTE* d, const BYTE* s, std::size_t n);
+void AlphaBlendRowScalar(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n);
+void AlphaBlendRow(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n);
 
 } // namespace platform

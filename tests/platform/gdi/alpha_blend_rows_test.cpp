@@ -34,16 +34,16 @@ TEST(AlphaBlendRows, MatchThePlainFormOnEveryInstructionSet) {
           if (perPixel && sb != 4) continue;
           for (unsigned k : alphas) {
             for (std::size_t n : lengths) {
-              platform::AlphaBlendRowSpec spec;
-              spec.destinationBytes = db;
-              spec.sourceBytes = sb;
-              spec.perPixel = perPixel;
-              spec.constantAlpha = k;
+              platform::AlphaBlendRowSpec plan;
+              plan.destinationBytes = db;
+              plan.sourceBytes = sb;
+              plan.perPixel = perPixel;
+              plan.constantAlpha = k;
               const std::vector<BYTE> source = Bytes(random, static_cast<std::size_t>(sb) * n);
               std::vector<BYTE> expected = Bytes(random, static_cast<std::size_t>(db) * n);
               std::vector<BYTE> actual = expected;
-              platform::AlphaBlendRowScalar(spec, expected.data(), source.data(), n);
-              platform::AlphaBlendRow(spec, actual.data(), source.data(), n);
+              platform::AlphaBlendRowScalar(plan, expected.data(), source.data(), n);
+              platform::AlphaBlendRow(plan, actual.data(), source.data(), n);
               ASSERT_EQ(actual, expected) << db << " <- " << sb << " per pixel " << perPixel
                                           << " alpha " << k << " pixels " << n;
             }
