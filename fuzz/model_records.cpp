@@ -47,7 +47,7 @@ template <class Record> Bytes RoundTrip(const Bytes& bytes) {
   first.Serialize(0xFFFFFF, in, 0);
   unfs::Settings out;
   first.Serialize(0xFFFFFF, out, 1);
-  const Bytes saved = BytesOf(out);
+  Bytes saved = BytesOf(out);
   Record second;
   unfs::Settings again;
   again.LoadFromMemory(saved.data(), saved.size());
@@ -109,8 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.LoadFromMemory(timer.data(), timer.size());
   reread.Serialize(0xFFFFFF, record, 0);
   const INT64 interval = reread.GetIntervalMilliseconds();
-  if (interval < CPrtTimerGeneral::kMinimumInterval ||
-      interval > CPrtTimerGeneral::kMaximumInterval) {
+  // A refused (negative) interval answers 0; any other lies within the bounds.
+  if (interval != 0 && (interval < CPrtTimerGeneral::kMinimumInterval ||
+                        interval > CPrtTimerGeneral::kMaximumInterval)) {
     std::abort();
   }
   return 0;
