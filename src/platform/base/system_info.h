@@ -1,6 +1,8 @@
 #pragma once
 // Facts about the running system as the player's callers expect them from Windows.
 
+#include <string>
+
 namespace platform {
 
 inline constexpr int VER_PLATFORM_WIN32s = 0;
@@ -21,5 +23,11 @@ struct OsVersion {
 // The version the player reports, as the platform integration answers it (integration.h): NT
 // 10.0 workstation on x64 by default.
 OsVersion GetOsVersion();
+
+// The full path of the running executable ("/" separators); empty when the system does not
+// tell it.
+std::u16string GetModuleFileName();
+// The id of the running process.
+unsigned long GetCurrentProcessId();
 
 } // namespace platform
