@@ -38,7 +38,8 @@ PlayerProcess::~PlayerProcess() {
   }
 }
 
-bool PlayerProcess::Start(const std::filesystem::path& executable, const UserFolders& folders) {
+bool PlayerProcess::Start(const std::vector<std::string>& argv, const UserFolders& folders) {
+  if (argv.empty()) return false;
   std::vector<std::string> env;
   for (char** item = environ; *item; ++item) {
     const std::string entry = *item;
@@ -57,13 +58,15 @@ bool PlayerProcess::Start(const std::filesystem::path& executable, const UserFol
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = executable.string();
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> args = argv;
+  std::vector<char*> argp;
+  for (std::string& arg : args) argp.push_back(arg.data());
+  argp.push_back(nullptr);
 
   exit_.reset();
   pid_ = ::fork();
   if (pid_ == 0) {
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(argp[0], argp.data(), envp.data());
     ::_exit(127);
   }
   return pid_ > 0;

@@ -29,7 +29,11 @@ public:
   PlayerProcess& operator=(const PlayerProcess&) = delete;
 
   // Starts the executable with the user's folders; false when it could not start.
-  bool Start(const std::filesystem::path& executable, const UserFolders& folders);
+  bool Start(const std::filesystem::path& executable, const UserFolders& folders) {
+    return Start(std::vector<std::string>{executable.string()}, folders);
+  }
+  // The same with arguments: argv[0] is the program.
+  bool Start(const std::vector<std::string>& argv, const UserFolders& folders);
   bool IsRunning();
   // Sends the signal.
   void Signal(int number);

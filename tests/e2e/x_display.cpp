@@ -174,12 +174,12 @@ void Display::PressKey(const std::string& keysymName) {
 }
 
 bool WaitForScreen(Display& display, const std::function<bool(const Screenshot&)>& done,
-                   Screenshot& last, int boundMs) {
+                   Screenshot& last, int boundMs, int pollMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
   do {
     last = display.Grab();
     if (done(last)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
   } while (std::chrono::steady_clock::now() < end);
   return false;
 }

@@ -68,9 +68,9 @@ private:
   bool xtest_ = false;
 };
 
-// Calls grab until done answers true for a screenshot or the bound passes (polling every
-// 50 ms); answers whether done became true. The last screenshot stays in last.
+// Grabs the screen until done answers true for a screenshot or the bound passes (one grab every
+// pollMs); answers whether done became true. The last screenshot stays in last.
 bool WaitForScreen(Display& display, const std::function<bool(const Screenshot&)>& done,
-                   Screenshot& last, int boundMs = 20000);
+                   Screenshot& last, int boundMs = 20000, int pollMs = 50);
 
 } // namespace e2e
