@@ -37,6 +37,11 @@ HWND CKorvexModule::GetMainWindow() const {
   return player ? player->GetHwnd() : nullptr;
 }
 
+int CKorvexModule::GetFolder(int kind, char16_t* buffer, int size) const {
+  return GetSpecialFolderText(kind, manager_->LoadResourceStringW(kProductFolderString), buffer,
+                              size);
+}
+
 std::u16string CKorvexModule::GetFolderPath(int kind, std::u16string_view subFolder,
                                             std::u16string_view fileName, bool create) const {
   return GetSpecialFolderPath(kind, manager_->LoadResourceStringW(kProductFolderString),

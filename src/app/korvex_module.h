@@ -33,7 +33,10 @@ public:
   HWND GetMainWindow() const;
 
   // The special folder of a kind (special_folders.h) with the product folder of the resource
-  // module (its string 101), a sub-folder (made with create) and a file name.
+  // module (its string 101): its length + 1 (0 for none), copied into the buffer when there is
+  // one (cut to size - 1 characters and terminated).
+  int GetFolder(int kind, char16_t* buffer, int size) const;
+  // The same folder with a sub-folder (made with create) and a file name.
   std::u16string GetFolderPath(int kind, std::u16string_view subFolder,
                                std::u16string_view fileName, bool create) const;
   std::string GetFolderPathA(int kind, std::u16string_view subFolder, std::string_view fileName,
