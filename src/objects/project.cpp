@@ -90,8 +90,14 @@ std::unique_ptr<CProject> CProject::CloneProject() {
   unfs::Settings record;
   Serialize(kSerializeAll | kSerializeFontFiles, record, 1);
   copy->GetSettings().SetProjectFolderOnly(GetSettings().GetProjectFolder());
+  copy->SetBaseName(baseName_);
   record.SetMode(0);
   copy->Serialize(kSerializeAll, record, 0);
+  // The folders are the program's, not the record's: the copy works in the same ones.
+  CProjectSettings& settings = copy->GetSettings();
+  settings.SetResourcesFolder(GetSettings().GetResourcesFolder());
+  settings.SetDiskRootFolder(GetSettings().GetDiskRootFolder());
+  settings.SetDataFolder(GetSettings().GetDataFolder());
   copy->Bind();
   return copy;
 }

@@ -54,7 +54,7 @@ public:
   virtual int OnReset() { return 1; }
 
   // A new project without owner: this one saved with everything and the font files
-  // (0x1ffffff), the copy given this one's project folder, loaded (0xffffff) and bound.
+  // (0x1ffffff), the copy given this one's folders and base name, loaded (0xffffff) and bound.
   std::unique_ptr<CProject> CloneProject();
   // Writes the project record (flags as for Serialize) into the entry "qvproject5.dat" of the
   // container at path, made when missing. 1, or 0 when the container cannot be opened or
@@ -63,6 +63,10 @@ public:
 
   IProjectOwner* GetOwner() const { return owner_; }
   void SetOwner(IProjectOwner* owner) { owner_ = owner; }
+  // The name the running program goes by (its executable's base name); the folder of the saved
+  // variable values is named after it. Empty until the program sets it; a clone keeps it.
+  const std::u16string& GetBaseName() const { return baseName_; }
+  void SetBaseName(std::u16string name) { baseName_ = std::move(name); }
 
   // --- The object interface -------------------------------------------------------------------
   CProject* AsProject() override { return this; }
@@ -77,5 +81,6 @@ private:
   bool ExtractResources(unfs::Settings& resources);
 
   std::string text_;
+  std::u16string baseName_;
   IProjectOwner* owner_;
 };

@@ -2,55 +2,89 @@
 
 #include "objects/navigation_ids.h"
 #include "objects/object_event_type.h"
+#include "objects/saved_variables.h"
 #include "player/menu_page.h"
 #include "player/menu_player.h"
 #include "player/menu_window_base.h"
+#include "platform/base/fs_path.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/timers.h"
 #include "platform/ui/window.h"
+#include "storage/string_utils.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
-// The redraw heartbeat.
-constexpr UINT kRedrawInterval = 50;
-
-// The starter that runs a project; the timer reaches it through here.
+// The starter that runs a project; the timers reach it through here.
 CProjectStarter*& RunningStarter() {
   static CProjectStarter* starter = nullptr;
   return starter;
 }
 
+// The procedure of the redraw timer and of the timer objects' timers. A timer that ticks while
+// no project runs is killed: timers that outlive their project stop so.
 void ProjectTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   CProjectStarter* starter = RunningStarter();
-  if (!starter || !starter->IsRunning()) {
+  if (!starter) {
     platform::KillTimer(nullptr, id);
     return;
   }
-  if (id == starter->GetTimerId()) starter->OnIdle();
+  starter->OnTimerTick(id);
 }
 
 } // namespace
 
 CProjectStarter::CProjectStarter() {
-  updates_.Register(this);
+  ResetState();
+  GetProjectUpdateUI()->Register(&listener_);
 }
 
 CProjectStarter::~CProjectStarter() {
   CloseProject();
+  GetProjectUpdateUI()->Unregister(&listener_);
   players_.clear();
   if (RunningStarter() == this) RunningStarter() = nullptr;
 }
 
+void CProjectStarter::ResetState() {
+  DropProject();
+  copy_ = 0;
+  current_ = nullptr;
+  running_ = 0;
+  timer_ = 0;
+}
+
 // --- Running ---------------------------------------------------------------------------------
 
-void CProjectStarter::StartProject(int mode, CProject* project, const GUID& startId) {
-  if (!project || running_) return;
-  project_ = project;
-  project->SetOwner(this);
-  project->SetRunMode(RunModeRunning, 1);
-  project->Refresh();
-  project->FireEvent(ObjectEventProjectStart, nullptr);
-  if (CMenuWindowBase* start = project->FindWindow(startId)) {
+void CProjectStarter::StartProject(int mode, CProject* project, int copy, const GUID& startId) {
+  if (!project || running_ || starting_ || closing_) return;
+  CProject* running = project;
+  if (copy) {
+    std::unique_ptr<CProject> clone = project->CloneProject();
+    running = clone.get();
+    HoldProject(std::move(clone));
+  } else {
+    HoldProject(project);
+  }
+  copy_ = copy ? 1 : 0;
+  starting_ = true;
+  kept_.clear();
+
+  previousOwner_ = running->GetOwner();
+  running->SetOwner(this);
+  RunningStarter() = this;
+  SetTimerHost(this);
+  running->SetRunMode(RunModeRunning, 1);
+  if (running->GetSettings().IsLocalizationEnabled()) running->InitLocalization();
+  running->Refresh();
+  std::filesystem::path values;
+  GetVariablesFilePath(values);
+  RestoreSavedVariables(*running, values);
+  running->FireEvent(ObjectEventProjectStart, nullptr);
+
+  if (CMenuWindowBase* start = running->FindWindow(startId)) {
     current_ = GetPlayer(start);
     current_->SetMode(mode);
     start->Activate();
@@ -58,26 +92,63 @@ void CProjectStarter::StartProject(int mode, CProject* project, const GUID& star
   }
   back_.push_back(startId);
   running_ = 1;
-  RunningStarter() = this;
   timer_ = platform::SetTimer(nullptr, 0, kRedrawInterval, &ProjectTimerProc);
+  starting_ = false;
+  RunKeptRequests();
 }
 
-void CProjectStarter::CloseProject() {
-  if (!running_ || !project_) return;
+void CProjectStarter::RunKeptRequests() {
+  // A request carried out may close the project; what is left then is dropped with it.
+  std::vector<Request> kept = std::move(kept_);
+  kept_.clear();
+  for (const Request& request : kept) {
+    if (!running_ || closing_) break;
+    if (const auto* page = std::get_if<OpenPageRequest>(&request)) {
+      ShowPage(*page);
+    } else {
+      ApplyWindowRequest(std::get<WindowManagerRequest>(request));
+    }
+  }
+}
+
+int CProjectStarter::CloseProject() {
+  CProject* project = GetProject();
+  if (!running_ || !project || closing_) return 1;
+  closing_ = true;
+  kept_.clear();
   platform::KillTimer(nullptr, timer_);
   timer_ = 0;
   if (current_ && current_->GetWindowObject()) current_->GetWindowObject()->Deactivate();
-  project_->FireEvent(ObjectEventProjectClose, nullptr);
+  project->FireEvent(ObjectEventProjectClose, nullptr);
   running_ = 0;
-  project_->SetRunMode(RunModeStopped, 1);
+  SaveValues();
+  project->SetRunMode(RunModeStopped, 1);
   DestroyPlayers();
   back_.clear();
   forward_.clear();
-  if (project_->GetOwner() == this) project_->SetOwner(nullptr);
-  project_ = nullptr;
-  current_ = nullptr;
+  // The timers the project's objects left running stop with it.
+  for (UINT_PTR id : objectTimers_) platform::KillTimer(nullptr, id);
+  objectTimers_.clear();
+  if (GetTimerHost() == this) SetTimerHost(nullptr);
   if (RunningStarter() == this) RunningStarter() = nullptr;
+  if (project->GetOwner() == this) project->SetOwner(previousOwner_);
+  previousOwner_ = nullptr;
+  ResetState();
+  closing_ = false;
   platform::PostQuitMessage(0);
+  return 1;
+}
+
+bool CProjectStarter::GetVariablesFilePath(std::filesystem::path& out) const {
+  CProject* project = GetProject();
+  out = project ? GetSavedVariablesPath(GetFileBaseName(project->GetBaseName()))
+                : std::filesystem::path();
+  return !out.empty();
+}
+
+void CProjectStarter::SaveValues() {
+  std::filesystem::path values;
+  if (GetVariablesFilePath(values)) SaveSavedVariables(*GetProject(), values);
 }
 
 CMenuPlayer* CProjectStarter::GetPlayer(CMenuWindowBase* window) {
@@ -97,14 +168,44 @@ void CProjectStarter::DestroyPlayers() {
   }
 }
 
-void CProjectStarter::OnIdle() {
+void CProjectStarter::OnIdleUpdate() {
   if (!running_) return;
   for (auto& [id, player] : players_) player->Update(false);
+}
+
+// --- Timers ----------------------------------------------------------------------------------
+
+void CProjectStarter::OnTimerTick(UINT_PTR id) {
+  if (!running_) {
+    platform::KillTimer(nullptr, id);
+    objectTimers_.erase(id);
+    return;
+  }
+  if (id == timer_) {
+    OnIdle();
+    return;
+  }
+  if (CProject* project = GetProject()) OfferTimerTick(*project, id);
+}
+
+std::uintptr_t CProjectStarter::SetTimer(INT64 elapse) {
+  if (!GetProject() || (!running_ && !starting_)) return 0;
+  const INT64 limit = std::numeric_limits<std::int32_t>::max();
+  const UINT interval = static_cast<UINT>(std::clamp<INT64>(elapse, 1, limit));
+  const UINT_PTR id = platform::SetTimer(nullptr, 0, interval, &ProjectTimerProc);
+  if (id != 0) objectTimers_.insert(id);
+  return id;
+}
+
+void CProjectStarter::KillTimer(std::uintptr_t id) {
+  // Only the timers handed out here: never the redraw timer.
+  if (objectTimers_.erase(id) != 0) platform::KillTimer(nullptr, id);
 }
 
 // --- Navigation ------------------------------------------------------------------------------
 
 CMenuWindowBase* CProjectStarter::ResolveTargetWindow(const OpenPageRequest& request) {
+  CProject* project = GetProject();
   CMenuWindowBase* fallback = current_ ? current_->GetWindowObject() : nullptr;
   if (IsEqualGuid(request.targetWindowId, GUID_ACTION_WINDOW)) {
     CMenuWindowBase* window = request.origin ? request.origin->GetWindow(true) : nullptr;
@@ -112,15 +213,24 @@ CMenuWindowBase* CProjectStarter::ResolveTargetWindow(const OpenPageRequest& req
   }
   if (IsEqualGuid(request.targetWindowId, GUID_ACTION_PAGE_WINDOW)) {
     CMenuPage* page = request.origin ? request.origin->GetPage(true) : nullptr;
-    CMenuWindowBase* window = page ? project_->FindWindow(page->GetGuid()) : nullptr;
+    CMenuWindowBase* window = page ? project->FindWindow(page->GetGuid()) : nullptr;
     return window ? window : fallback;
   }
-  CMenuObject* object = project_->FindByGuid(request.targetWindowId);
+  CMenuObject* object = project->FindByGuid(request.targetWindowId);
   return object ? object->AsMenuWindowBase() : nullptr;
 }
 
 bool CProjectStarter::OpenPage(const OpenPageRequest& request) {
-  if (!running_ || !project_) return false;
+  if (starting_) {
+    kept_.emplace_back(request);
+    return true;
+  }
+  return ShowPage(request);
+}
+
+bool CProjectStarter::ShowPage(const OpenPageRequest& request) {
+  CProject* project = GetProject();
+  if (!running_ || closing_ || !project) return false;
   // The step works on copies of the histories, kept only when it shows its page.
   std::vector<GUID> back = back_;
   std::vector<GUID> forward = forward_;
@@ -150,7 +260,7 @@ bool CProjectStarter::OpenPage(const OpenPageRequest& request) {
     break;
   }
   if (IsEqualGuid(id, platform::GUID_NULL)) return false;
-  CMenuWindowBase* window = project_->FindWindow(id);
+  CMenuWindowBase* window = project->FindWindow(id);
   if (!window) return false;
 
   CMenuPlayer* player = GetPlayer(window);
@@ -166,7 +276,7 @@ bool CProjectStarter::OpenPage(const OpenPageRequest& request) {
     window->Activate();
     newPlayer = true;
   }
-  if (!running_ || !current_ || !current_->OpenPage(id, newPlayer)) return false;
+  if (!running_ || closing_ || !current_ || !current_->OpenPage(id, newPlayer)) return false;
   back.push_back(id);
   back_ = std::move(back);
   forward_ = std::move(forward);
@@ -198,8 +308,16 @@ GUID CProjectStarter::PopForwardHistory() {
 // --- Window management -----------------------------------------------------------------------
 
 bool CProjectStarter::ManageWindow(const WindowManagerRequest& request) {
+  if (starting_) {
+    kept_.emplace_back(request);
+    return true;
+  }
+  return ApplyWindowRequest(request);
+}
+
+bool CProjectStarter::ApplyWindowRequest(const WindowManagerRequest& request) {
   using namespace platform;
-  if (!running_) return false;
+  if (!running_ || closing_) return false;
   if (request.kind == WindowManagerClose) {
     CloseProject();
     return true;

@@ -398,7 +398,7 @@ protected:
   // Starts the project with the mouse far from every window.
   void Start(const GUID& startId = GUID_START_TARGET) {
     platform::SetCursorPos(5000, 5000);
-    starter->StartProject(3, project.get(), startId);
+    starter->StartProject(3, project.get(), 0, startId);
     Log().clear();
   }
   CMenuPlayer* Current() { return starter->GetCurrentPlayer(); }
