@@ -5,6 +5,7 @@
 // destroys it last, so every way out of the program passes through its destructor.
 
 #include "platform/base/types.h"
+#include "platform/base/window_handle.h"
 
 #include <memory>
 #include <string>

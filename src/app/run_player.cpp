@@ -141,30 +141,15 @@ void CloseSplash(CProjectSettings& settings, Startup& run) {
   run.splash.reset();
 }
 
-// The starter's idle call as the message loop's idle handler: after the messages that lead to
-// idle time every player renders what is dirty.
-class StarterIdle : public platform::IdleHandler {
-public:
-  explicit StarterIdle(CProjectStarter& starter) : starter_(starter) {}
-  BOOL OnIdle() override {
-    starter_.OnIdle();
-    return TRUE;
-  }
-
-private:
-  CProjectStarter& starter_;
-};
-
 void RunMessageLoop(CKorvexModule& module, CProject& project) {
   platform::MessageLoop loop;
   platform::AddMessageLoop(&loop);
-  StarterIdle idle(module.GetStarter());
-  loop.AddIdleHandler(&idle);
+  loop.AddIdleHandler(&module.GetStarter());
   if (!module.IsQuitRequested()) {
     module.GetStarter().StartProject(3, &project, 0, GUID_START_TARGET);
     loop.Run();
   }
-  loop.RemoveIdleHandler(&idle);
+  loop.RemoveIdleHandler(&module.GetStarter());
   platform::RemoveMessageLoop(&loop);
 }
 

@@ -12,6 +12,8 @@
 #include "platform/base/fs_path.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "player/menu_page.h"
+#include "player/menu_window.h"
 #include "player/project_starter.h"
 
 #include <QTimer>
@@ -40,8 +42,9 @@ protected:
     const fs::path files = temp / "files";
     fs::create_directories(files / "Resources");
     std::ofstream(files / "Resources" / "note.txt") << "note";
+    project->GetSettings().SetResourcesFolder(platform::FromFsPath(files / "Resources"));
     const fs::path exe = temp / name;
-    EXPECT_TRUE(PackageMenuOnPlayer(*project, PlayerStandIn(), exe, files));
+    EXPECT_TRUE(PackageMenuProject(*project, PlayerStandIn(), exe));
     return exe;
   }
 
@@ -81,7 +84,14 @@ protected:
 };
 
 void RunPlayerTest::AddOnePageWindow(CProject& project) {
-  MenuPackageSample(project);
+  auto window = std::make_unique<CMenuWindow>();
+  CMenuWindow* raw = window.get();
+  std::unique_ptr<CMenuObject> owned(window.release());
+  ASSERT_GE(project.GetStorageFor(raw)->AddObject(owned, -1, 0), 0);
+  auto page = std::make_unique<CMenuPage>();
+  CMenuPage* rawPage = page.get();
+  std::unique_ptr<CMenuObject> ownedPage(page.release());
+  ASSERT_GE(raw->GetStorageFor(rawPage)->AddObject(ownedPage, -1, 0), 0);
 }
 
 TEST_F(RunPlayerTest, AFileWithoutPackageGetsTheSettingsMessage) {

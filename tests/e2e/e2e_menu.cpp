@@ -5,6 +5,7 @@
 #include "actions/prt_act_change_var.h"
 #include "actions/prt_act_open_page.h"
 #include "actions/prt_act_wnd_manager.h"
+#include "demo/menu_package.h"
 #include "model/object_type_id.h"
 #include "model/prt_flooding.h"
 #include "model/prt_font.h"
@@ -117,6 +118,10 @@ std::unique_ptr<CProject> BuildTestMenu(const MenuOptions& options) {
 
   AddButton(*two, u"Close", kCloseRect, kClose, std::make_unique<CPrtActWndManager>());
   return project;
+}
+
+bool PackageMenu(CProject& project, const std::filesystem::path& out) {
+  return PackageMenuProject(project, PlayerProgram(), out);
 }
 
 std::filesystem::path PlayerProgram() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct _XDisplay;
+
 namespace e2e {
 
 struct Rgb {
@@ -64,7 +66,7 @@ public:
 private:
   void Key(unsigned long keysym, bool shift);
   void Flush();
-  struct _XDisplay* display_ = nullptr;
+  ::_XDisplay* display_ = nullptr;
   bool xtest_ = false;
 };
 

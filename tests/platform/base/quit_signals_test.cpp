@@ -22,7 +22,7 @@ TEST(QuitSignals, EachSignalReachesTheEventLoopOnceAndTheOldHandlersComeBack) {
     EXPECT_TRUE(seen.empty());
     std::raise(SIGHUP);
     std::raise(SIGINT);
-    ASSERT_TRUE(RunEventLoopUntil([&] { return seen.size() == 3; }));
+    ASSERT_TRUE(test_common::RunEventLoopUntil([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
   }
   struct sigaction after {};
