@@ -60,10 +60,18 @@ protected:
   // Runs the sequence with the module of an executable; the menu, when it runs, is closed from
   // the event loop as a signal would close it.
   int Run(const fs::path& exe, CKorvexModule*& module) {
+    quit.reset();
     holder = std::make_unique<CKorvexModule>(platform::FromFsPath(exe));
     module = holder.get();
     CKorvexModule* running = module;
-    QTimer::singleShot(200, [running] { running->RequestQuit(); });
+    quit = std::make_unique<QTimer>();
+    quit->setSingleShot(true);
+    ranWhenAsked = false;
+    QObject::connect(quit.get(), &QTimer::timeout, [this, running] {
+      ranWhenAsked = running->GetStarter().IsRunning();
+      running->RequestQuit();
+    });
+    quit->start(200);
     return RunPlayer(*module);
   }
 
@@ -78,9 +86,11 @@ protected:
 
   test_common::TempFolder temp;
   fs::path runtime = temp / "runtime";
-  ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.c_str()};
-  ScopedEnv stateEnv{"XDG_STATE_HOME", (temp / "state").c_str()};
+  test_common::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.c_str()};
+  test_common::ScopedEnv stateEnv{"XDG_STATE_HOME", (temp / "state").c_str()};
   std::unique_ptr<CKorvexModule> holder;
+  std::unique_ptr<QTimer> quit;
+  bool ranWhenAsked = false;
 };
 
 void RunPlayerTest::AddOnePageWindow(CProject& project) {
@@ -137,7 +147,8 @@ TEST_F(RunPlayerTest, FailedExtractionAsksAndNoStops) {
     EXPECT_EQ(TestPlatform().MessageBoxes()[0].type,
               platform::MB_YESNO | platform::MB_ICONWARNING);
     // Yes plays the menu (until the quit request closes it); No never starts it.
-    EXPECT_EQ(module->GetStarter().GetBackHistory().empty(), true);
+    EXPECT_EQ(ranWhenAsked, answer == platform::IDYES);
+    quit.reset();
     holder.reset();
   }
 }
@@ -147,6 +158,7 @@ TEST_F(RunPlayerTest, AWholePackagePlaysUntilAskedToQuit) {
   CKorvexModule* module = nullptr;
   EXPECT_EQ(Run(exe, module), 0);
   EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(ranWhenAsked);
   EXPECT_TRUE(module->IsQuitRequested());
   EXPECT_FALSE(module->GetStarter().IsRunning());
   const fs::path work = platform::ToFsPath(module->GetWorkFolder());

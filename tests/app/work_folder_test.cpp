@@ -15,13 +15,13 @@ std::u16string W(const std::filesystem::path& path) {
 }
 
 TEST(WorkFolder, TakesTheFirstFreeNameAndMakesIt) {
-  TempFolder temp;
+  test_common::TempFolder temp;
   const std::filesystem::path base = temp.Path() / "Setup";
   // A file takes a name as much as a folder does.
   std::filesystem::create_directory(base);
   std::ofstream(temp.Path() / "Setup(1)") << "x";
 
-  std::u16string first = W(base) + u"\\\\//";
+  std::u16string first = W(base) + u"//\\\\";
   ASSERT_TRUE(MakeUniqueFolderName(first));
   EXPECT_EQ(first, W(temp.Path() / "Setup(2)"));
   EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "Setup(2)"));
@@ -36,7 +36,7 @@ TEST(WorkFolder, TakesTheFirstFreeNameAndMakesIt) {
 }
 
 TEST(WorkFolder, NeverTakesAFolderItDidNotMakeWhenAllNumbersAreUsed) {
-  TempFolder temp;
+  test_common::TempFolder temp;
   const std::filesystem::path base = temp.Path() / "Menu";
   std::filesystem::create_directory(base);
   for (int i = 1; i <= 99; ++i) {
@@ -53,7 +53,7 @@ TEST(WorkFolder, NeverTakesAFolderItDidNotMakeWhenAllNumbersAreUsed) {
 }
 
 TEST(WorkFolder, DeletesTheTreeButNotWhatLinksPointAt) {
-  TempFolder temp;
+  test_common::TempFolder temp;
   const std::filesystem::path outside = temp.Path() / "outside";
   std::filesystem::create_directories(outside);
   std::ofstream(outside / "keep.txt") << "keep";
