@@ -1,8 +1,8 @@
 #include "platform/ui/window_widget_p.h"
 
 #include "platform/gdi/qt_bitmap.h"
-#include "platform/ui/scroll_bar_p.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/scroll_bar_p.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_input_p.h"
 #include "platform/ui/window_pump_p.h"
