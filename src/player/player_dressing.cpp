@@ -11,7 +11,7 @@
 #include "player/menu_window_base.h"
 #include "player/region_offset.h"
 #include "player/window_icon.h"
-#include "platform/base/system_info.h"
+#include "player/windows_version.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/icon.h"
 
@@ -21,12 +21,6 @@ namespace {
 
 // The icon group of the program's window.
 constexpr WORD kWindowIconGroup = 128;
-
-// Systems before Windows Me (4.90) have no layered windows.
-bool IsOlderThanWindowsMe() {
-  const platform::OsVersion version = platform::GetOsVersion();
-  return version.major < 4 || (version.major == 4 && version.minor < 90);
-}
 
 } // namespace
 

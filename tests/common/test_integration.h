@@ -29,6 +29,9 @@ public:
   void SetScreenSize(std::optional<SIZE> size) { screen_ = size; }
   void SetWorkArea(const RECT& area) { workArea_ = area; }
   void SetLocalDateTime(const platform::LocalDateTime& now) { now_ = now; }
+  // The steady clock in milliseconds (GetTickCount), held still at the value; std::nullopt lets
+  // it run again.
+  void SetTickCount(std::optional<std::uint64_t> milliseconds) { ticks_ = milliseconds; }
   void SetSysColor(int index, COLORREF color);
   void ResetSysColors() { colors_.clear(); }
   void SetRegistryStoreFile(const std::filesystem::path& file) {
@@ -55,6 +58,9 @@ public:
   SIZE GetScreenSize() override;
   BOOL GetWorkArea(RECT* out) override;
   platform::LocalDateTime GetLocalDateTime() override;
+  std::uint64_t GetTickCount() override {
+    return ticks_ ? *ticks_ : DefaultIntegration::GetTickCount();
+  }
   COLORREF GetSysColor(int index) override;
   std::filesystem::path GetRegistryStoreFile() override;
   std::size_t WritableBytes(std::size_t count) override;
@@ -73,6 +79,7 @@ private:
   std::optional<SIZE> screen_;
   std::optional<RECT> workArea_;
   std::optional<platform::LocalDateTime> now_;
+  std::optional<std::uint64_t> ticks_;
   std::map<int, COLORREF> colors_;
   std::optional<std::filesystem::path> registry_;
   std::int64_t writeBudget_ = -1;

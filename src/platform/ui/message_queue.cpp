@@ -2,11 +2,15 @@
 
 #include "platform/ui/message_queue_p.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_pump_p.h"
 #include "platform/ui/window_table_p.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+
+#include <deque>
+#include <optional>
 
 namespace platform {
 
@@ -14,36 +18,64 @@ namespace {
 
 const QEvent::Type kPostedType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// A posted message, or (without one) a wake-up for a message that was held back.
 class PostedEvent : public QEvent {
 public:
+  PostedEvent() : QEvent(kPostedType) {}
   explicit PostedEvent(const MSG& message) : QEvent(kPostedType), message_(message) {}
-  const MSG& Message() const { return message_; }
+  const std::optional<MSG>& Message() const { return message_; }
 
 private:
-  MSG message_;
+  std::optional<MSG> message_;
 };
 
-std::size_t& Pending() {
-  static std::size_t pending = 0;
-  return pending;
+struct Queue {
+  std::size_t pending = 0; // posted and neither delivered nor dropped (held ones included)
+  // Messages that waited while a window was served, in their order, and the wake-ups in the
+  // event queue that will deliver them.
+  std::deque<MSG> held;
+  std::size_t wakes = 0;
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+void Deliver(MSG message) {
+  --TheQueue().pending;
+  if (message.message == WM_QUIT) {
+    QuitInnermostLoop(static_cast<int>(message.wParam));
+    return;
+  }
+  if (message.hwnd && !IsWindow(message.hwnd)) return; // gone: dropped
+  if (!message.hwnd) {
+    RunMessageFilters(message);
+    return;
+  }
+  DeliverMessage(message);
 }
 
 class Receiver : public QObject {
 public:
   bool event(QEvent* event) override {
     if (event->type() != kPostedType) return QObject::event(event);
-    --Pending();
-    MSG message = static_cast<PostedEvent*>(event)->Message();
-    if (message.message == WM_QUIT) {
-      QuitInnermostLoop(static_cast<int>(message.wParam));
+    Queue& queue = TheQueue();
+    const std::optional<MSG>& incoming = static_cast<PostedEvent*>(event)->Message();
+    if (!incoming) --queue.wakes;
+    if (incoming && IsHeldBack(incoming->hwnd)) {
+      queue.held.push_back(*incoming);
       return true;
     }
-    if (message.hwnd && !IsWindow(message.hwnd)) return true; // gone: dropped
-    if (!message.hwnd) {
-      RunMessageFilters(message);
+    // What waited goes before anything posted later.
+    if (!IsServingWindow() && !queue.held.empty()) {
+      if (incoming) queue.held.push_back(*incoming);
+      const MSG first = queue.held.front();
+      queue.held.pop_front();
+      Deliver(first);
       return true;
     }
-    DeliverMessage(message);
+    if (incoming) Deliver(*incoming);
     return true;
   }
 };
@@ -65,8 +97,21 @@ void EnsureMessageQueue() {
 void PostQueueMessage(const MSG& message) {
   EnsureMessageQueue();
   if (!TheReceiver()) return;
-  ++Pending();
+  ++TheQueue().pending;
   QCoreApplication::postEvent(TheReceiver(), new PostedEvent(message));
+}
+
+void HoldBackMessage(const MSG& message) {
+  Queue& queue = TheQueue();
+  ++queue.pending;
+  queue.held.push_back(message);
+}
+
+void ReleaseHeldMessages() {
+  Queue& queue = TheQueue();
+  if (!TheReceiver()) return;
+  for (; queue.wakes < queue.held.size(); ++queue.wakes)
+    QCoreApplication::postEvent(TheReceiver(), new PostedEvent);
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -76,7 +121,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::size_t PendingPostedMessages() {
-  return Pending();
+  return TheQueue().pending;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/base/handle_table.h"
 #include "platform/ui/window.h"
+#include "platform/ui/window_pump_p.h"
 #include "platform/ui/window_table_p.h"
 
 #include <QPointer>
@@ -39,6 +40,7 @@ Table& ThreadTimers() {
 
 void Fire(HWND hwnd, UINT_PTR id, TIMERPROC proc) {
   if (proc) {
+    if (IsHeldBack(hwnd)) return; // a window is being served: the timer goes again later
     proc(hwnd, WM_TIMER, id, MessageTime());
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/base/integration.h"
 #include "platform/base/qt_text.h"
+#include "platform/base/secure_wipe.h"
 #include "platform/gdi/qt_region.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/icon_p.h"
@@ -395,15 +396,21 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     SetTextOf(*record, lParam ? std::u16string_view(reinterpret_cast<const char16_t*>(lParam))
                               : std::u16string_view());
     return TRUE;
-  case WM_GETTEXTLENGTH:
-    return static_cast<LRESULT>(TextOf(*record).size());
+  case WM_GETTEXTLENGTH: {
+    // The copies of a text are wiped: it may be a typed password.
+    std::u16string text = TextOf(*record);
+    const auto length = static_cast<LRESULT>(text.size());
+    SecureWipe(text);
+    return length;
+  }
   case WM_GETTEXT: {
     if (!lParam || wParam == 0) return 0;
-    const std::u16string text = TextOf(*record);
+    std::u16string text = TextOf(*record);
     const std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
     auto* out = reinterpret_cast<char16_t*>(lParam);
     std::memcpy(out, text.data(), count * sizeof(char16_t));
     out[count] = u'\0';
+    SecureWipe(text);
     return static_cast<LRESULT>(count);
   }
   case WM_SETICON:

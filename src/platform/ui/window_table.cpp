@@ -4,8 +4,10 @@
 #include "platform/base/integration.h"
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/ui/message_queue_p.h"
 #include "platform/ui/qt_window.h"
 #include "platform/ui/scroll_bar_p.h"
+#include "platform/ui/window_pump_p.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -93,6 +95,11 @@ MSG MessageOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT point
 }
 
 void DeliverMessage(MSG message) {
+  if (IsHeldBack(message.hwnd)) {
+    // Another window is being served: a timer simply goes again, the rest waits.
+    if (message.message != WM_TIMER) HoldBackMessage(message);
+    return;
+  }
   if (RunMessageFilters(message)) return;
   SendMessage(message.hwnd, message.message, message.wParam, message.lParam);
 }
@@ -142,6 +149,10 @@ void SyncBackBuffer(WindowRecord& record) {
 }
 
 void ReportGeometry(HWND hwnd) {
+  if (IsHeldBack(hwnd)) {
+    NoteHeldBackWindow(hwnd);
+    return;
+  }
   WindowRecord* record = LookupWindow(hwnd);
   if (!record || !record->widget) return;
   if (record->scrollBars) record->scrollBars->Layout(record->widget->size());

@@ -1,9 +1,11 @@
 #include "platform/ui/window_widget_p.h"
 
 #include "platform/gdi/qt_bitmap.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/scroll_bar_p.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_input_p.h"
+#include "platform/ui/window_pump_p.h"
 #include "platform/ui/window_table_p.h"
 
 #include <QCloseEvent>
@@ -34,7 +36,10 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   if (!record) return;
   SyncBackBuffer(*record);
   const QRegion waiting = record->update;
-  if (!waiting.isEmpty()) {
+  if (!waiting.isEmpty() && IsHeldBack(hwnd_)) {
+    // Another window is being served: the screen keeps what the back buffer has until then.
+    NoteHeldBackWindow(hwnd_);
+  } else if (!waiting.isEmpty()) {
     record->painting = true;
     SendMessage(hwnd_, WM_PAINT, 0, 0);
     record = LookupWindow(hwnd_);
@@ -48,7 +53,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
   painter.drawImage(QPoint(0, 0), image);
   // What was painted beyond this event's region reaches the screen on the next turn.
   const QRegion rest = waiting - event->region();
-  if (!rest.isEmpty()) update(rest);
+  if (!rest.isEmpty() && !IsHeldBack(hwnd_)) update(rest);
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -115,6 +120,10 @@ void WindowWidget::moveEvent(QMoveEvent*) {
 void WindowWidget::closeEvent(QCloseEvent* event) {
   // The window goes only when its handler (or default processing) destroys it.
   event->ignore();
+  if (IsHeldBack(hwnd_)) {
+    PostMessage(hwnd_, WM_CLOSE, 0, 0); // after the window being served
+    return;
+  }
   SendMessage(hwnd_, WM_CLOSE, 0, 0);
 }
 
