@@ -5,6 +5,7 @@
 #include "app/run_player.h"
 
 #include "common/scoped_env.h"
+#include "common/package_damage.h"
 #include "common/temp_folder.h"
 #include "common/test_integration.h"
 #include "demo/menu_package.h"
@@ -120,14 +121,7 @@ TEST_F(RunPlayerTest, AFileWithoutPackageGetsTheSettingsMessage) {
 
 TEST_F(RunPlayerTest, DamagedDataBlockGetsTheDataMessage) {
   const fs::path exe = Package("menu");
-  {
-    std::fstream file(exe, std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    const std::size_t at = bytes.find(std::string("\x01\x01\x50\x01", 4), 2u << 20);
-    ASSERT_NE(at, std::string::npos);
-    file.seekp(static_cast<std::streamoff>(at));
-    file.write("\0\0\0\0", 4);
-  }
+  ASSERT_TRUE(test_common::DamageProjectDataBlock(exe));
   CKorvexModule* module = nullptr;
   EXPECT_EQ(Run(exe, module), 0);
   EXPECT_EQ(Messages(), (std::vector<std::u16string>{kMessageNoData}));

@@ -66,7 +66,8 @@ CMenuObjectRectangle* AddButton(CMenuObject& page, const std::u16string& name, c
   made->GetHead().SetName(name);
   made->GetNormalPosition()->SetRect(rect);
   CMenuObjectRectangle* button = AddTo(page, std::move(made));
-  SolidFill(button->GetFlooding(), colour);
+  // The authored look is the normal state's; the live records follow it.
+  SolidFill(Normal<CPrtFlooding>(*button, PropertyTypeFlooding), colour);
   button->ReapplyAllProperties();
   auto event = std::make_unique<CPlainEvent>(ObjectEventClick);
   event->SetAction(std::move(action));
@@ -86,7 +87,7 @@ std::unique_ptr<CProject> BuildTestMenu(const MenuOptions& options) {
   }
 
   auto* count = AddTo(*project, std::make_unique<CMenuExternalVariable>());
-  count->GetHead().SetName(u"count");
+  count->GetHead().SetName(u"clicks");
   count->GetRecord().SetValueType(VariableInteger);
   count->GetRecord().SetPersistent(1);
   count->SetInitialValue(u"0");
@@ -103,17 +104,19 @@ std::unique_ptr<CProject> BuildTestMenu(const MenuOptions& options) {
   AddButton(*one, u"Go", kGoRect, kGo, std::move(open));
   auto add = std::make_unique<CPrtActChangeVar>();
   add->GetVariable().SetObjectId(count->GetGuid());
-  add->GetValue().SetText(u"count + 1");
+  add->GetValue().SetText(u"clicks + 1");
   AddButton(*one, u"Count", kCountRect, kCount, std::move(add));
 
   auto text = std::make_unique<CMenuObjectSimpleText>();
   text->GetHead().SetName(u"Shown");
   text->GetNormalPosition()->SetRect(kCountTextRect);
   CMenuObjectSimpleText* shown = AddTo(*one, std::move(text));
-  shown->GetText()->SetState(PropertyStateSet);
-  shown->GetText()->GetCaption().AssignText(u"Clicks: %count%");
-  shown->GetFont()->SetState(PropertyStateSet);
-  shown->GetFont()->color = RGB(0, 0, 0);
+  auto* caption = Normal<CPrtText>(*shown, PropertyTypeText);
+  caption->SetState(PropertyStateSet);
+  caption->GetCaption().AssignText(u"Clicks: %clicks%");
+  auto* font = Normal<CPrtFont>(*shown, PropertyTypeFont);
+  font->SetState(PropertyStateSet);
+  font->color = RGB(0, 0, 0);
   shown->ReapplyAllProperties();
 
   AddButton(*two, u"Close", kCloseRect, kClose, std::make_unique<CPrtActWndManager>());

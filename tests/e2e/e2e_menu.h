@@ -4,7 +4,7 @@
 //
 // One window of 360 x 240 with two pages:
 //   page one (kPageOne colour): "Go" (kGo) opens page two; "Count" (kCount) adds 1 to the
-//   persistent project variable "count", which the text below them shows in black;
+//   persistent project variable "clicks", which the text below them shows in black;
 //   page two (kPageTwo colour): "Close" (kClose) closes the menu.
 
 #include "objects/project.h"

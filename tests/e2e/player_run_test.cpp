@@ -5,6 +5,7 @@
 #include "player_process.h"
 #include "x_display.h"
 
+#include "common/package_damage.h"
 #include "common/temp_folder.h"
 #include "objects/saved_variables.h"
 #include "platform/base/encoding.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -58,8 +60,13 @@ bool HasWindowTitled(Display& display, const std::string& title) {
 
 bool WaitForWindowTitled(Display& display, const std::string& title, int boundMs = 20000) {
   Screenshot ignored;
-  return WaitForScreen(display, [&](const Screenshot&) { return HasWindowTitled(display, title); },
-                       ignored, boundMs);
+  const bool found = WaitForScreen(
+      display, [&](const Screenshot&) { return HasWindowTitled(display, title); }, ignored, boundMs);
+  if (!found && std::getenv("VANTOREL_E2E_KEEP")) {
+    for (const std::string& t : display.WindowTitles()) fprintf(stderr, "title [%s]\n", t.c_str());
+    ignored.SavePpm(std::getenv("VANTOREL_E2E_KEEP"));
+  }
+  return found;
 }
 
 // The value the saved-values file holds for a variable; none without file or value.
@@ -117,8 +124,11 @@ TEST_F(PlayerRun, PlaysTheMenuSavesTheValueAndLeavesNoWorkFolder) {
     // A click on Count changes the variable the text shows.
     const Box count = OnScreen(*page, kCountRect);
     display.Click(count.CentreX(), count.CentreY());
-    ASSERT_TRUE(WaitForScreen(display, [&](const Screenshot& s) { return s.Crop(textBox) != before; },
-                              shot));
+    const bool changed =
+        WaitForScreen(display, [&](const Screenshot& s) { return s.Crop(textBox) != before; }, shot);
+    if (!changed) shot.SavePpm((temp / "after-click.ppm").string());
+    if (!changed && std::getenv("VANTOREL_E2E_KEEP")) shot.SavePpm(std::getenv("VANTOREL_E2E_KEEP"));
+    ASSERT_TRUE(changed) << "the text did not change";
     afterClick = shot.Crop(textBox);
 
     // A click on Go opens page two; Close there ends the program.
@@ -130,7 +140,7 @@ TEST_F(PlayerRun, PlaysTheMenuSavesTheValueAndLeavesNoWorkFolder) {
     display.Click(close.CentreX(), close.CentreY());
     EXPECT_EQ(player.WaitForExit(), 0);
   }
-  EXPECT_EQ(SavedValue(folders, "menu", "count"), "1");
+  EXPECT_EQ(SavedValue(folders, "menu", "clicks"), "1");
   EXPECT_TRUE(folders.RuntimeEntries().empty());
 
   // The next start shows the saved value; SIGTERM ends it in order.
@@ -143,7 +153,7 @@ TEST_F(PlayerRun, PlaysTheMenuSavesTheValueAndLeavesNoWorkFolder) {
   again.Signal(SIGTERM);
   EXPECT_EQ(again.WaitForExit(), 0);
   EXPECT_TRUE(folders.RuntimeEntries().empty());
-  EXPECT_EQ(SavedValue(folders, "menu", "count"), "1");
+  EXPECT_EQ(SavedValue(folders, "menu", "clicks"), "1");
 }
 
 TEST_F(PlayerRun, TwoPlayersOfOneNameEachKeepAndDeleteTheirOwnWorkFolder) {
@@ -205,16 +215,7 @@ TEST_F(PlayerRun, DamagedOrMissingPackageShowsTheMessageAndEnds) {
   const fs::path packaged = Package();
   const fs::path damaged = temp / "damaged";
   fs::copy_file(packaged, damaged);
-  {
-    // The project-data block's magic, just after the settings block, is overwritten.
-    std::fstream file(damaged, std::ios::in | std::ios::out | std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    const std::string magic("\x01\x01\x50\x01", 4); // 0x01500101 little-endian
-    const std::size_t at = bytes.find(magic, 2u << 20);
-    ASSERT_NE(at, std::string::npos);
-    file.seekp(static_cast<std::streamoff>(at));
-    file.write("\0\0\0\0", 4);
-  }
+  ASSERT_TRUE(test_common::DamageProjectDataBlock(damaged));
   const fs::path bare = temp / "bare";
   fs::copy_file(PlayerProgram(), bare);
   for (const fs::path& exe : {damaged, bare}) {

@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace e2e {
@@ -26,6 +27,15 @@ std::optional<Box> Screenshot::Find(Rgb colour) const {
   }
   if (!any) return std::nullopt;
   return box;
+}
+
+void Screenshot::SavePpm(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << width << " " << height << "\n255\n";
+  for (const Rgb& p : pixels) {
+    const char bytes[3] = {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b)};
+    out.write(bytes, 3);
+  }
 }
 
 std::vector<Rgb> Screenshot::Crop(const Box& box) const {

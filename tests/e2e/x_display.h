@@ -36,6 +36,8 @@ public:
   Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
   // The bounding box of the pixels of exactly that colour; none when there is none.
   std::optional<Box> Find(Rgb colour) const;
+  // Writes the screenshot as a binary PPM file (to look at a failure).
+  void SavePpm(const std::string& path) const;
   // The pixels of a box, rows top-down.
   std::vector<Rgb> Crop(const Box& box) const;
 };
