@@ -285,6 +285,29 @@ TEST_F(StarterTest, TimersTickThroughTheLoopAndStopWithTheProject) {
   EXPECT_EQ(platform::KillTimer(nullptr, first->id), platform::FALSE); // gone already
 }
 
+// An action that starts a timer object and waits in the event loop, as a message box would.
+class StartAndWaitAction : public CPropertyBase {
+public:
+  explicit StartAndWaitAction(TickTimer& timer) : CPropertyBase(1003), timer_(timer) {}
+  int Execute() override {
+    timer_.Start();
+    test_common::RunEventLoopUntil([this] { return timer_.ticks >= 1; }, 3000);
+    return 1;
+  }
+
+private:
+  TickTimer& timer_;
+};
+
+TEST_F(StarterTest, ATimerStartedByTheStartEventTicksWhileTheStartWaits) {
+  TickTimer* timer = AddTo(*project, std::make_unique<TickTimer>());
+  AddEvent(*project, ObjectEventProjectStart, std::make_unique<StartAndWaitAction>(*timer));
+  Start();
+  EXPECT_GE(timer->ticks, 1);
+  const int ticks = timer->ticks;
+  EXPECT_TRUE(test_common::RunEventLoopUntil([&] { return timer->ticks > ticks; }));
+}
+
 TEST_F(StarterTest, ATickWhileNothingRunsKillsItsTimer) {
   Start();
   starter->CloseProject();
