@@ -227,6 +227,29 @@ TEST_F(StarterTest, ACloseInsideTheCloseEventDoesNotCloseAgainAndQuitIsPostedOnc
   EXPECT_EQ(loop.Run(), 0);
 }
 
+TEST_F(StarterTest, LocalisationStartsWhenTheFlagsSelectPlainOrDisplayTexts) {
+  // flags, category of the text, whether it is registered at the start
+  const struct {
+    int flags;
+    int category;
+    bool registered;
+  } cases[] = {{0, TextCategoryPlain, false},
+               {TextCategoryPlain, TextCategoryPlain, true},
+               {TextCategoryDisplay, TextCategoryDisplay, true},
+               {TextCategoryPath, TextCategoryPath, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Renew();
+    CExpressionString& text = project->GetSettings().GetExpression21();
+    text.SetText(u"Hello");
+    text.SetTextCategory(c.category);
+    project->GetSettings().SetLocalizationFlags(c.flags);
+    Start();
+    EXPECT_EQ(project->GetRegisteredSources(),
+              c.registered ? std::vector<std::u16string>{u"Hello"} : std::vector<std::u16string>{});
+  }
+}
+
 TEST_F(StarterTest, TheOwnerLinkFollowsTheRunAndACopyIsTheStartersOwn) {
   CProjectManager manager(state_ / "Setup");
   ASSERT_EQ(manager.CreateProject(), 1);
