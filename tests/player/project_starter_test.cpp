@@ -284,6 +284,17 @@ TEST_F(StarterTest, TheOwnerLinkFollowsTheRunAndACopyIsTheStartersOwn) {
   EXPECT_EQ(manager.GetProject(), held);
 }
 
+TEST_F(StarterTest, AProjectTheStarterMadeItselfIsKeptWhenItRunsIt) {
+  ASSERT_EQ(starter->CreateProject(), 1);
+  CProject* own = starter->GetProject();
+  Build(*own);
+  starter->StartProject(3, own, 0, GUID_START_TARGET);
+  EXPECT_EQ(starter->GetProject(), own);
+  EXPECT_TRUE(starter->IsRunning());
+  EXPECT_EQ(CurrentPageName(), "A");
+  starter->CloseProject();
+}
+
 TEST_F(StarterTest, TimersTickThroughTheLoopAndStopWithTheProject) {
   TickTimer* first = AddTo(*project, std::make_unique<TickTimer>());
   TickTimer* second = AddTo(*project, std::make_unique<TickTimer>());
