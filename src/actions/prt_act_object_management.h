@@ -1,11 +1,12 @@
 #pragma once
 // The object-command actions: a command code, with a parameter text when it is used, for a
 // media, timer, web browser, sound, Flash or plug-in object. The target reads them from the
-// action in its RunAction; what each code does is the target's.
+// action in its RunAction (through IObjectCommand); what each code does is the target's.
 
 #include "actions/action_type.h"
 #include "actions/listed_fields_record.h"
 #include "actions/object_link_remap.h"
+#include "objects/object_command.h"
 
 // Commands of the media player object.
 enum MediaCommand : int {
@@ -55,7 +56,8 @@ enum FlashCommand : int {
 };
 
 class CPrtActObjectManagement : public CListedFieldsRecord<CPrtActObjectManagement>,
-                                public IRemapsObjectLinks {
+                                public IRemapsObjectLinks,
+                                public IObjectCommand {
 public:
   CPrtActObjectManagement(int typeId, int linkKind);
   CPrtActObjectManagement(const CPrtActObjectManagement&) = delete;
@@ -72,6 +74,10 @@ public:
     v(3, &CPrtActObjectManagement::useParameter, listed::Int{});
     v(4, &CPrtActObjectManagement::parameter_, listed::Expression{});
   }
+
+  int GetCommandCode() const override { return command; }
+  int UsesCommandParameter() const override { return useParameter; }
+  CExpressionString& GetCommandParameter() override { return parameter_; }
 
   CObjectNameLink& GetTarget() { return target_; }
   CExpressionString& GetParameter() { return parameter_; }

@@ -5,7 +5,9 @@
 #include "model/variable_value_type.h"
 #include "objects/menu_ivariable.h"
 #include "objects/object_command.h"
+#include "objects/project.h"
 #include "objects/variable_base.h"
+#include "storage/string_utils.h"
 
 #include <algorithm>
 
@@ -73,6 +75,12 @@ void CMenuObjectSound::OnOwnerInactive() {
   if (player_) player_->Stop();
 }
 
+std::u16string CMenuObjectSound::ResolveSoundPath(const std::u16string& file) {
+  CProject* project = GetProject();
+  if (!project || file.empty()) return file;
+  return CombinePath(project->GetSettings().GetDiskRootFolder(), file);
+}
+
 void CMenuObjectSound::SetCurrentTrack(int n) {
   currentTrack_ = n;
   SyncInnerVariable(InnerVariableCurTrackIndex);
@@ -95,7 +103,8 @@ int CMenuObjectSound::PlayTrack(int n) {
   }
   auto& playlist = settings_.GetPlaylist();
   if (n < 0 || n >= playlist.GetCount()) return 0;
-  const int playing = player_->Open(playlist.GetAt(n)->GetValue()) == S_OK && StartOpened();
+  const int playing = player_->Open(ResolveSoundPath(playlist.GetAt(n)->GetValue())) == S_OK &&
+                      StartOpened();
   if (playing) {
     SetCurrentTrack(n);
   } else {
@@ -167,7 +176,7 @@ int CMenuObjectSound::RunCommand(int code, int useParameter, CExpressionString* 
   case CommandPlay: {
     const std::u16string file = useParameter && parameter ? parameter->GetValue() : u"";
     if (file.empty()) return PlayTrack(currentTrack_);
-    if (player_->Open(file) != S_OK) return 0;
+    if (player_->Open(ResolveSoundPath(file)) != S_OK) return 0;
     SetCurrentTrack(0);
     return StartOpened();
   }

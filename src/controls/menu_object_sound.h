@@ -6,6 +6,8 @@
 // (CurTrackIndex): every change of the track is written there, and writing the variable plays
 // that track.
 //
+// Relative file names lie below the project's root folder (the disk-root folder).
+//
 // The player's volume always follows the object's volume and its mute flag: silent while muted,
 // whatever track starts; a volume command un-mutes.
 
@@ -57,6 +59,9 @@ public:
   int ToggleMute();
   // A command code with its parameter (used when useParameter is set and it is not empty).
   int RunCommand(int code, int useParameter, CExpressionString* parameter);
+  // The file a playlist entry or a parameter names: a relative path lies below the project's
+  // root folder, a full path stands as it is.
+  std::u16string ResolveSoundPath(const std::u16string& file);
 
   CPrtSoundGeneral& GetSettings() { return settings_; }
   CMP3Player* GetPlayer() { return player_.get(); }

@@ -1,7 +1,7 @@
 #include "player/project_manager_base.h"
 
-// Serialisation flags of a project opened by the manager: everything.
 namespace {
+// Serialisation flags of a project opened by the manager: everything.
 constexpr int kOpenAll = 0xffffff;
 } // namespace
 
@@ -52,6 +52,7 @@ bool CProjectManagerBase::CloseProjectChecked() {
 }
 
 void CProjectManagerBase::HoldProject(CProject* project) {
+  if (project == project_) return; // held already, owned or not
   DropProject();
   project_ = project;
 }

@@ -47,7 +47,7 @@ public:
   CUpdateUIEventsList* GetProjectUpdateUI() override { return &updates_; }
 
 protected:
-  // Holds the project for the caller, who keeps it.
+  // Holds the project for the caller, who keeps it (the project held already stays as it is).
   void HoldProject(CProject* project);
   // Holds the project and owns it.
   void HoldProject(std::unique_ptr<CProject> project);

@@ -176,7 +176,9 @@ void CProjectStarter::OnIdleUpdate() {
 // --- Timers ----------------------------------------------------------------------------------
 
 void CProjectStarter::OnTimerTick(UINT_PTR id) {
-  if (!running_) {
+  // While starting, ticks already reach the timers that the start event started (a message box
+  // of the start event runs the event loop).
+  if (!running_ && !starting_) {
     platform::KillTimer(nullptr, id);
     objectTimers_.erase(id);
     return;

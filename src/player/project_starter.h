@@ -102,7 +102,7 @@ public:
   void OnIdleUpdate();
   UINT_PTR GetTimerId() const { return timer_; }
   // A tick of a timer: the redraw timer idles, another one is offered to the project's timer
-  // objects. While not running the timer is killed.
+  // objects. While neither starting nor running the timer is killed.
   void OnTimerTick(UINT_PTR id);
 
   // The timers of the project's timer objects (ITimerHost), while running.

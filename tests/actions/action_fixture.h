@@ -15,6 +15,7 @@
 #include "objects/menu_object.h"
 #include "objects/menu_player_base.h"
 #include "objects/multi_storage.h"
+#include "objects/object_command.h"
 #include "objects/project.h"
 #include "objects/sub_storages.h"
 #include "platform/base/desktop_opener.h"
@@ -102,12 +103,21 @@ public:
   }
   int RunAction(CPropertyBase* action) override {
     commands.push_back(action->GetTypeId());
+    if (IObjectCommand* command = AsObjectCommand(action)) {
+      codes.push_back(command->GetCommandCode());
+      parameters.push_back(command->UsesCommandParameter()
+                               ? Narrow(command->GetCommandParameter().GetValue())
+                               : std::string("-"));
+    }
     return 7;
   }
   std::unique_ptr<CMenuObject> Clone() override { return nullptr; }
 
   bool visible = true;
   std::vector<int> commands;
+  // The command codes and parameters ("-" when not used) read through IObjectCommand.
+  std::vector<int> codes;
+  std::vector<std::string> parameters;
 };
 
 // Records what the project hands over at once.

@@ -136,6 +136,13 @@ TEST(ProjectActions, ObjectCommandsGoToTheActiveTargetsCommandOperation) {
     action.command = 2;
     EXPECT_EQ(action.Execute(), 7); // the target's answer
     EXPECT_EQ(tree.other->commands, std::vector<int>{type});
+    action.command = 3;
+    action.useParameter = 1;
+    action.GetParameter().SetText(u"song.mp3");
+    EXPECT_EQ(action.Execute(), 7);
+    EXPECT_EQ(tree.other->codes, (std::vector<int>{2, 3}));
+    EXPECT_EQ(tree.other->parameters, (std::vector<std::string>{"-", "song.mp3"}));
+    tree.other->commands.resize(1);
     tree.page->shown = false;
     EXPECT_EQ(action.Execute(), 0); // a target that is not active
     EXPECT_EQ(tree.other->commands.size(), 1u);

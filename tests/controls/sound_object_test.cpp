@@ -1,11 +1,13 @@
 // Sound objects playing playlists of real files through the fake audio sink: the order of the
 // tracks, loops, unplayable files, the track variable, the owner's events and the commands.
+#include "actions/prt_act_object_management.h"
 #include "control_test_support.h"
 #include "controls/menu_object_sound.h"
 #include "model/inner_variable_id.h"
 #include "model/object_type_id.h"
 #include "objects/object_event_type.h"
 #include "objects/object_kind_registry.h"
+#include "objects/project.h"
 #include "objects/variable_base.h"
 #include "platform/base/encoding.h"
 
@@ -283,6 +285,30 @@ TEST_F(SoundObjectTest, FollowsItsOwnerAndTakesCommandsOnlyWhileRunning) {
   EXPECT_EQ(sound_.GetPlayer()->GetNotify(), nullptr);
   EXPECT_EQ(sound_.RunCommand(CMenuObjectSound::CommandPlay, 0, nullptr), 0);
   EXPECT_EQ(sound_.RunAction(nullptr), 0);
+}
+
+TEST_F(SoundObjectTest, RelativeFilesLieBelowTheProjectRootAndCommandsComeFromTheRecord) {
+  CProject project;
+  project.GetSettings().SetDiskRootFolder(Wide(kAudio));
+  RecordingSound sound;
+  sound.SetParent(&project);
+  EXPECT_EQ(sound.ResolveSoundPath(u"tone.ogg"), Wide(kAudio) + u"\\tone.ogg");
+  EXPECT_EQ(sound.ResolveSoundPath(Wide(kAudio / "tone.wav")), Wide(kAudio / "tone.wav"));
+  sound.GetSettings().AddFile(u"tone.ogg");
+  sound.SetRunMode(RunModeRunning, 1);
+  EXPECT_EQ(sound.PlayTrack(0), 1);
+
+  // A play command with a relative parameter file, read from the action record.
+  CPrtActSoundActions action;
+  action.command = CMenuObjectSound::CommandStop;
+  EXPECT_EQ(sound.RunAction(&action), 1);
+  EXPECT_EQ(sound.PlayerState(), CMP3Player::StateStopped);
+  action.command = CMenuObjectSound::CommandPlay;
+  action.useParameter = 1;
+  action.GetParameter().SetText(u"tone.wav");
+  EXPECT_EQ(sound.RunAction(&action), 1);
+  EXPECT_EQ(sound.PlayerState(), CMP3Player::StateRunning);
+  sound.SetRunMode(RunModeStopped, 1);
 }
 
 TEST(SoundObjectKind, MadeByTheFactoryWithItsTrackVariableAndStoredWithItsSettings) {

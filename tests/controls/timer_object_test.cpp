@@ -1,5 +1,6 @@
 // Timer objects on a timer host driven by the Qt event loop: ticks counted, owners followed,
 // commands, intervals, and the kind in the object factory.
+#include "actions/prt_act_object_management.h"
 #include "control_test_support.h"
 #include "controls/menu_object_timer.h"
 #include "model/object_type_id.h"
@@ -213,6 +214,15 @@ TEST_F(TimerObjectTest, CommandsOnlyWhileRunning) {
   EXPECT_EQ(timer.RunCommand(CMenuObjectTimer::CommandStop), 1);
   EXPECT_EQ(timer.GetTimerId(), 0u);
   EXPECT_EQ(timer.RunAction(nullptr), 0); // a record without a command
+
+  // The commands of a timer action record.
+  CPrtActTimerActions action;
+  action.command = CMenuObjectTimer::CommandStart;
+  EXPECT_EQ(timer.RunAction(&action), 1);
+  EXPECT_NE(timer.GetTimerId(), 0u);
+  action.command = CMenuObjectTimer::CommandStop;
+  EXPECT_EQ(timer.RunAction(&action), 1);
+  EXPECT_EQ(timer.GetTimerId(), 0u);
 }
 
 TEST(TimerObjectKind, MadeByTheFactoryAndStoredWithItsSettings) {

@@ -227,6 +227,29 @@ TEST_F(StarterTest, ACloseInsideTheCloseEventDoesNotCloseAgainAndQuitIsPostedOnc
   EXPECT_EQ(loop.Run(), 0);
 }
 
+TEST_F(StarterTest, LocalisationStartsWhenTheFlagsSelectPlainOrDisplayTexts) {
+  // flags, category of the text, whether it is registered at the start
+  const struct {
+    int flags;
+    int category;
+    bool registered;
+  } cases[] = {{0, TextCategoryPlain, false},
+               {TextCategoryPlain, TextCategoryPlain, true},
+               {TextCategoryDisplay, TextCategoryDisplay, true},
+               {TextCategoryPath, TextCategoryPath, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Renew();
+    CExpressionString& text = project->GetSettings().GetExpression21();
+    text.SetText(u"Hello");
+    text.SetTextCategory(c.category);
+    project->GetSettings().SetLocalizationFlags(c.flags);
+    Start();
+    EXPECT_EQ(project->GetRegisteredSources(),
+              c.registered ? std::vector<std::u16string>{u"Hello"} : std::vector<std::u16string>{});
+  }
+}
+
 TEST_F(StarterTest, TheOwnerLinkFollowsTheRunAndACopyIsTheStartersOwn) {
   CProjectManager manager(state_ / "Setup");
   ASSERT_EQ(manager.CreateProject(), 1);
@@ -261,6 +284,17 @@ TEST_F(StarterTest, TheOwnerLinkFollowsTheRunAndACopyIsTheStartersOwn) {
   EXPECT_EQ(manager.GetProject(), held);
 }
 
+TEST_F(StarterTest, AProjectTheStarterMadeItselfIsKeptWhenItRunsIt) {
+  ASSERT_EQ(starter->CreateProject(), 1);
+  CProject* own = starter->GetProject();
+  Build(*own);
+  starter->StartProject(3, own, 0, GUID_START_TARGET);
+  EXPECT_EQ(starter->GetProject(), own);
+  EXPECT_TRUE(starter->IsRunning());
+  EXPECT_EQ(CurrentPageName(), "A");
+  starter->CloseProject();
+}
+
 TEST_F(StarterTest, TimersTickThroughTheLoopAndStopWithTheProject) {
   TickTimer* first = AddTo(*project, std::make_unique<TickTimer>());
   TickTimer* second = AddTo(*project, std::make_unique<TickTimer>());
@@ -283,6 +317,29 @@ TEST_F(StarterTest, TimersTickThroughTheLoopAndStopWithTheProject) {
   test_common::RunEventLoopFor(60);
   EXPECT_EQ(first->ticks, ticks);
   EXPECT_EQ(platform::KillTimer(nullptr, first->id), platform::FALSE); // gone already
+}
+
+// An action that starts a timer object and waits in the event loop, as a message box would.
+class StartAndWaitAction : public CPropertyBase {
+public:
+  explicit StartAndWaitAction(TickTimer& timer) : CPropertyBase(1003), timer_(timer) {}
+  int Execute() override {
+    timer_.Start();
+    test_common::RunEventLoopUntil([this] { return timer_.ticks >= 1; }, 3000);
+    return 1;
+  }
+
+private:
+  TickTimer& timer_;
+};
+
+TEST_F(StarterTest, ATimerStartedByTheStartEventTicksWhileTheStartWaits) {
+  TickTimer* timer = AddTo(*project, std::make_unique<TickTimer>());
+  AddEvent(*project, ObjectEventProjectStart, std::make_unique<StartAndWaitAction>(*timer));
+  Start();
+  EXPECT_GE(timer->ticks, 1);
+  const int ticks = timer->ticks;
+  EXPECT_TRUE(test_common::RunEventLoopUntil([&] { return timer->ticks > ticks; }));
 }
 
 TEST_F(StarterTest, ATickWhileNothingRunsKillsItsTimer) {

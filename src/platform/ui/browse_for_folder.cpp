@@ -3,6 +3,7 @@
 #include "platform/base/fs_path.h"
 #include "platform/base/qt_text.h"
 #include "platform/base/shell.h"
+#include "platform/ui/qt_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,7 +115,9 @@ int CBrowseForFolder::Browse(std::u16string& path) {
   RootFilter filter(rootText);
   filter.setSourceModel(&model);
 
-  QDialog dialog;
+  // The owner's top-level widget is the dialog's parent: it stays above it and centred on it.
+  QWidget* owner = GetWindowWidget(owner_);
+  QDialog dialog(owner ? owner->window() : nullptr);
   dialog.setObjectName(QStringLiteral("browseForFolder"));
   dialog.setWindowTitle(QStringLiteral("Browse For Folder"));
   dialog.setModal(true);

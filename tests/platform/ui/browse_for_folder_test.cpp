@@ -3,6 +3,8 @@
 #include "common/event_loop.h"
 #include "common/temp_folder.h"
 #include "platform/base/fs_path.h"
+#include "platform/ui/qt_window.h"
+#include "platform/ui/ui_test_util.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -133,6 +135,22 @@ TEST_F(BrowseForFolderTest, AcceptsThePreselectedFolderAndRejects) {
   CBrowseForFolder other;
   EXPECT_EQ(RunPicker(other, path, [](QDialog* d) { Press(d, QDialogButtonBox::Ok); }), 1);
   EXPECT_EQ(path, Wide("pre/selected"));
+}
+
+TEST_F(BrowseForFolderTest, TheOwnersWindowIsTheDialogsParent) {
+  ui_test::LogWindow owner;
+  ASSERT_TRUE(owner.Create(nullptr, RECT{0, 0, 300, 200}, u"", WS_POPUP | WS_VISIBLE));
+  for (const HWND given : {owner.Handle(), HWND{}}) {
+    CBrowseForFolder picker;
+    picker.SetOwner(given);
+    std::u16string path;
+    const QWidget* parent = reinterpret_cast<const QWidget*>(1);
+    RunPicker(picker, path, [&](QDialog* dialog) {
+      parent = dialog->parentWidget();
+      Press(dialog, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(parent, given ? platform::GetWindowWidget(given) : nullptr);
+  }
 }
 
 TEST_F(BrowseForFolderTest, TreeIsLimitedToTheRoot) {
