@@ -27,7 +27,9 @@ inline constexpr SIZE kPageSize{360, 240};
 inline constexpr RECT kGoRect{20, 20, 120, 80};
 inline constexpr RECT kCountRect{140, 20, 240, 80};
 inline constexpr RECT kCountTextRect{20, 120, 340, 200};
-inline constexpr RECT kCloseRect{20, 20, 120, 80};
+// Away from where Go was: a second press at the same spot soon after the first is a double
+// click, which the objects leave alone.
+inline constexpr RECT kCloseRect{200, 140, 320, 200};
 
 struct MenuOptions {
   std::u16string password; // empty: not protected

@@ -138,7 +138,8 @@ TEST_F(PlayerRun, PlaysTheMenuSavesTheValueAndLeavesNoWorkFolder) {
     ASSERT_TRUE(two) << "page two never showed";
     const Box close = OnScreen(*two, kCloseRect);
     display.Click(close.CentreX(), close.CentreY());
-    EXPECT_EQ(player.WaitForExit(), 0);
+    const std::optional<int> code = player.WaitForExit();
+    EXPECT_EQ(code, 0);
   }
   EXPECT_EQ(SavedValue(folders, "menu", "clicks"), "1");
   EXPECT_TRUE(folders.RuntimeEntries().empty());
