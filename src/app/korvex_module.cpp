@@ -22,6 +22,11 @@ CKorvexModule::CKorvexModule(std::u16string executable)
       starter_(std::make_unique<CProjectStarter>()),
       fonts_(std::make_unique<CFontsInstallHelper>(false)) {
   SetFontsInstallHelper(fonts_.get());
+  // The players' window icon: the program's own group icon, else the resource module's.
+  std::vector<const platform::ModuleResources*> icons;
+  if (resources_.Open(platform::ToFsPath(executable_))) icons.push_back(&resources_);
+  if (const platform::ModuleResources* form = manager_->GetResourceModule()) icons.push_back(form);
+  starter_->SetIconModules(std::move(icons));
 }
 
 CKorvexModule::~CKorvexModule() {

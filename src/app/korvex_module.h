@@ -4,6 +4,7 @@
 // window, and deletes the work folder when it goes. main makes it before anything else runs and
 // destroys it last, so every way out of the program passes through its destructor.
 
+#include "platform/base/module_resources.h"
 #include "platform/base/types.h"
 #include "platform/base/window_handle.h"
 
@@ -57,6 +58,8 @@ public:
 
 private:
   std::u16string executable_;
+  // The program's own resources (its window icon), read as data.
+  platform::ModuleResources resources_;
   std::unique_ptr<CProjectManager> manager_;
   std::unique_ptr<CProjectStarter> starter_;
   std::unique_ptr<CFontsInstallHelper> fonts_;
