@@ -43,6 +43,7 @@ const std::map<std::u16string, std::u16string>& GermanTexts() {
       {u"Square mesh", u"Quadratnetz"},
       {u"Rectangle mesh", u"Rechtecknetz"},
       {u"Picture", u"Bild"},
+      {u"A rounded frame with a soft shadow", u"Ein runder Rahmen mit weichem Schatten"},
       {u"Buttons, boxes and sounds", u"Schaltflächen, Kästchen und Klänge"},
       {u"Show the emblem", u"Emblem zeigen"},
       {u"Play a sound", u"Klang abspielen"},

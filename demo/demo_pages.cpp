@@ -116,6 +116,8 @@ void FillShapes(DemoBuilder& builder, CMenuPage& page) {
   builder.AddText(page, u"Picture label", {400, 400, 760, 440}, u"Picture", kHeadingFont, 2);
   builder.AddRectangle(page, u"Frame", {400, 450, 760, 500},
                        {kLinear, RGB(255, 255, 255), RGB(200, 210, 230), 90}, 50, 4);
+  builder.AddText(page, u"Frame label", {400, 450, 760, 500}, u"A rounded frame with a soft shadow",
+                  kBodyFont, 0);
 }
 
 void FillControls(DemoBuilder& builder, CMenuPage& page, const DemoShared& shared) {
