@@ -4,7 +4,9 @@
 #include "expression/lexeme.h"
 #include "model/inner_variable_id.h"
 #include "model/prt_background.h"
+#include "model/prt_flooding.h"
 #include "model/prt_text.h"
+#include "model/state_ids.h"
 #include "objects/cool_button_object.h"
 #include "objects/image_object.h"
 #include "objects/menu_object_rect.h"
@@ -248,6 +250,35 @@ TEST_F(DemoProjectTest, CheckBoxShowsAndHidesTheEmblem) {
   EXPECT_TRUE(emblem->IsHidden());
   Click(u"Show emblem");
   EXPECT_FALSE(emblem->IsHidden());
+}
+
+} // namespace
+
+namespace {
+
+// Every button lights up under the mouse and darkens while pressed.
+TEST_F(DemoProjectTest, ButtonsHaveHoverAndPressedLooks) {
+  Start();
+  CMenuObjectList nodes;
+  project->CollectByType(nodes, 0);
+  int buttons = 0;
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* button = dynamic_cast<CMenuObjectCoolButton*>(nodes.GetAt(i));
+    if (!button) continue;
+    ++buttons;
+    SCOPED_TRACE(Narrow(button->GetName()));
+    auto fill = [&](const GUID& state) {
+      button->SetCurrentState(state);
+      return button->GetFlooding()->color1;
+    };
+    const COLORREF normal = fill(StateIdNormal);
+    const COLORREF over = fill(StateIdMouseOver);
+    const COLORREF pressed = fill(StateIdPressed);
+    fill(StateIdNormal);
+    EXPECT_GT(GetGValue(over), GetGValue(normal));
+    EXPECT_LT(GetGValue(pressed), GetGValue(normal));
+  }
+  EXPECT_GT(buttons, 10);
 }
 
 } // namespace
