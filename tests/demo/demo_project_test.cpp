@@ -1,5 +1,7 @@
 #include "demo/demo_project.h"
 
+#include "demo/menu_package.h"
+
 #include "common/temp_folder.h"
 #include "expression/lexeme.h"
 #include "model/inner_variable_id.h"
@@ -22,6 +24,7 @@
 #include "player/menu_player.h"
 #include "player/menu_window.h"
 #include "player/project_starter.h"
+#include "storage/resource_package.h"
 #include "storage/settings.h"
 
 #include <gtest/gtest.h>
@@ -90,22 +93,35 @@ public:
   std::uintptr_t lastId = 0;
 };
 
-// The demo built into one project, saved and loaded into a second one as the player loads its
-// package, with the resource files in the test's folder.
+// The demo built into one project and packaged onto a stand-in for the player, then read back
+// as the player's start-up reads its package: the settings and the project data loaded into a
+// second project, the files extracted into a work folder, whose "Resources" folder becomes the
+// project's resources folder.
 class DemoProjectTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string problem;
-    ASSERT_TRUE(BuildDemoProject(built, temp / "Resources", problem)) << problem;
-    unfs::Settings record;
-    ASSERT_GT(built.Serialize(0xffffff, record, 1), 0);
-    record.SetMode(0);
-    unfs::Settings settings;
-    built.GetSettings().Save(0xffffff, settings);
-    settings.SetMode(0);
+    ASSERT_TRUE(BuildDemoProject(built, temp / "Built", problem)) << problem;
+    std::ofstream(temp / "player", std::ios::binary) << "\177ELF stand-in";
+    const fs::path package = temp / "demo";
+    ASSERT_TRUE(PackageMenuProject(built, temp / "player", package));
+
+    CResourcePackage reader;
+    const std::u16string path = platform::FromFsPath(package);
+    unfs::Settings settings, data;
+    const DWORD dataAt =
+        reader.ReadSettingsBlock(path, CResourcePackage::kSettingsMagic,
+                                 static_cast<int>(reader.FindMarker(path)), settings);
+    const DWORD tableAt = reader.ReadSettingsBlock(path, CResourcePackage::kProjectDataMagic,
+                                                   static_cast<int>(dataAt), data);
+    ASSERT_NE(tableAt, 0u);
+    ASSERT_EQ(reader.ExtractFiles(path, platform::FromFsPath(temp / "work"),
+                                  CResourcePackage::kFileTableMagic, static_cast<int>(tableAt),
+                                  true),
+              1);
     project->GetSettings().Load(0xffffff, settings);
-    ASSERT_GT(project->Serialize(0xffffff, record, 0), 0);
-    project->GetSettings().SetResourcesFolder(platform::FromFsPath(temp / "Resources"));
+    ASSERT_GT(project->Serialize(0xffffff, data, 0), 0);
+    project->GetSettings().SetResourcesFolder(platform::FromFsPath(resources));
   }
   void TearDown() override {
     starter.reset();
@@ -139,13 +155,14 @@ protected:
   }
 
   test_common::TempFolder temp;
+  const fs::path resources = temp / "work" / "Resources";
   FakeTimerHost timers;
   CProject built;
   std::unique_ptr<CProject> project = std::make_unique<CProject>();
   std::unique_ptr<CProjectStarter> starter = std::make_unique<CProjectStarter>();
 };
 
-TEST_F(DemoProjectTest, OneWindowOfThreePagesAndItsResourceFiles) {
+TEST_F(DemoProjectTest, OneWindowOfThreePagesAndItsResourceFilesInThePackage) {
   CObjectStorageBase* windows = project->GetWindowList();
   ASSERT_EQ(windows->GetCount(), 1);
   CMenuWindowBase* window = windows->GetAt(0)->AsMenuWindowBase();
@@ -162,17 +179,17 @@ TEST_F(DemoProjectTest, OneWindowOfThreePagesAndItsResourceFiles) {
   EXPECT_EQ(pages, (std::vector<std::string>{"Welcome", "Shapes", "Controls"}));
 
   for (const char* name : {"Pictures/emblem.png", "Pictures/stripes.png"}) {
-    const std::string bytes = ReadAll(temp / "Resources" / name);
+    const std::string bytes = ReadAll(resources / name);
     EXPECT_EQ(
         platform::DetectImageFormat(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()),
         platform::ImageFormat::Png)
         << name;
   }
-  const std::string chime = ReadAll(temp / "Resources" / "Sounds" / "chime.wav");
+  const std::string chime = ReadAll(resources / "Sounds" / "chime.wav");
   EXPECT_EQ(chime.substr(0, 4), "RIFF");
   EXPECT_EQ(chime.substr(8, 8), "WAVEfmt ");
   for (const char* name : {"English.lng", "Deutsch.lng"}) {
-    EXPECT_TRUE(fs::is_regular_file(temp / "Resources" / "Languages" / name)) << name;
+    EXPECT_TRUE(fs::is_regular_file(resources / "Languages" / name)) << name;
   }
 }
 
@@ -184,7 +201,7 @@ TEST_F(DemoProjectTest, BuildsTheSameBytesEveryTime) {
   EXPECT_EQ(Saved(again), Saved(built));
   for (const char* name : {"Pictures/emblem.png", "Pictures/stripes.png", "Sounds/chime.wav",
                            "Languages/English.lng", "Languages/Deutsch.lng"}) {
-    EXPECT_EQ(ReadAll(temp / "Again" / name), ReadAll(temp / "Resources" / name)) << name;
+    EXPECT_EQ(ReadAll(temp / "Again" / name), ReadAll(temp / "Built" / name)) << name;
   }
 }
 
