@@ -7,6 +7,7 @@
 #include "platform/base/temp_file.h"
 #include "storage/resource_package.h"
 #include "storage/settings.h"
+#include "storage/string_utils.h"
 
 #include <string>
 #include <system_error>
@@ -21,11 +22,13 @@ std::u16string Wide(const std::filesystem::path& path) {
   return platform::FromFsPath(path);
 }
 
-// Adds every file below the project folder of the kind under the stored folder.
+// Adds every file below the project folder of the kind under the stored folder. A relative
+// folder lies below the project folder (when the project has one).
 void AddProjectFolder(const CProjectSettings& settings, int kind, std::u16string_view stored,
                       CResourcePackage& writer) {
   std::u16string folder;
   if (!settings.GetFolder(kind, folder) || folder.empty()) return;
+  folder = CombinePath(settings.GetProjectFolder(), folder);
   const std::filesystem::path path = platform::ResolveFsPath(folder);
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) writer.AddFolder(Wide(path), stored);

@@ -9,7 +9,8 @@
 //   table goes, without magic, into a file of its own beside the output with the extension
 //   "dat", where the player looks for it then.
 // A folder that does not exist adds no files. The folders are taken as the project's settings
-// give them (GetFolder); a relative folder is taken from the current folder.
+// give them (GetFolder); a relative folder lies below the project folder, or, while the project
+// has none, below the current folder.
 
 #include <filesystem>
 

@@ -347,13 +347,16 @@ void CMenuProject::FireProjectEvent(int type, void* parameter) {
   if (GetRunMode() != RunModeRunning) return;
   if (type == ProjectEventStart || type == ProjectEventClose) {
     const std::weak_ptr<const void> alive = WatchLifetime();
+    // The parameter is the project as an object: the address its timers and sounds compare
+    // with their owner (the object part is a virtual base, not at the project's own address).
+    CMenuObject* self = this;
     for (int s = 0; s < GetCount(); ++s) {
       CMenuObject* sub = GetAt(s);
       if (!sub || (sub->GetTypeId() != SubStorageTimers && sub->GetTypeId() != SubStorageSounds))
         continue;
       CObjectStorageBase* list = sub->GetStorage();
       for (int i = 0; list && i < list->GetCount(); ++i) {
-        if (CMenuObject* object = list->GetAt(i)) object->FireEvent(type, this);
+        if (CMenuObject* object = list->GetAt(i)) object->FireEvent(type, self);
         if (alive.expired()) return;
       }
     }

@@ -93,8 +93,10 @@ protected:
       }
     }
     CProjectSettings& settings = project.GetSettings();
-    settings.SetResourcesFolder(W(temp / "project" / "Resources"));
-    settings.SetDiskRootFolder(W(temp / "project" / "Disk Root"));
+    // Folders below the project folder, as a project names them.
+    settings.SetProjectFolderOnly(W(temp / "project"));
+    settings.SetResourcesFolder(u"Resources");
+    settings.SetDiskRootFolder(u"Disk Root");
     settings.SetStartFileName(u"menu.exe");
     WriteAll(temp / "project" / "Resources" / "logo.png", std::string(300, 'p'));
     WriteAll(temp / "project" / "Resources" / "Sounds" / "click.wav", "RIFF");

@@ -1,8 +1,6 @@
-// The packaging tests start the object services and the player's kinds as the program does.
-#include "objects/object_services.h"
-#include "player/player_kinds.h"
+// The demo tests register what the demo builder registers, as the program does.
+#include "demo/demo_project.h"
 
 void InstallTestServices() {
-  InstallObjectServices();
-  RegisterPlayerObjectKinds();
+  InstallDemoServices();
 }

@@ -112,8 +112,11 @@ public:
   int IsVisual() const override { return 1; }
   int IsTimer() const override { return GetTypeId() == ObjectTypeTimer; }
   int IsSound() const override { return GetTypeId() == ObjectTypeSound; }
+  // Notes the type, and whether the parameter is the owner (as timers and sounds compare it).
   void FireEvent(int type, void* parameter) override {
-    Fired().push_back(platform::Utf16ToUtf8(GetName()) + " " + std::to_string(type));
+    const bool fromOwner = parameter && parameter == GetParentObject(true, false);
+    Fired().push_back(platform::Utf16ToUtf8(GetName()) + " " + std::to_string(type) +
+                      (fromOwner ? " from owner" : ""));
   }
   int Serialize(int flags, unfs::Settings& record, int save) override {
     return SerializeWithId<CMenuObject>(*this, flags, record, save);
@@ -452,7 +455,7 @@ TEST_F(ProjectTest, WindowsEventsAndActions) {
   project.SetRunMode(RunModeRunning, 1);
   project.FireEvent(ProjectEventStart, nullptr);
   project.FireEvent(ProjectEventTimerTick, nullptr);
-  EXPECT_EQ(Fired(), (std::vector<std::string>{"Tick 17", "Music 17"}));
+  EXPECT_EQ(Fired(), (std::vector<std::string>{"Tick 17 from owner", "Music 17 from owner"}));
   project.SetRunMode(RunModeStopped, 1);
 }
 
