@@ -128,9 +128,7 @@ CMenuWindow* DemoBuilder::AddWindow(const std::u16string& name, const std::u16st
   style.minimizeBox = 1;
   style.verticalScrollBar = 0;
   style.horizontalScrollBar = 0;
-  auto& position = Set<CPrtWndPosition>(*window, PropertyTypeWndPosition);
-  position.x = 50; // centred
-  position.y = 50;
+  // The position record stays off: the window is centred on the screen.
   window->ReapplyAllProperties();
   return window;
 }
