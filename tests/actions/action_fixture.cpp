@@ -9,7 +9,7 @@ namespace act_test {
 namespace fs = std::filesystem;
 
 fs::path TempFolder::Write(const std::string& relative, const std::string& content) const {
-  const fs::path file = Path() / relative;
+  fs::path file = Path() / relative;
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << content;
   return file;

@@ -181,7 +181,7 @@ template <class Kind> Kind* AddTo(CMenuObject& owner, std::unique_ptr<Kind> chil
 
 // A project variable added to an owner.
 inline CMenuExternalVariable* AddVariable(CMenuObject& owner, std::u16string name, int valueType,
-                                          std::u16string initialValue = {}) {
+                                          const std::u16string& initialValue = {}) {
   auto variable = std::make_unique<CMenuExternalVariable>();
   variable->GetHead().SetName(std::move(name));
   variable->GetRecord().SetValueType(valueType);

@@ -44,14 +44,14 @@ protected:
     fs::create_directories(files / "Resources");
     std::ofstream(files / "Resources" / "note.txt") << "note";
     project->GetSettings().SetResourcesFolder(platform::FromFsPath(files / "Resources"));
-    const fs::path exe = temp / name;
+    fs::path exe = temp / name;
     EXPECT_TRUE(PackageMenuProject(*project, PlayerStandIn(), exe));
     return exe;
   }
 
   // Any file serves as the program the package is appended to.
   fs::path PlayerStandIn() {
-    const fs::path file = temp / "stand-in";
+    fs::path file = temp / "stand-in";
     if (!fs::exists(file)) std::ofstream(file) << "not a program";
     return file;
   }

@@ -56,10 +56,12 @@ bool PlayerProcess::Start(const std::vector<std::string>& argv, const UserFolder
   env.push_back("HOME=" + folders.home.string());
   env.push_back("QT_QPA_PLATFORM=xcb");
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = argv;
   std::vector<char*> argp;
+  argp.reserve(args.size() + 1);
   for (std::string& arg : args) argp.push_back(arg.data());
   argp.push_back(nullptr);
 

@@ -95,7 +95,7 @@ protected:
   // The test menu packaged as the executable "menu".
   fs::path Package(const MenuOptions& options = {}) {
     std::unique_ptr<CProject> project = BuildTestMenu(options);
-    const fs::path exe = temp / "menu";
+    fs::path exe = temp / "menu";
     EXPECT_TRUE(PackageMenu(*project, exe));
     return exe;
   }

@@ -12,6 +12,14 @@
 
 namespace e2e {
 
+namespace {
+
+::Display* Connection(void* display) {
+  return static_cast<::Display*>(display);
+}
+
+} // namespace
+
 std::optional<Box> Screenshot::Find(Rgb colour) const {
   Box box{width, height, 0, 0};
   bool any = false;
@@ -47,32 +55,34 @@ std::vector<Rgb> Screenshot::Crop(const Box& box) const {
 }
 
 Display::Display() {
-  display_ = XOpenDisplay(nullptr);
+  ::Display* display = XOpenDisplay(nullptr);
+  display_ = display;
   if (!display_) return;
   int event = 0, error = 0, major = 0, minor = 0;
-  xtest_ = XTestQueryExtension(display_, &event, &error, &major, &minor) != 0;
+  xtest_ = XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
 }
 
 Display::~Display() {
-  if (display_) XCloseDisplay(display_);
+  if (display_) XCloseDisplay(Connection(display_));
 }
 
 Screenshot Display::Grab() {
   Screenshot shot;
   if (!display_) return shot;
-  const Window root = DefaultRootWindow(display_);
+  const Window root = DefaultRootWindow(Connection(display_));
   XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, root, &attributes);
-  XImage* image = XGetImage(display_, root, 0, 0, static_cast<unsigned>(attributes.width),
+  XGetWindowAttributes(Connection(display_), root, &attributes);
+  XImage* image = XGetImage(Connection(display_), root, 0, 0, static_cast<unsigned>(attributes.width),
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (!image) return shot;
   shot.width = attributes.width;
   shot.height = attributes.height;
-  shot.pixels.resize(static_cast<std::size_t>(shot.width * shot.height));
+  shot.pixels.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      shot.pixels[static_cast<std::size_t>(y * shot.width + x)] =
+      shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                  static_cast<std::size_t>(x)] =
           Rgb{static_cast<std::uint8_t>((pixel >> 16) & 0xFF),
               static_cast<std::uint8_t>((pixel >> 8) & 0xFF),
               static_cast<std::uint8_t>(pixel & 0xFF)};
@@ -130,39 +140,39 @@ void CollectTitles(::Display* display, Window window, int depth, std::vector<std
 
 std::vector<std::string> Display::WindowTitles() {
   std::vector<std::string> titles;
-  if (display_) CollectTitles(display_, DefaultRootWindow(display_), 0, titles);
+  if (display_) CollectTitles(Connection(display_), DefaultRootWindow(Connection(display_)), 0, titles);
   return titles;
 }
 
 void Display::Flush() {
-  XFlush(display_);
-  XSync(display_, False);
+  XFlush(Connection(display_));
+  XSync(Connection(display_), False);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 }
 
 void Display::MoveMouse(int x, int y) {
   if (!display_) return;
-  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XTestFakeMotionEvent(Connection(display_), -1, x, y, CurrentTime);
   Flush();
 }
 
 void Display::Click(int x, int y) {
   if (!display_) return;
   MoveMouse(x, y);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(Connection(display_), 1, True, CurrentTime);
   Flush();
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XTestFakeButtonEvent(Connection(display_), 1, False, CurrentTime);
   Flush();
 }
 
 void Display::Key(unsigned long keysym, bool shift) {
-  const KeyCode code = XKeysymToKeycode(display_, keysym);
-  const KeyCode shiftCode = XKeysymToKeycode(display_, XK_Shift_L);
+  const KeyCode code = XKeysymToKeycode(Connection(display_), keysym);
+  const KeyCode shiftCode = XKeysymToKeycode(Connection(display_), XK_Shift_L);
   if (code == 0) return;
-  if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(Connection(display_), shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(Connection(display_), code, True, CurrentTime);
+  XTestFakeKeyEvent(Connection(display_), code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(Connection(display_), shiftCode, False, CurrentTime);
   Flush();
 }
 
@@ -171,9 +181,9 @@ void Display::Type(const std::string& text) {
   for (char c : text) {
     const char name[2] = {c, 0};
     const KeySym keysym = XStringToKeysym(name);
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    const KeyCode code = XKeysymToKeycode(Connection(display_), keysym);
     // Whether the key's first level gives the character; else it is the shifted one.
-    const bool shift = code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
+    const bool shift = code != 0 && XkbKeycodeToKeysym(Connection(display_), code, 0, 0) != keysym;
     Key(keysym, shift);
   }
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-struct _XDisplay;
-
 namespace e2e {
 
 struct Rgb {
@@ -33,7 +31,8 @@ public:
   int height = 0;
   std::vector<Rgb> pixels; // rows top-down
 
-  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  Rgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                      static_cast<std::size_t>(x)]; }
   // The bounding box of the pixels of exactly that colour; none when there is none.
   std::optional<Box> Find(Rgb colour) const;
   // Writes the screenshot as a binary PPM file (to look at a failure).
@@ -68,7 +67,7 @@ public:
 private:
   void Key(unsigned long keysym, bool shift);
   void Flush();
-  ::_XDisplay* display_ = nullptr;
+  void* display_ = nullptr; // the Xlib connection
   bool xtest_ = false;
 };
 

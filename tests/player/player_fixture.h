@@ -100,7 +100,7 @@ inline std::filesystem::path WriteMaskFile(const std::string& name, int width, i
       for (int c = 0; c < 3; ++c) file[54 + static_cast<std::size_t>(y * stride + x * 3 + c)] = 255;
     }
   }
-  const auto path = std::filesystem::temp_directory_path() / name;
+  auto path = std::filesystem::temp_directory_path() / name;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   return path;

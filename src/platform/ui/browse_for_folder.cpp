@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 namespace platform {
 
@@ -72,6 +73,59 @@ private:
   QString root_;
 };
 
+// A part of the dialog, named, shown or not, added to its layout; labels wrap their words.
+template <class Part>
+Part* AddPart(QDialog& dialog, QVBoxLayout& layout, const char* name, bool visible) {
+  auto* part = new Part(&dialog);
+  part->setObjectName(QString::fromLatin1(name));
+  if constexpr (std::is_same_v<Part, QLabel>) part->setWordWrap(true);
+  part->setVisible(visible);
+  layout.addWidget(part);
+  return part;
+}
+
+// Where the tree starts: the initial folder, else the last chosen one, when it is a folder inside
+// the root; else the root.
+fs::path StartFolder(const std::u16string& initial, const fs::path& root, const QString& rootText) {
+  fs::path start;
+  if (!initial.empty()) {
+    start = Normalized(ResolveFsPath(initial));
+  } else if (!LastChosen().empty()) {
+    start = Normalized(ResolveFsPath(LastChosen()));
+  }
+  std::error_code ec;
+  if (!start.empty() && (!fs::is_directory(start, ec) || !IsWithin(ToQPath(start), rootText))) {
+    start.clear();
+  }
+  return start.empty() ? root : start;
+}
+
+// The folder OK takes: the selected one, or the typed name (full, or below the selection or the
+// root); empty when that is none, lies outside the root or names something other than a folder.
+fs::path AcceptedFolder(const QString& selected, const QString& typed, const QString& rootText) {
+  fs::path candidate;
+  if (typed.isEmpty() || (!selected.isEmpty() && typed == QFileInfo(selected).fileName())) {
+    if (selected.isEmpty()) return {};
+    candidate = Normalized(fs::path(selected.toStdString()));
+  } else {
+    const std::u16string text = FromQString(typed);
+    if (IsFsRootedPath(text)) {
+      candidate = Normalized(ResolveFsPath(text));
+    } else {
+      const QString base = selected.isEmpty() ? rootText : selected;
+      if (base.isEmpty()) return {};
+      candidate = Normalized(ResolveFsPath(FromQString(base) + u"/" + text));
+    }
+  }
+  std::error_code error;
+  const auto kind = fs::status(candidate, error).type();
+  if (candidate.empty() || !IsWithin(ToQPath(candidate), rootText) ||
+      (kind != fs::file_type::not_found && kind != fs::file_type::directory)) {
+    return {};
+  }
+  return candidate;
+}
+
 } // namespace
 
 bool CBrowseForFolder::SetRootFolder(std::u16string_view path) {
@@ -97,15 +151,7 @@ int CBrowseForFolder::Browse(std::u16string& path) {
   const fs::path root = root_.empty() ? fs::path() : Normalized(ResolveFsPath(root_));
   const QString rootText = ToQPath(root);
 
-  fs::path start;
-  if (!initial_.empty())
-    start = Normalized(ResolveFsPath(initial_));
-  else if (!LastChosen().empty())
-    start = Normalized(ResolveFsPath(LastChosen()));
-  std::error_code ec;
-  if (!start.empty() && (!fs::is_directory(start, ec) || !IsWithin(ToQPath(start), rootText)))
-    start.clear();
-  if (start.empty()) start = root;
+  const fs::path start = StartFolder(initial_, root, rootText);
 
   // The models outlive the dialog, whose tree view refers to them.
   QFileSystemModel model;
@@ -124,11 +170,7 @@ int CBrowseForFolder::Browse(std::u16string& path) {
   dialog.resize(420, 480);
   auto* layout = new QVBoxLayout(&dialog);
 
-  auto* title = new QLabel(ToQString(title_), &dialog);
-  title->setObjectName(QStringLiteral("titleText"));
-  title->setWordWrap(true);
-  title->setVisible(!title_.empty());
-  layout->addWidget(title);
+  AddPart<QLabel>(dialog, *layout, "titleText", !title_.empty())->setText(ToQString(title_));
 
   auto* tree = new QTreeView(&dialog);
   tree->setObjectName(QStringLiteral("folderTree"));
@@ -139,15 +181,8 @@ int CBrowseForFolder::Browse(std::u16string& path) {
     tree->setRootIndex(filter.mapFromSource(model.index(ToQPath(root.parent_path()))));
   layout->addWidget(tree, 1);
 
-  auto* edit = new QLineEdit(&dialog);
-  edit->setObjectName(QStringLiteral("folderEdit"));
-  edit->setVisible((flags_ & BIF_EDITBOX) != 0);
-  layout->addWidget(edit);
-
-  auto* status = new QLabel(&dialog);
-  status->setObjectName(QStringLiteral("statusText"));
-  status->setVisible((flags_ & BIF_STATUSTEXT) != 0);
-  layout->addWidget(status);
+  auto* edit = AddPart<QLineEdit>(dialog, *layout, "folderEdit", (flags_ & BIF_EDITBOX) != 0);
+  auto* status = AddPart<QLabel>(dialog, *layout, "statusText", (flags_ & BIF_STATUSTEXT) != 0);
 
   auto* row = new QHBoxLayout;
   auto* check = new QCheckBox(ToQString(checkBoxText_), &dialog);
@@ -175,27 +210,9 @@ int CBrowseForFolder::Browse(std::u16string& path) {
   fs::path chosen;
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&]() {
-    const QString selected = selectedFolder();
-    const QString typed = edit->isVisible() ? edit->text() : QString();
-    fs::path candidate;
-    if (typed.isEmpty() || (!selected.isEmpty() && typed == QFileInfo(selected).fileName())) {
-      if (selected.isEmpty()) return;
-      candidate = Normalized(fs::path(selected.toStdString()));
-    } else {
-      const std::u16string text = FromQString(typed);
-      if (IsFsRootedPath(text)) {
-        candidate = Normalized(ResolveFsPath(text));
-      } else {
-        const QString base = selected.isEmpty() ? rootText : selected;
-        if (base.isEmpty()) return;
-        candidate = Normalized(ResolveFsPath(FromQString(base) + u"/" + text));
-      }
-    }
-    std::error_code error;
-    const auto kind = fs::status(candidate, error).type();
-    if (candidate.empty() || !IsWithin(ToQPath(candidate), rootText) ||
-        (kind != fs::file_type::not_found && kind != fs::file_type::directory))
-      return;
+    const fs::path candidate = AcceptedFolder(
+        selectedFolder(), edit->isVisible() ? edit->text() : QString(), rootText);
+    if (candidate.empty()) return;
     chosen = candidate;
     dialog.accept();
   });
