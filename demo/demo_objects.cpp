@@ -186,21 +186,26 @@ CMenuObjectSimpleText* DemoBuilder::AddText(CMenuObject& owner, const std::u16st
   return text;
 }
 
+// The fill, the frame line and the shadow of a drawn shape.
+static void Dress(CMenuObjectRect& shape, const DemoFill& fill, int shadowDistance) {
+  Fill(Set<CPrtFlooding>(shape, PropertyTypeFlooding), fill);
+  auto& line = Set<CPrtLine>(shape, PropertyTypeLine);
+  line.SetWidth(1.5);
+  line.SetColor(Shade(fill.color2, -50));
+  if (shadowDistance > 0) Shadow(Set<CPrtShadow>(shape, PropertyTypeShadow), shadowDistance, 50);
+  shape.ReapplyAllProperties();
+}
+
 CMenuObjectRectangle* DemoBuilder::AddRectangle(CMenuObject& owner, const std::u16string& name,
                                                 const RECT& rect, const DemoFill& fill,
                                                 int roundness, int shadowDistance) {
   CMenuObjectRectangle* shape = Add(owner, std::make_unique<CMenuObjectRectangle>());
   shape->GetHead().SetName(name);
   Place(*shape, rect);
-  Fill(Set<CPrtFlooding>(*shape, PropertyTypeFlooding), fill);
-  auto& line = Set<CPrtLine>(*shape, PropertyTypeLine);
-  line.SetWidth(1.5);
-  line.SetColor(Shade(fill.color2, -50));
   auto& round = Set<CPrtRoundness>(*shape, PropertyTypeRoundness);
   round.SetRoundness(roundness);
   if (roundness == 0) round.SetState(PropertyStateOff);
-  if (shadowDistance > 0) Shadow(Set<CPrtShadow>(*shape, PropertyTypeShadow), shadowDistance, 50);
-  shape->ReapplyAllProperties();
+  Dress(*shape, fill, shadowDistance);
   return shape;
 }
 
@@ -210,12 +215,7 @@ CMenuObjectElipse* DemoBuilder::AddEllipse(CMenuObject& owner, const std::u16str
   CMenuObjectElipse* shape = Add(owner, std::make_unique<CMenuObjectElipse>());
   shape->GetHead().SetName(name);
   Place(*shape, rect);
-  Fill(Set<CPrtFlooding>(*shape, PropertyTypeFlooding), fill);
-  auto& line = Set<CPrtLine>(*shape, PropertyTypeLine);
-  line.SetWidth(1.5);
-  line.SetColor(Shade(fill.color2, -50));
-  if (shadowDistance > 0) Shadow(Set<CPrtShadow>(*shape, PropertyTypeShadow), shadowDistance, 50);
-  shape->ReapplyAllProperties();
+  Dress(*shape, fill, shadowDistance);
   return shape;
 }
 

@@ -100,6 +100,13 @@ protected:
     return exe;
   }
 
+  // Starts the menu protected by the password and waits for its dialog, the pointer over it.
+  void StartAskingPassword(PlayerProcess& player, const std::u16string& password) {
+    ASSERT_TRUE(player.Start(Package(MenuOptions{password}), folders));
+    ASSERT_TRUE(WaitForWindowTitled(display, "Password protection"));
+    PointAtTheMiddle(display);
+  }
+
   test_common::TempFolder temp;
   UserFolders folders{temp.Path()};
   Display display;
@@ -178,11 +185,9 @@ TEST_F(PlayerRun, TwoPlayersOfOneNameEachKeepAndDeleteTheirOwnWorkFolder) {
 }
 
 TEST_F(PlayerRun, PasswordRefusedThenAcceptedThroughTheKeyboard) {
-  const fs::path exe = Package(MenuOptions{u"Open4me"});
   PlayerProcess player;
-  ASSERT_TRUE(player.Start(exe, folders));
-  ASSERT_TRUE(WaitForWindowTitled(display, "Password protection"));
-  PointAtTheMiddle(display);
+  StartAskingPassword(player, u"Open4me");
+  ASSERT_FALSE(HasFatalFailure());
   Screenshot shot;
   display.Type("wrong");
   display.PressKey("Return");
@@ -199,11 +204,9 @@ TEST_F(PlayerRun, PasswordRefusedThenAcceptedThroughTheKeyboard) {
 }
 
 TEST_F(PlayerRun, CancelledPasswordEndsWithoutAMessage) {
-  const fs::path exe = Package(MenuOptions{u"secret"});
   PlayerProcess player;
-  ASSERT_TRUE(player.Start(exe, folders));
-  ASSERT_TRUE(WaitForWindowTitled(display, "Password protection"));
-  PointAtTheMiddle(display);
+  StartAskingPassword(player, u"secret");
+  ASSERT_FALSE(HasFatalFailure());
   display.PressKey("Escape");
   EXPECT_EQ(player.WaitForExit(), 0);
   EXPECT_FALSE(HasWindowTitled(display, "Vantorel"));
