@@ -1,5 +1,7 @@
 // Container throughput: 1,000 entries of 64 KiB added and read back, next to the same bytes
-// written to and read from one plain file.
+// written to and read from one plain file; and the cost of one entry added through a write handle
+// as the container grows from 500 to 4,000 entries (items per second: entries). Times are wall
+// times: the work is the file system's.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
@@ -57,13 +59,13 @@ std::u16string EntryName(int i) {
   return std::u16string(s.begin(), s.end());
 }
 
-void WriteContainer(const std::u16string& path, benchmark::State& state) {
+void WriteContainer(const std::u16string& path, benchmark::State& state, int entries = kEntries) {
   unfsws::StorageOpenFile c;
   if (c.Open(path, 8) != 1) {
     state.SkipWithError("open failed");
     return;
   }
-  for (int i = 0; i < kEntries; ++i) {
+  for (int i = 0; i < entries; ++i) {
     const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_WRITE,
                               storage_constants::CREATE_ALWAYS);
     if (h < 0 || c.Write(h, Payload().data(), kEntrySize) != kEntrySize || !c.CloseHandle(h)) {
@@ -79,7 +81,23 @@ void BM_ContainerAddEntries(benchmark::State& state) {
   for (auto _ : state) WriteContainer(path, state);
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The whole container of n entries written and closed; the per-entry cost is the time over n.
+void BM_ContainerGrowth(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::u16string path = Scratch().Wide("growth.dat");
+  for (auto _ : state) WriteContainer(path, state, entries);
+  state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_ContainerGrowth)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_ContainerReadEntries(benchmark::State& state) {
   const std::u16string path = Scratch().Wide("read.dat");
@@ -104,7 +122,7 @@ void BM_ContainerReadEntries(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_PlainFileWrite(benchmark::State& state) {
   const auto path = Scratch().path / "plain.bin";
@@ -116,7 +134,7 @@ void BM_PlainFileWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PlainFileRead(benchmark::State& state) {
   const auto path = Scratch().path / "plain-read.bin";
@@ -134,6 +152,6 @@ void BM_PlainFileRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "storage/container_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace container_format {
@@ -77,7 +78,69 @@ bool ParseRecord(const BYTE* dir, std::size_t dirSize, std::size_t pos, Reader r
   return true;
 }
 
+constexpr char kChangeMarkMagic[8] = {'u', 'n', 'f', '~', 'm', 'a', 'r', 'k'};
+constexpr std::size_t kMarkedTail = kHeaderSize + kTrailerSize;
+constexpr std::size_t kMarkScanChunk = 1 << 20;
+
+// The count bytes at the end of the file (count < the mark's size) are the start of the change
+// mark of a container ending at fileSize - count: the write of the mark was cut short.
+bool IsCutMark(platform::NativeFile& file, UINT64 fileSize, std::size_t count) {
+  const UINT64 at = fileSize - count;
+  std::string expected;
+  if (at < kMarkedTail || !BuildChangeMark(file, at, expected)) return false;
+  std::string found(count, '\0');
+  return ReadExact(file, at, found.data(), count) && expected.compare(0, count, found) == 0;
+}
+
+// A whole change mark at offset at, for the container that ends there.
+bool IsWholeMark(platform::NativeFile& file, UINT64 at) {
+  std::string expected;
+  if (at < kMarkedTail || !BuildChangeMark(file, at, expected)) return false;
+  std::string found(kChangeMarkSize, '\0');
+  return ReadExact(file, at, found.data(), found.size()) && found == expected;
+}
+
 } // namespace
+
+bool BuildChangeMark(platform::NativeFile& file, UINT64 end, std::string& mark) {
+  if (end < kMarkedTail) return false;
+  mark.assign(kChangeMarkMagic, sizeof kChangeMarkMagic);
+  mark.resize(sizeof kChangeMarkMagic + kMarkedTail);
+  if (!ReadExact(file, end - kMarkedTail, mark.data() + sizeof kChangeMarkMagic, kMarkedTail))
+    return false;
+  PutU64(mark, end);
+  return true;
+}
+
+bool ReadDirectoryOfFile(platform::NativeFile& file, UINT64 fileSize, Reader reader,
+                         Directory& out) {
+  if (ReadDirectory(file, fileSize, reader, out)) return true;
+  // The mark's own write cut short: its first bytes end the file.
+  for (std::size_t count = 1; count < kChangeMarkSize && count <= fileSize; ++count) {
+    if (IsCutMark(file, fileSize, count) && ReadDirectory(file, fileSize - count, reader, out))
+      return true;
+  }
+  // A whole mark with the change's bytes behind it: the last one in the file that agrees with
+  // the container in front of it.
+  std::vector<char> window(kMarkScanChunk + sizeof kChangeMarkMagic);
+  UINT64 high = fileSize;
+  while (high > kMarkedTail) {
+    const UINT64 low = high > kMarkScanChunk ? high - kMarkScanChunk : 0;
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<UINT64>(fileSize - low, window.size()));
+    if (!ReadExact(file, low, window.data(), count)) return false;
+    for (std::size_t i = count; i >= sizeof kChangeMarkMagic; --i) {
+      const std::size_t at = i - sizeof kChangeMarkMagic;
+      if (low + at >= high || std::memcmp(window.data() + at, kChangeMarkMagic,
+                                          sizeof kChangeMarkMagic) != 0)
+        continue;
+      if (IsWholeMark(file, low + at) && ReadDirectory(file, low + at, reader, out)) return true;
+    }
+    high = low;
+  }
+  out = Directory();
+  return false;
+}
 
 bool HasTrailer(platform::NativeFile& file, UINT64 end) {
   BYTE trailer[kTrailerSize];

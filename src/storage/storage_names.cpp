@@ -1,7 +1,7 @@
 #include "storage/storage_names.h"
 
-#include "platform/base/fs_path.h"
 #include "platform/base/encoding.h"
+#include "platform/base/fs_path.h"
 
 namespace storage_detail {
 
@@ -67,6 +67,12 @@ bool WideNames::EqualNoCase(View a, View b) {
   return platform::EqualsNoCase(a, b);
 }
 
+WideNames::String WideNames::Folded(View name) {
+  String key(name);
+  for (char16_t& c : key) c = platform::ToLowerChar(c);
+  return key;
+}
+
 std::filesystem::path NarrowNames::ToFs(View path) {
   return platform::ResolveFsPath(platform::Utf8ToUtf16(path));
 }
@@ -87,6 +93,12 @@ NarrowNames::String NarrowNames::DecodeStoredName(const BYTE* bytes, std::size_t
 
 char NarrowNames::Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+NarrowNames::String NarrowNames::Folded(View name) {
+  String key(name);
+  for (char& c : key) c = Upper(c);
+  return key;
 }
 
 bool NarrowNames::EqualNoCase(View a, View b) {
