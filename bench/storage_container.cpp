@@ -1,7 +1,8 @@
 // Container throughput: 1,000 entries of 64 KiB added and read back, next to the same bytes
 // written to and read from one plain file; and the cost of one entry added through a write handle
-// as the container grows from 500 to 4,000 entries (items per second: entries). Times are wall
-// times: the work is the file system's.
+// as the container grows from 500 to 4,000 entries (items per second: entries). Each both into a
+// new container (mode 8) and into an existing one changed in place (mode 4, behind a change
+// mark). Times are wall times: the work is the file system's.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
@@ -59,9 +60,21 @@ std::u16string EntryName(int i) {
   return std::u16string(s.begin(), s.end());
 }
 
-void WriteContainer(const std::u16string& path, benchmark::State& state, int entries = kEntries) {
+// Mode 8 writes a new container; mode 4 adds to an existing one of one small entry, in place.
+void WriteContainer(const std::u16string& path, benchmark::State& state, int entries = kEntries,
+                    int mode = 8) {
   unfsws::StorageOpenFile c;
-  if (c.Open(path, 8) != 1) {
+  if (mode == 4) {
+    unfsws::StorageOpenFile base;
+    const auto h = base.Open(path, 8) == 1 ? base.OpenFile(u"base", storage_constants::GENERIC_WRITE,
+                                                           storage_constants::CREATE_ALWAYS)
+                                           : -1;
+    if (h < 0 || base.Write(h, "base", 4) != 4 || !base.CloseHandle(h) || base.Close() != 1) {
+      state.SkipWithError("base failed");
+      return;
+    }
+  }
+  if (c.Open(path, mode) != 1) {
     state.SkipWithError("open failed");
     return;
   }
@@ -83,6 +96,16 @@ void BM_ContainerAddEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+void BM_ContainerAddEntriesInPlace(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("add-in-place.dat");
+  for (auto _ : state) WriteContainer(path, state, kEntries, 4);
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerAddEntriesInPlace)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
 // The whole container of n entries written and closed; the per-entry cost is the time over n.
 void BM_ContainerGrowth(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
@@ -91,6 +114,21 @@ void BM_ContainerGrowth(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * entries);
 }
 BENCHMARK(BM_ContainerGrowth)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_ContainerGrowthInPlace(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::u16string path = Scratch().Wide("growth-in-place.dat");
+  for (auto _ : state) WriteContainer(path, state, entries, 4);
+  state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_ContainerGrowthInPlace)
     ->Arg(500)
     ->Arg(1000)
     ->Arg(2000)

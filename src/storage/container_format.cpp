@@ -100,6 +100,31 @@ bool IsWholeMark(platform::NativeFile& file, UINT64 at) {
   return ReadExact(file, at, found.data(), found.size()) && found == expected;
 }
 
+// The last whole change mark that ends at or before limit and agrees with the container in front
+// of it, whose directory is read into out.
+bool ReadBeforeLastMark(platform::NativeFile& file, UINT64 limit, Reader reader, Directory& out) {
+  if (limit < kMarkedTail + kChangeMarkSize) return false;
+  // Candidate offsets lie in front of high.
+  UINT64 high = limit - kChangeMarkSize + 1;
+  std::vector<char> window(
+      static_cast<std::size_t>(std::min<UINT64>(high, kMarkScanChunk)) + sizeof kChangeMarkMagic);
+  while (high > kMarkedTail) {
+    const UINT64 low = high > kMarkScanChunk ? high - kMarkScanChunk : 0;
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<UINT64>(high - low + sizeof kChangeMarkMagic - 1, window.size()));
+    const std::size_t got = file.ReadAt(low, window.data(), count);
+    for (std::size_t i = got; i >= sizeof kChangeMarkMagic; --i) {
+      const std::size_t at = i - sizeof kChangeMarkMagic;
+      if (low + at >= high ||
+          std::memcmp(window.data() + at, kChangeMarkMagic, sizeof kChangeMarkMagic) != 0)
+        continue;
+      if (IsWholeMark(file, low + at) && ReadDirectory(file, low + at, reader, out)) return true;
+    }
+    high = low;
+  }
+  return false;
+}
+
 } // namespace
 
 bool BuildChangeMark(platform::NativeFile& file, UINT64 end, std::string& mark) {
@@ -114,30 +139,22 @@ bool BuildChangeMark(platform::NativeFile& file, UINT64 end, std::string& mark) 
 
 bool ReadDirectoryOfFile(platform::NativeFile& file, UINT64 fileSize, Reader reader,
                          Directory& out) {
-  if (ReadDirectory(file, fileSize, reader, out)) return true;
+  if (ReadDirectory(file, fileSize, reader, out)) {
+    // A container that ends the file but starts behind a whole change mark is what a change cut
+    // short was writing (a container file stored as an entry): the file's own container is the
+    // one in front of the mark. Writers in place leave their marks inside the data area.
+    Directory marked;
+    if (out.dataStart > 0 && ReadBeforeLastMark(file, out.dataStart, reader, marked))
+      out = std::move(marked);
+    return true;
+  }
   // The mark's own write cut short: its first bytes end the file.
   for (std::size_t count = 1; count < kChangeMarkSize && count <= fileSize; ++count) {
     if (IsCutMark(file, fileSize, count) && ReadDirectory(file, fileSize - count, reader, out))
       return true;
   }
-  // A whole mark with the change's bytes behind it: the last one in the file that agrees with
-  // the container in front of it.
-  std::vector<char> window(kMarkScanChunk + sizeof kChangeMarkMagic);
-  UINT64 high = fileSize;
-  while (high > kMarkedTail) {
-    const UINT64 low = high > kMarkScanChunk ? high - kMarkScanChunk : 0;
-    const std::size_t count =
-        static_cast<std::size_t>(std::min<UINT64>(fileSize - low, window.size()));
-    if (!ReadExact(file, low, window.data(), count)) return false;
-    for (std::size_t i = count; i >= sizeof kChangeMarkMagic; --i) {
-      const std::size_t at = i - sizeof kChangeMarkMagic;
-      if (low + at >= high || std::memcmp(window.data() + at, kChangeMarkMagic,
-                                          sizeof kChangeMarkMagic) != 0)
-        continue;
-      if (IsWholeMark(file, low + at) && ReadDirectory(file, low + at, reader, out)) return true;
-    }
-    high = low;
-  }
+  // A whole mark with the change's bytes behind it.
+  if (ReadBeforeLastMark(file, fileSize, reader, out)) return true;
   out = Directory();
   return false;
 }

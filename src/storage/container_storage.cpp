@@ -58,6 +58,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   stream_ = kInvalidStorageHandle;
   index_.clear();
   folded_.clear();
+  foldedBuilt_ = false;
   entries_.clear();
   committedEntries_ = 0;
   pendingFreed_.clear();
@@ -84,12 +85,18 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindExact(View name) {
-  auto it = index_.find(String(name));
+  auto it = index_.find(name);
   return it == index_.end() ? nullptr : it->second;
 }
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindNoCase(View name) {
+  if (!foldedBuilt_) {
+    // Built on first use: a container opened for reading never needs it.
+    foldedBuilt_ = true;
+    for (auto& entry : entries_)
+      if (!entry->IsFree()) IndexFolded(*entry);
+  }
   auto it = folded_.find(Traits::Folded(name));
   if (it == folded_.end()) return nullptr;
   if (it->second.count == 1) return it->second.entry;
@@ -101,11 +108,24 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
+  if (!foldedBuilt_) return;
   FoldedName& slot = folded_[Traits::Folded(*entry.name)];
   if (slot.count++ == 0) slot.entry = &entry;
 }
 
+template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
+  index_.insert_or_assign(*entry.name, &entry);
+  IndexFolded(entry);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::Unindex(Entry& entry) {
+  auto it = index_.find(*entry.name);
+  if (it != index_.end() && it->second == &entry) index_.erase(it);
+  UnindexFolded(entry);
+}
+
 template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
+  if (!foldedBuilt_) return;
   const auto it = folded_.find(Traits::Folded(*entry.name));
   if (it == folded_.end()) return;
   if (--it->second.count == 0) {
@@ -222,6 +242,8 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
     dataStart_ = dir.dataStart;
     committedEnd_ = dir.end;
     tiled_ = dir.tiled;
+    entries_.reserve(dir.records.size());
+    index_.reserve(dir.records.size());
     for (const container_format::Record& record : dir.records) {
       auto entry = std::make_unique<Entry>();
       entry->headSize = record.headSize;
@@ -396,9 +418,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   // go (freed or dropped entries) or come (new slots); the index changes just for those.
   auto forget = [this](Entry& entry) {
     if (!entry.name) return;
-    auto it = index_.find(*entry.name);
-    if (it != index_.end() && it->second == &entry) index_.erase(it);
-    UnindexFolded(entry);
+    Unindex(entry);
   };
   std::vector<std::unique_ptr<Entry>> next;
   next.reserve(plan.size());
@@ -439,8 +459,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   for (; j < entries_.size(); ++j) forget(*entries_[j]);
   entries_ = std::move(next);
   for (Entry* entry : named) {
-    index_.insert_or_assign(*entry->name, entry);
-    IndexFolded(*entry);
+    Index(*entry);
   }
   committedEntries_ = entries_.size();
   pendingFreed_.clear();
@@ -583,15 +602,12 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
   added->recordLength =
       static_cast<DWORD>(container_format::kRecordHeadSize + Traits::StoredNameSize(handle.name));
   if (replaced) {
-    auto it = index_.find(*replaced->name);
-    if (it != index_.end() && it->second == replaced) index_.erase(it);
-    UnindexFolded(*replaced);
+    Unindex(*replaced);
     pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
     replaced->name.reset();
     replaced->pendingFree = true;
   }
-  index_.insert_or_assign(*added->name, added);
-  IndexFolded(*added);
+  Index(*added);
   dirty_ = true;
   return true;
 }
@@ -600,17 +616,14 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ForgetPending() {
   for (std::size_t i = committedEntries_; i < entries_.size(); ++i) {
     Entry& entry = *entries_[i];
     if (!entry.name) continue;
-    auto it = index_.find(*entry.name);
-    if (it != index_.end() && it->second == &entry) index_.erase(it);
-    UnindexFolded(entry);
+    Unindex(entry);
   }
   entries_.resize(std::min(committedEntries_, entries_.size()));
   for (auto it = pendingFreed_.rbegin(); it != pendingFreed_.rend(); ++it) {
     Entry& entry = *it->first;
     entry.name = std::move(it->second);
     entry.pendingFree = false;
-    index_.insert_or_assign(*entry.name, &entry);
-    IndexFolded(entry);
+    Index(entry);
   }
   pendingFreed_.clear();
   // What is left to write: changed times and attributes, or a new container not yet in place.
@@ -782,9 +795,9 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
   std::lock_guard guard(lock_);
   if (!this->open_) return kInvalidStorageHandle;
   Handle handle;
-  handle.name = String(name);
   handle.access = access;
   if (access & GENERIC_WRITE) {
+    handle.name = String(name);
     if (mode_ == kModeRead) return kStorageReadOnly;
     // The temporary file is new, so there is nothing for these dispositions to open.
     if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS && disposition != OPEN_ALWAYS)

@@ -205,6 +205,9 @@ private:
   // The case-folded index follows every name that comes or goes.
   void IndexFolded(Entry& entry);
   void UnindexFolded(Entry& entry);
+  // A name that comes or goes, in both indexes.
+  void Index(Entry& entry);
+  void Unindex(Entry& entry);
   Handle* FindHandle(StorageHandle handle);
   void FillInfo(const Entry& entry, FileInfo& info) const;
 
@@ -268,13 +271,19 @@ private:
   DWORD directorySize_ = 0;
   UINT64 dataSize_ = 0;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::unordered_map<String, Entry*> index_;
+  // Looked up by views as well as by strings.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(View name) const { return std::hash<View>{}(name); }
+  };
+  std::unordered_map<String, Entry*, NameHash, std::equal_to<>> index_;
   // Folded name: one entry of it and how many there are (a scan finds the first of several).
   struct FoldedName {
     Entry* entry = nullptr;
     std::size_t count = 0;
   };
   std::unordered_map<String, FoldedName> folded_;
+  bool foldedBuilt_ = false;
   // Entries as the directory on disk has them; entries made since are behind them in entries_.
   std::size_t committedEntries_ = 0;
   // Entries freed in memory since the last write-back, with their names.

@@ -47,6 +47,7 @@ void WideNames::AppendStoredName(std::string& out, View name) {
 WideNames::String WideNames::DecodeStoredName(const BYTE* bytes, std::size_t count, bool oldForm) {
   if (!oldForm && count >= 2 && count % 2 == 0 && bytes[count - 2] == 0) {
     String name;
+    name.reserve(count / 2);
     for (std::size_t i = 0; i + 1 < count; i += 2) {
       const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
       if (c == 0) break;
