@@ -436,7 +436,6 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         forget(*entry);
         entry->name.reset();
       }
-      entry->pendingFree = false; // the plan is what the directory on disk holds
     } else {
       entry = std::make_unique<Entry>();
       if (slot.newName) {
@@ -594,8 +593,8 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
     entries_.push_back(std::move(entry));
     return entries_.back().get();
   };
-  // The old directory between the entries and the new bytes: free once the next one is written.
-  if (offset > dataEnd) append(dataEnd, offset - dataEnd)->pendingFree = true;
+  // The old directory and the change mark, between the entries and the new bytes: a free slot.
+  if (offset > dataEnd) append(dataEnd, offset - dataEnd);
   Entry* added = append(offset, handle.length);
   added->attributes = FILE_ATTRIBUTE_ARCHIVE;
   added->name = handle.name;
@@ -605,7 +604,6 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
     Unindex(*replaced);
     pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
     replaced->name.reset();
-    replaced->pendingFree = true;
   }
   Index(*added);
   dirty_ = true;
@@ -622,7 +620,6 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ForgetPending() {
   for (auto it = pendingFreed_.rbegin(); it != pendingFreed_.rend(); ++it) {
     Entry& entry = *it->first;
     entry.name = std::move(it->second);
-    entry.pendingFree = false;
     Index(entry);
   }
   pendingFreed_.clear();

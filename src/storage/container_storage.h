@@ -65,9 +65,6 @@ template <class Traits> struct BasicContainerEntry {
   FILETIME lastWriteTime;
   FILETIME lastAccessTime;
   std::optional<String> name; // none for a free slot
-  // Free in memory, but the directory on disk still holds its bytes: not to be written over
-  // before the next write-back.
-  bool pendingFree = false;
 
   // Held by every open read handle of the entry.
   std::recursive_mutex lock;
