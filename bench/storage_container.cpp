@@ -55,9 +55,17 @@ const std::vector<char>& Payload() {
   return bytes;
 }
 
-std::u16string EntryName(int i) {
-  const std::string s = "data\\entry" + std::to_string(i) + ".bin";
-  return std::u16string(s.begin(), s.end());
+// The entry names, made once: the runs measure the storage, not the formatting of names.
+const std::u16string& EntryName(int i) {
+  static const std::vector<std::u16string> names = [] {
+    std::vector<std::u16string> all;
+    for (int n = 0; n < 4000; ++n) {
+      const std::string s = "data\\entry" + std::to_string(n) + ".bin";
+      all.emplace_back(s.begin(), s.end());
+    }
+    return all;
+  }();
+  return names[static_cast<std::size_t>(i)];
 }
 
 // Mode 8 writes a new container; mode 4 adds to an existing one of one small entry, in place.
@@ -160,7 +168,7 @@ void BM_ContainerReadEntries(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_PlainFileWrite(benchmark::State& state) {
   const auto path = Scratch().path / "plain.bin";
@@ -190,6 +198,6 @@ void BM_PlainFileRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
