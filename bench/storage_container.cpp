@@ -74,9 +74,10 @@ void WriteContainer(const std::u16string& path, benchmark::State& state, int ent
   unfsws::StorageOpenFile c;
   if (mode == 4) {
     unfsws::StorageOpenFile base;
-    const auto h = base.Open(path, 8) == 1 ? base.OpenFile(u"base", storage_constants::GENERIC_WRITE,
-                                                           storage_constants::CREATE_ALWAYS)
-                                           : -1;
+    const auto h = base.Open(path, 8) == 1
+                       ? base.OpenFile(u"base", storage_constants::GENERIC_WRITE,
+                                       storage_constants::CREATE_ALWAYS)
+                       : -1;
     if (h < 0 || base.Write(h, "base", 4) != 4 || !base.CloseHandle(h) || base.Close() != 1) {
       state.SkipWithError("base failed");
       return;

@@ -106,8 +106,8 @@ bool ReadBeforeLastMark(platform::NativeFile& file, UINT64 limit, Reader reader,
   if (limit < kMarkedTail + kChangeMarkSize) return false;
   // Candidate offsets lie in front of high.
   UINT64 high = limit - kChangeMarkSize + 1;
-  std::vector<char> window(
-      static_cast<std::size_t>(std::min<UINT64>(high, kMarkScanChunk)) + sizeof kChangeMarkMagic);
+  std::vector<char> window(static_cast<std::size_t>(std::min<UINT64>(high, kMarkScanChunk)) +
+                           sizeof kChangeMarkMagic);
   while (high > kMarkedTail) {
     const UINT64 low = high > kMarkScanChunk ? high - kMarkScanChunk : 0;
     const std::size_t count = static_cast<std::size_t>(

@@ -186,6 +186,38 @@ bool BasicStorageOpenFile<Traits>::GetIdentity(platform::FileIdentity& identity)
 
 // --- Open and close ----------------------------------------------------------------------------
 
+template <class Traits>
+void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directory& dir) {
+  headerSize_ = dir.headerSize;
+  entryCount_ = dir.entryCount;
+  directorySize_ = dir.directorySize;
+  dataSize_ = dir.dataSize;
+  dataStart_ = dir.dataStart;
+  committedEnd_ = dir.end;
+  tiled_ = dir.tiled;
+  entries_.reserve(dir.records.size());
+  index_.reserve(dir.records.size());
+  for (const container_format::Record& record : dir.records) {
+    auto entry = std::make_unique<Entry>();
+    entry->headSize = record.headSize;
+    entry->recordLength = record.recordLength;
+    entry->offset = record.offset;
+    entry->size = record.size;
+    entry->attributes = record.attributes;
+    entry->creationTime = record.creation;
+    entry->lastWriteTime = record.lastWrite;
+    entry->lastAccessTime = record.lastAccess;
+    if (!record.free) {
+      entry->name = Traits::DecodeStoredName(
+          reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
+          record.headSize == container_format::kOldRecordHeadSize);
+      index_.emplace(*entry->name, entry.get());
+      IndexFolded(*entry);
+    }
+    entries_.push_back(std::move(entry));
+  }
+}
+
 template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mode) {
   std::lock_guard guard(lock_);
   if (this->open_) return kStorageAlreadyOpen;
@@ -235,34 +267,7 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
     // A change that did not finish left its bytes behind the container: they go (a container
     // opened only for reading is left as it is).
     if (dir.end < size && mode != kModeRead) file_.Truncate(dir.end);
-    headerSize_ = dir.headerSize;
-    entryCount_ = dir.entryCount;
-    directorySize_ = dir.directorySize;
-    dataSize_ = dir.dataSize;
-    dataStart_ = dir.dataStart;
-    committedEnd_ = dir.end;
-    tiled_ = dir.tiled;
-    entries_.reserve(dir.records.size());
-    index_.reserve(dir.records.size());
-    for (const container_format::Record& record : dir.records) {
-      auto entry = std::make_unique<Entry>();
-      entry->headSize = record.headSize;
-      entry->recordLength = record.recordLength;
-      entry->offset = record.offset;
-      entry->size = record.size;
-      entry->attributes = record.attributes;
-      entry->creationTime = record.creation;
-      entry->lastWriteTime = record.lastWrite;
-      entry->lastAccessTime = record.lastAccess;
-      if (!record.free) {
-        entry->name = Traits::DecodeStoredName(
-            reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
-            record.headSize == container_format::kOldRecordHeadSize);
-        index_.emplace(*entry->name, entry.get());
-        IndexFolded(*entry);
-      }
-      entries_.push_back(std::move(entry));
-    }
+    LoadDirectory(dir);
     committedEntries_ = entries_.size();
     dirty_ = false;
   }
@@ -953,7 +958,8 @@ bool BasicStorageOpenFile<Traits>::SetEnd(StorageHandle value, INT64 position) {
   Handle* handle = FindHandle(value);
   if (!handle || !handle->write || position < 0) return false;
   if (handle->streaming) {
-    if (!WriteChangeMark() || !File().Truncate(handle->start + static_cast<UINT64>(position))) return false;
+    if (!WriteChangeMark() || !File().Truncate(handle->start + static_cast<UINT64>(position)))
+      return false;
     handle->position = handle->length = static_cast<UINT64>(position);
     return true;
   }

@@ -37,6 +37,7 @@
 #include "platform/base/file_identity.h"
 #include "platform/base/native_file.h"
 #include "platform/base/temp_file.h"
+#include "storage/container_format.h"
 #include "storage/folder_storage.h"
 #include "storage/storage.h"
 
@@ -196,6 +197,8 @@ private:
   };
 
   void Reset();
+  // The entries and the name index from a directory read from the file.
+  void LoadDirectory(const container_format::Directory& dir);
   platform::NativeFile& File() { return pending_ ? pending_->File() : file_; }
   Entry* FindExact(View name);
   Entry* FindNoCase(View name);

@@ -323,10 +323,10 @@ template <class Traits> int IsContainerFileT(typename Traits::View path) {
   platform::NativeFile* file = folder.FileOf(handle);
   // A file whose last change was cut short is still the container in front of its change mark.
   container_format::Directory dir;
-  const bool ok = file && file->GetSize(size) &&
-                  (container_format::HasTrailer(*file, size) ||
-                   container_format::ReadDirectoryOfFile(*file, size,
-                                                         container_format::Reader::Current, dir));
+  const bool ok =
+      file && file->GetSize(size) &&
+      (container_format::HasTrailer(*file, size) ||
+       container_format::ReadDirectoryOfFile(*file, size, container_format::Reader::Current, dir));
   folder.CloseHandle(handle);
   return ok ? kStorageOk : kStorageNotContainerFile;
 }

@@ -129,7 +129,7 @@ protected:
   // change finishes. After every crash the file must read as the container before the change,
   // with all its entries, and opening it for writing must give back the old file byte for byte.
   // Answers the number of crashes.
-  int CrashSweep(int step, std::function<bool()> change) {
+  int CrashSweep(int step, const std::function<bool()>& change) {
     int crashes = 0;
     for (std::int64_t n = 0; n < 10'000'000; n += step) {
       WriteAll(dir_ / "f.dat", original_);

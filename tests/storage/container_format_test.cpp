@@ -326,7 +326,8 @@ TEST(ContainerFormat, ChangeCutShortReadsAsTheContainerInFrontOfItsMark) {
     // The writer's own mark is the one the reader checks.
     WriteAll(dir / "m.dat", old);
     platform::NativeFile file;
-    ASSERT_TRUE(file.Open(dir / "m.dat", platform::kFileRead, platform::FileDisposition::OpenExisting));
+    ASSERT_TRUE(
+        file.Open(dir / "m.dat", platform::kFileRead, platform::FileDisposition::OpenExisting));
     ASSERT_TRUE(container_format::BuildChangeMark(file, old.size(), built));
   }
   EXPECT_EQ(built, mark);

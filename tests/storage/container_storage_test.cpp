@@ -52,7 +52,7 @@ TYPED_TEST(ContainerStorage, ManyEntriesRoundTrip) {
         ASSERT_EQ(c.Delete(this->N(name)), 1);
         expected.erase(name);
       } else {
-        const std::string bytes = Content(1000 + i, static_cast<std::size_t>(i * 13));
+        const std::string bytes = Content(1000 + i, static_cast<std::size_t>(i) * 13);
         ASSERT_TRUE(WriteEntryOf(c, this->N(name), bytes));
         expected[name] = bytes;
       }
@@ -97,7 +97,7 @@ TYPED_TEST(ContainerStorage, BestFitTakesTheSmallestFreeSlotThatIsLargeEnough) {
   ASSERT_EQ(c.Open(this->P("fit.dat"), 4), 1);
   ASSERT_EQ(c.AddFile(this->Source("s", std::string(10, 'e')), this->N("e")), 1);
   ASSERT_EQ(c.AddFile(this->Source("s", std::string(20, 'f')), this->N("f")), 1);
-  ASSERT_EQ(c.AddFile(this->Source("s", std::string(0, 'z')), this->N("z")), 1);
+  ASSERT_EQ(c.AddFile(this->Source("s", std::string()), this->N("z")), 1);
   const auto after = ReadDirectoryOf(this->dir_ / "fit.dat");
   ASSERT_GE(after.records.size(), 7u);
   // f took the 20-byte slot exactly; e split the 12-byte slot, e first and 2 bytes left free;
