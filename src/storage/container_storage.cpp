@@ -437,6 +437,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         ++j;
       }
       entry = std::move(entries_[j++]);
+      entry->onDisk = true;
       if (slot.freed) {
         forget(*entry);
         entry->name.reset();
@@ -595,6 +596,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
     entry->offset = at;
     entry->size = size;
     entry->creationTime = entry->lastWriteTime = entry->lastAccessTime = now;
+    entry->onDisk = false;
     entries_.push_back(std::move(entry));
     return entries_.back().get();
   };
@@ -607,7 +609,8 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
       static_cast<DWORD>(container_format::kRecordHeadSize + Traits::StoredNameSize(handle.name));
   if (replaced) {
     Unindex(*replaced);
-    pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
+    // Only an entry on disk comes back when the write-back fails; a streamed one goes then.
+    if (replaced->onDisk) pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
     replaced->name.reset();
   }
   Index(*added);
@@ -616,6 +619,17 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::ForgetPending() {
+  // Read handles on the streamed entries that go are closed with them.
+  for (auto it = handles_.begin(); it != handles_.end();) {
+    Entry* entry = it->second.entry;
+    if (!entry || entry->onDisk) {
+      ++it;
+      continue;
+    }
+    entry->readers--;
+    entry->lock.unlock();
+    it = handles_.erase(it);
+  }
   for (std::size_t i = committedEntries_; i < entries_.size(); ++i) {
     Entry& entry = *entries_[i];
     if (!entry.name) continue;

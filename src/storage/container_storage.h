@@ -66,6 +66,8 @@ template <class Traits> struct BasicContainerEntry {
   FILETIME lastWriteTime;
   FILETIME lastAccessTime;
   std::optional<String> name; // none for a free slot
+  // The directory on disk holds the entry (false for one streamed since the last write-back).
+  bool onDisk = true;
 
   // Held by every open read handle of the entry.
   std::recursive_mutex lock;

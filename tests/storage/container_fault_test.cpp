@@ -267,12 +267,25 @@ TEST_F(ContainerFault, FailedWriteBackForgetsTheStreamedEntries) {
     ASSERT_EQ(c.Open(Path(), 4), 1);
     ASSERT_TRUE(WriteEntryOf(c, Name(1), Content(61, 900)));
     ASSERT_TRUE(WriteEntryOf(c, u"streamed", Content(62, 400)));
+    // A streamed entry replaced before it reached the directory.
+    ASSERT_TRUE(WriteEntryOf(c, u"STREAMED", Content(63, 300)));
+    ASSERT_TRUE(WriteEntryOf(c, Name(1), Content(64, 200)));
+    const auto reading = c.OpenFile(u"STREAMED", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_GE(reading, 0);
     {
       WriteFault fault(n);
-      if (c.Flush() == 1) break;
+      if (c.Flush() == 1) {
+        EXPECT_TRUE(c.CloseHandle(reading));
+        break;
+      }
     }
+    // A read handle on an entry that went is closed with it.
+    char byte = 0;
+    EXPECT_EQ(c.Read(reading, &byte, 1), 0u);
+    EXPECT_FALSE(c.CloseHandle(reading));
     EXPECT_TRUE(ReadAll(dir_ / "f.dat") == original_) << "after " << n << " bytes";
     EXPECT_EQ(c.Exists(u"streamed"), -1);
+    EXPECT_EQ(c.Exists(u"STREAMED"), -1);
     EXPECT_EQ(ReadEntryOf(c, Name(1)), entries_[Name(1)]);
     ASSERT_EQ(c.Close(), 1); // nothing left to write
     ExpectEntries(entries_);
