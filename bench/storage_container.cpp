@@ -171,6 +171,23 @@ void BM_ContainerReadEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The container's own file read front to back as a plain file: what the page cache gives for
+// that file, beside which the entries' reads show the container's own cost.
+void BM_ContainerFileReadPlain(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("read-plain.dat");
+  WriteContainer(path, state);
+  std::vector<char> buffer(kEntrySize);
+  for (auto _ : state) {
+    platform::NativeFile file;
+    file.Open(Scratch().path / "read-plain.dat", platform::kFileRead,
+              platform::FileDisposition::OpenExisting);
+    for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerFileReadPlain)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
 void BM_PlainFileWrite(benchmark::State& state) {
   const auto path = Scratch().path / "plain.bin";
   for (auto _ : state) {
