@@ -1,5 +1,8 @@
 // Container throughput: 1,000 entries of 64 KiB added and read back, next to the same bytes
-// written to and read from one plain file.
+// written to and read from one plain file; and the cost of one entry added through a write handle
+// as the container grows from 500 to 4,000 entries (items per second: entries). Each both into a
+// new container (mode 8) and into an existing one changed in place (mode 4, behind a change
+// mark). Times are wall times: the work is the file system's.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
@@ -52,18 +55,39 @@ const std::vector<char>& Payload() {
   return bytes;
 }
 
-std::u16string EntryName(int i) {
-  const std::string s = "data\\entry" + std::to_string(i) + ".bin";
-  return std::u16string(s.begin(), s.end());
+// The entry names, made once: the runs measure the storage, not the formatting of names.
+const std::u16string& EntryName(int i) {
+  static const std::vector<std::u16string> names = [] {
+    std::vector<std::u16string> all;
+    for (int n = 0; n < 4000; ++n) {
+      const std::string s = "data\\entry" + std::to_string(n) + ".bin";
+      all.emplace_back(s.begin(), s.end());
+    }
+    return all;
+  }();
+  return names[static_cast<std::size_t>(i)];
 }
 
-void WriteContainer(const std::u16string& path, benchmark::State& state) {
+// Mode 8 writes a new container; mode 4 adds to an existing one of one small entry, in place.
+void WriteContainer(const std::u16string& path, benchmark::State& state, int entries = kEntries,
+                    int mode = 8) {
   unfsws::StorageOpenFile c;
-  if (c.Open(path, 8) != 1) {
+  if (mode == 4) {
+    unfsws::StorageOpenFile base;
+    const auto h = base.Open(path, 8) == 1
+                       ? base.OpenFile(u"base", storage_constants::GENERIC_WRITE,
+                                       storage_constants::CREATE_ALWAYS)
+                       : -1;
+    if (h < 0 || base.Write(h, "base", 4) != 4 || !base.CloseHandle(h) || base.Close() != 1) {
+      state.SkipWithError("base failed");
+      return;
+    }
+  }
+  if (c.Open(path, mode) != 1) {
     state.SkipWithError("open failed");
     return;
   }
-  for (int i = 0; i < kEntries; ++i) {
+  for (int i = 0; i < entries; ++i) {
     const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_WRITE,
                               storage_constants::CREATE_ALWAYS);
     if (h < 0 || c.Write(h, Payload().data(), kEntrySize) != kEntrySize || !c.CloseHandle(h)) {
@@ -79,7 +103,48 @@ void BM_ContainerAddEntries(benchmark::State& state) {
   for (auto _ : state) WriteContainer(path, state);
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_ContainerAddEntriesInPlace(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("add-in-place.dat");
+  for (auto _ : state) WriteContainer(path, state, kEntries, 4);
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerAddEntriesInPlace)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+// The whole container of n entries written and closed; the per-entry cost is the time over n.
+void BM_ContainerGrowth(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::u16string path = Scratch().Wide("growth.dat");
+  for (auto _ : state) WriteContainer(path, state, entries);
+  state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_ContainerGrowth)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+
+void BM_ContainerGrowthInPlace(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  const std::u16string path = Scratch().Wide("growth-in-place.dat");
+  for (auto _ : state) WriteContainer(path, state, entries, 4);
+  state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(BM_ContainerGrowthInPlace)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 void BM_ContainerReadEntries(benchmark::State& state) {
   const std::u16string path = Scratch().Wide("read.dat");
@@ -104,7 +169,24 @@ void BM_ContainerReadEntries(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The container's own file read front to back as a plain file: what the page cache gives for
+// that file, beside which the entries' reads show the container's own cost.
+void BM_ContainerFileReadPlain(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("read-plain.dat");
+  WriteContainer(path, state);
+  std::vector<char> buffer(kEntrySize);
+  for (auto _ : state) {
+    platform::NativeFile file;
+    file.Open(Scratch().path / "read-plain.dat", platform::kFileRead,
+              platform::FileDisposition::OpenExisting);
+    for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerFileReadPlain)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 void BM_PlainFileWrite(benchmark::State& state) {
   const auto path = Scratch().path / "plain.bin";
@@ -116,7 +198,7 @@ void BM_PlainFileWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PlainFileRead(benchmark::State& state) {
   const auto path = Scratch().path / "plain-read.bin";
@@ -134,6 +216,6 @@ void BM_PlainFileRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace

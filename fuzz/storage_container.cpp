@@ -1,5 +1,6 @@
 // Opens bytes as a container file and lists and reads it through both flavours and the older
-// reader; when the first byte is odd, also adds an entry and reads the result again.
+// reader; when the first byte is odd, also streams an entry and one replacing it, reads them
+// back, deletes an entry and reads the result again.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 #include "storage/old_container.h"
@@ -74,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    storage_constants::CREATE_ALWAYS);
       wide.Write(h, data, static_cast<DWORD>(size < 64 ? size : 64));
       wide.CloseHandle(h);
+      // A streamed entry replaced before the directory is written, and read back.
+      const auto replacing = wide.OpenFile(u"FUZZ", storage_constants::GENERIC_WRITE,
+                                           storage_constants::CREATE_ALWAYS);
+      wide.Write(replacing, data, static_cast<DWORD>(size < 16 ? size : 16));
+      wide.CloseHandle(replacing);
+      ReadAllEntries(wide, std::u16string(u"*"));
       wide.Delete(u"a");
       wide.Close();
       unfsws::StorageOpenFile again;

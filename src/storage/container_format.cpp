@@ -1,5 +1,6 @@
 #include "storage/container_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace container_format {
@@ -77,7 +78,86 @@ bool ParseRecord(const BYTE* dir, std::size_t dirSize, std::size_t pos, Reader r
   return true;
 }
 
+constexpr char kChangeMarkMagic[8] = {'u', 'n', 'f', '~', 'm', 'a', 'r', 'k'};
+constexpr std::size_t kMarkedTail = kHeaderSize + kTrailerSize;
+constexpr std::size_t kMarkScanChunk = 1 << 20;
+
+// The count bytes at the end of the file (count < the mark's size) are the start of the change
+// mark of a container ending at fileSize - count: the write of the mark was cut short.
+bool IsCutMark(platform::NativeFile& file, UINT64 fileSize, std::size_t count) {
+  const UINT64 at = fileSize - count;
+  std::string expected;
+  if (at < kMarkedTail || !BuildChangeMark(file, at, expected)) return false;
+  std::string found(count, '\0');
+  return ReadExact(file, at, found.data(), count) && expected.compare(0, count, found) == 0;
+}
+
+// A whole change mark at offset at, for the container that ends there.
+bool IsWholeMark(platform::NativeFile& file, UINT64 at) {
+  std::string expected;
+  if (at < kMarkedTail || !BuildChangeMark(file, at, expected)) return false;
+  std::string found(kChangeMarkSize, '\0');
+  return ReadExact(file, at, found.data(), found.size()) && found == expected;
+}
+
+// The last whole change mark that ends at or before limit and agrees with the container in front
+// of it, whose directory is read into out.
+bool ReadBeforeLastMark(platform::NativeFile& file, UINT64 limit, Reader reader, Directory& out) {
+  if (limit < kMarkedTail + kChangeMarkSize) return false;
+  // Candidate offsets lie in front of high.
+  UINT64 high = limit - kChangeMarkSize + 1;
+  std::vector<char> window(static_cast<std::size_t>(std::min<UINT64>(high, kMarkScanChunk)) +
+                           sizeof kChangeMarkMagic);
+  while (high > kMarkedTail) {
+    const UINT64 low = high > kMarkScanChunk ? high - kMarkScanChunk : 0;
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<UINT64>(high - low + sizeof kChangeMarkMagic - 1, window.size()));
+    const std::size_t got = file.ReadAt(low, window.data(), count);
+    for (std::size_t i = got; i >= sizeof kChangeMarkMagic; --i) {
+      const std::size_t at = i - sizeof kChangeMarkMagic;
+      if (low + at >= high ||
+          std::memcmp(window.data() + at, kChangeMarkMagic, sizeof kChangeMarkMagic) != 0)
+        continue;
+      if (IsWholeMark(file, low + at) && ReadDirectory(file, low + at, reader, out)) return true;
+    }
+    high = low;
+  }
+  return false;
+}
+
 } // namespace
+
+bool BuildChangeMark(platform::NativeFile& file, UINT64 end, std::string& mark) {
+  if (end < kMarkedTail) return false;
+  mark.assign(kChangeMarkMagic, sizeof kChangeMarkMagic);
+  mark.resize(sizeof kChangeMarkMagic + kMarkedTail);
+  if (!ReadExact(file, end - kMarkedTail, mark.data() + sizeof kChangeMarkMagic, kMarkedTail))
+    return false;
+  PutU64(mark, end);
+  return true;
+}
+
+bool ReadDirectoryOfFile(platform::NativeFile& file, UINT64 fileSize, Reader reader,
+                         Directory& out) {
+  if (ReadDirectory(file, fileSize, reader, out)) {
+    // A container that ends the file but starts behind a whole change mark is what a change cut
+    // short was writing (a container file stored as an entry): the file's own container is the
+    // one in front of the mark. Writers in place leave their marks inside the data area.
+    Directory marked;
+    if (out.dataStart > 0 && ReadBeforeLastMark(file, out.dataStart, reader, marked))
+      out = std::move(marked);
+    return true;
+  }
+  // The mark's own write cut short: its first bytes end the file.
+  for (std::size_t count = 1; count < kChangeMarkSize && count <= fileSize; ++count) {
+    if (IsCutMark(file, fileSize, count) && ReadDirectory(file, fileSize - count, reader, out))
+      return true;
+  }
+  // A whole mark with the change's bytes behind it.
+  if (ReadBeforeLastMark(file, fileSize, reader, out)) return true;
+  out = Directory();
+  return false;
+}
 
 bool HasTrailer(platform::NativeFile& file, UINT64 end) {
   BYTE trailer[kTrailerSize];

@@ -13,6 +13,16 @@
 //           u32 offset, u32 size, u32 attributes, three FILETIME, u32 second-text byte count,
 //           name bytes, second-text bytes
 //
+// A change mark (44 bytes) is what a writer puts right behind the trailer of a container it
+// changes in place, before any other byte goes there: the 8 bytes "unf~mark", a copy of the 28
+// bytes of header and trailer in front of it, and its own file offset (u64). Everything the change
+// writes follows it; the change ends with a new directory, header and trailer at the end of the
+// file. A change cut short (the process killed part-way) leaves a file that does not end in a
+// trailer, and the reader then takes the container in front of the mark: the file holds it whole,
+// as it was before the change. The mark is found from the end of the file: a mark being written is
+// the file's last bytes, a whole one is searched for backwards; either must agree with the header,
+// trailer and offset in front of it, and the container there must read.
+//
 // Writers tile the data area with the entries in directory order; free slots keep their place
 // and size. Readers take entries that do not tile it as they are: a gap is free space nobody
 // recorded, two entries may cover the same bytes. The reader checks every count, size, length
@@ -35,6 +45,7 @@ inline constexpr DWORD kHeaderSize = 16;
 inline constexpr DWORD kOldHeaderSize = 12;
 inline constexpr DWORD kRecordHeadSize = 56;
 inline constexpr DWORD kOldRecordHeadSize = 52;
+inline constexpr std::size_t kChangeMarkSize = 44;
 
 // One directory record as stored.
 struct Record {
@@ -80,6 +91,16 @@ bool HasTrailer(platform::NativeFile& file, UINT64 end);
 // directory or entries outside the data area. The current form finds the data area right in
 // front of the directory; the older reader places it at end minus the trailer's total length.
 bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Directory& out);
+
+// Reads the directory of the container in a file of fileSize bytes: the one that ends at the end
+// of the file, or, when there is none, the one in front of the change mark of a change that did
+// not finish (see above).
+bool ReadDirectoryOfFile(platform::NativeFile& file, UINT64 fileSize, Reader reader,
+                         Directory& out);
+
+// The change mark for a container that ends at end (whose last 28 bytes are read from the file);
+// false when they cannot be read.
+bool BuildChangeMark(platform::NativeFile& file, UINT64 end, std::string& mark);
 
 // Appends the 56-byte head of a record of the current form; the caller appends the nameCount
 // name bytes behind it.

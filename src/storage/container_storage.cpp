@@ -55,8 +55,14 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
     }
   }
   handles_.clear(); // write handles' temporary files are removed
+  stream_ = kInvalidStorageHandle;
   index_.clear();
+  folded_.clear();
+  foldedBuilt_ = false;
   entries_.clear();
+  committedEntries_ = 0;
+  pendingFreed_.clear();
+  infoChanged_ = false;
   magic_ = container_format::kMagic;
   totalLength_ = 0;
   headerSize_ = container_format::kHeaderSize;
@@ -65,6 +71,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   dataSize_ = 0;
   dataStart_ = 0;
   committedEnd_ = 0;
+  markEnd_ = 0;
   tiled_ = true;
   file_.Close();
   pending_.reset();
@@ -78,16 +85,62 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindExact(View name) {
-  auto it = index_.find(String(name));
+  auto it = index_.find(name);
   return it == index_.end() ? nullptr : it->second;
 }
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindNoCase(View name) {
+  if (!foldedBuilt_) {
+    // Built on first use: a container opened for reading never needs it.
+    foldedBuilt_ = true;
+    for (auto& entry : entries_)
+      if (!entry->IsFree()) IndexFolded(*entry);
+  }
+  auto it = folded_.find(Traits::Folded(name));
+  if (it == folded_.end()) return nullptr;
+  if (it->second.count == 1) return it->second.entry;
+  // Names that differ only in case: the first in directory order.
   for (auto& entry : entries_) {
     if (!entry->IsFree() && Traits::EqualNoCase(*entry->name, name)) return entry.get();
   }
   return nullptr;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
+  if (!foldedBuilt_) return;
+  FoldedName& slot = folded_[Traits::Folded(*entry.name)];
+  if (slot.count++ == 0) slot.entry = &entry;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
+  index_.insert_or_assign(*entry.name, &entry);
+  IndexFolded(entry);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::Unindex(Entry& entry) {
+  auto it = index_.find(*entry.name);
+  if (it != index_.end() && it->second == &entry) index_.erase(it);
+  UnindexFolded(entry);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
+  if (!foldedBuilt_) return;
+  const auto it = folded_.find(Traits::Folded(*entry.name));
+  if (it == folded_.end()) return;
+  if (--it->second.count == 0) {
+    folded_.erase(it);
+    return;
+  }
+  if (it->second.entry != &entry) return;
+  // Another entry of the same folded name stands for it.
+  for (auto& other : entries_) {
+    if (other.get() != &entry && !other->IsFree() &&
+        Traits::EqualNoCase(*other->name, *entry.name)) {
+      it->second.entry = other.get();
+      return;
+    }
+  }
 }
 
 template <class Traits>
@@ -133,6 +186,38 @@ bool BasicStorageOpenFile<Traits>::GetIdentity(platform::FileIdentity& identity)
 
 // --- Open and close ----------------------------------------------------------------------------
 
+template <class Traits>
+void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directory& dir) {
+  headerSize_ = dir.headerSize;
+  entryCount_ = dir.entryCount;
+  directorySize_ = dir.directorySize;
+  dataSize_ = dir.dataSize;
+  dataStart_ = dir.dataStart;
+  committedEnd_ = dir.end;
+  tiled_ = dir.tiled;
+  entries_.reserve(dir.records.size());
+  index_.reserve(dir.records.size());
+  for (const container_format::Record& record : dir.records) {
+    auto entry = std::make_unique<Entry>();
+    entry->headSize = record.headSize;
+    entry->recordLength = record.recordLength;
+    entry->offset = record.offset;
+    entry->size = record.size;
+    entry->attributes = record.attributes;
+    entry->creationTime = record.creation;
+    entry->lastWriteTime = record.lastWrite;
+    entry->lastAccessTime = record.lastAccess;
+    if (!record.free) {
+      entry->name = Traits::DecodeStoredName(
+          reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
+          record.headSize == container_format::kOldRecordHeadSize);
+      index_.emplace(*entry->name, entry.get());
+      IndexFolded(*entry);
+    }
+    entries_.push_back(std::move(entry));
+  }
+}
+
 template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mode) {
   std::lock_guard guard(lock_);
   if (this->open_) return kStorageAlreadyOpen;
@@ -174,36 +259,16 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
     }
     container_format::Directory dir;
     UINT64 size = 0;
-    if (!file_.GetSize(size) ||
-        !container_format::ReadDirectory(file_, size, container_format::Reader::Current, dir)) {
+    if (!file_.GetSize(size) || !container_format::ReadDirectoryOfFile(
+                                    file_, size, container_format::Reader::Current, dir)) {
       Reset();
       return kStorageNotContainer;
     }
-    headerSize_ = dir.headerSize;
-    entryCount_ = dir.entryCount;
-    directorySize_ = dir.directorySize;
-    dataSize_ = dir.dataSize;
-    dataStart_ = dir.dataStart;
-    committedEnd_ = dir.end;
-    tiled_ = dir.tiled;
-    for (const container_format::Record& record : dir.records) {
-      auto entry = std::make_unique<Entry>();
-      entry->headSize = record.headSize;
-      entry->recordLength = record.recordLength;
-      entry->offset = record.offset;
-      entry->size = record.size;
-      entry->attributes = record.attributes;
-      entry->creationTime = record.creation;
-      entry->lastWriteTime = record.lastWrite;
-      entry->lastAccessTime = record.lastAccess;
-      if (!record.free) {
-        entry->name = Traits::DecodeStoredName(
-            reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
-            record.headSize == container_format::kOldRecordHeadSize);
-        index_.emplace(*entry->name, entry.get());
-      }
-      entries_.push_back(std::move(entry));
-    }
+    // A change that did not finish left its bytes behind the container: they go (a container
+    // opened only for reading is left as it is).
+    if (dir.end < size && mode != kModeRead) file_.Truncate(dir.end);
+    LoadDirectory(dir);
+    committedEntries_ = entries_.size();
     dirty_ = false;
   }
   mode_ = mode;
@@ -216,6 +281,11 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Open(View path, int mo
 
 template <class Traits> int BasicStorageOpenFile<Traits>::Close() {
   if (!this->open_) return kStorageNotOpen;
+  {
+    // A write handle still streaming goes without an entry.
+    std::lock_guard guard(lock_);
+    if (Handle* handle = FindHandle(stream_)) DropStream(*handle);
+  }
   const int result = Flush();
   std::lock_guard guard(lock_);
   Reset();
@@ -231,7 +301,10 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Flush() {
   if (mode_ == kModeRead || !dirty_) return kStorageOk;
   if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
   Plan plan = Snapshot();
-  if (!CommitPlan(plan)) return kStorageWriteFailed;
+  if (!CommitPlan(plan)) {
+    ForgetPending();
+    return kStorageWriteFailed;
+  }
   CompactIfWasteful();
   return kStorageOk;
 }
@@ -255,7 +328,8 @@ template <class Traits> UINT64 BasicStorageOpenFile<Traits>::PlanEnd(const Plan&
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::ExtendToCommittedEnd(Plan& plan) const {
-  const UINT64 committed = committedEnd_ > dataStart_ ? committedEnd_ - dataStart_ : 0;
+  const UINT64 written = std::max(committedEnd_, markEnd_);
+  const UINT64 committed = written > dataStart_ ? written - dataStart_ : 0;
   const UINT64 end = PlanEnd(plan);
   if (end >= committed) return;
   if (!plan.empty() && plan.back().IsFree()) {
@@ -309,6 +383,8 @@ bool BasicStorageOpenFile<Traits>::BuildPlanTail(const Plan& plan, std::string& 
 }
 
 template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan) {
+  ParkStream(); // the directory goes where the stream writes
+  if (!WriteChangeMark()) return false;
   ExtendToCommittedEnd(plan);
   std::string tail;
   platform::NativeFile& file = File();
@@ -325,10 +401,11 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
     }
   }
   if (!ok) {
-    File().Truncate(committedEnd_);
+    CutBack();
     return false;
   }
   committedEnd_ = tailPosition + tail.size();
+  markEnd_ = 0;
   entryCount_ = static_cast<DWORD>(plan.size());
   directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
                                       container_format::kTrailerSize);
@@ -337,6 +414,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
   totalLength_ = static_cast<DWORD>(directorySize_ + (dataSize_ & 0xFFFFFFFFu) + 28);
   ApplyPlan(plan);
   dirty_ = false;
+  infoChanged_ = false;
   return true;
 }
 
@@ -345,8 +423,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   // go (freed or dropped entries) or come (new slots); the index changes just for those.
   auto forget = [this](Entry& entry) {
     if (!entry.name) return;
-    auto it = index_.find(*entry.name);
-    if (it != index_.end() && it->second == &entry) index_.erase(it);
+    Unindex(entry);
   };
   std::vector<std::unique_ptr<Entry>> next;
   next.reserve(plan.size());
@@ -360,6 +437,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         ++j;
       }
       entry = std::move(entries_[j++]);
+      entry->onDisk = true;
       if (slot.freed) {
         forget(*entry);
         entry->name.reset();
@@ -385,7 +463,11 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   }
   for (; j < entries_.size(); ++j) forget(*entries_[j]);
   entries_ = std::move(next);
-  for (Entry* entry : named) index_.insert_or_assign(*entry->name, entry);
+  for (Entry* entry : named) {
+    Index(*entry);
+  }
+  committedEntries_ = entries_.size();
+  pendingFreed_.clear();
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::CompactIfWasteful() {
@@ -427,6 +509,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::RewriteWhole() {
       !temp.ReplaceKeepingPermissions(realPath_))
     return false;
   file_ = temp.Release();
+  markEnd_ = 0;
   committedEnd_ = dataStart_ + offset + tail.size();
   entryCount_ = static_cast<DWORD>(plan.size());
   directorySize_ = static_cast<DWORD>(tail.size() - container_format::kHeaderSize -
@@ -436,6 +519,133 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::RewriteWhole() {
   return true;
 }
 
+// --- Entries of streaming write handles --------------------------------------------------------
+
+template <class Traits> UINT64 BasicStorageOpenFile<Traits>::FreeEnd() const {
+  const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
+  return std::max({dataStart_ + dataEnd, committedEnd_, markEnd_});
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::WriteChangeMark() {
+  if (pending_ || markEnd_ != 0) return true;
+  // Whatever lies behind the committed end belongs to no container.
+  std::string mark;
+  if (!file_.Truncate(committedEnd_) ||
+      !container_format::BuildChangeMark(file_, committedEnd_, mark) ||
+      file_.WriteAt(committedEnd_, mark.data(), mark.size()) != mark.size()) {
+    file_.Truncate(committedEnd_);
+    return false;
+  }
+  markEnd_ = committedEnd_ + mark.size();
+  return true;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::CutBack() {
+  File().Truncate(committedEnd_);
+  markEnd_ = 0;
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::HasUnwritten() const {
+  return entries_.size() != committedEntries_ || !pendingFreed_.empty();
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPending() {
+  ParkStream();
+  if (!HasUnwritten()) return true;
+  Plan plan = Snapshot();
+  if (CommitPlan(plan)) return true;
+  ForgetPending();
+  return false;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ParkStream() {
+  Handle* handle = FindHandle(stream_);
+  stream_ = kInvalidStorageHandle;
+  if (!handle) return;
+  handle->streaming = false;
+  auto temp = std::make_unique<platform::TempFile>();
+  const bool moved =
+      temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix) &&
+      platform::CopyFileBytes(File(), handle->start, temp->File(), 0, handle->length) &&
+      temp->File().Seek(static_cast<INT64>(handle->position), 0);
+  File().Truncate(handle->start);
+  // A handle whose bytes could not be moved writes nothing more and stores nothing.
+  if (moved) handle->temp = std::move(temp);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::DropStream(Handle& handle) {
+  // With nothing else to write, the change mark goes too: the file ends in its trailer again.
+  if (HasUnwritten())
+    File().Truncate(handle.start);
+  else
+    CutBack();
+  handle.streaming = false;
+  stream_ = kInvalidStorageHandle;
+}
+
+template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& handle) {
+  Entry* replaced = FindNoCase(handle.name);
+  if (replaced && replaced->readers > 0) return false;
+  const FILETIME now = platform::CurrentFileTime();
+  const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
+  const UINT64 offset = handle.start - dataStart_;
+  const auto append = [&](UINT64 at, UINT64 size) {
+    auto entry = std::make_unique<Entry>();
+    entry->headSize = container_format::kRecordHeadSize;
+    entry->recordLength = container_format::kRecordHeadSize;
+    entry->offset = at;
+    entry->size = size;
+    entry->creationTime = entry->lastWriteTime = entry->lastAccessTime = now;
+    entry->onDisk = false;
+    entries_.push_back(std::move(entry));
+    return entries_.back().get();
+  };
+  // The old directory and the change mark, between the entries and the new bytes: a free slot.
+  if (offset > dataEnd) append(dataEnd, offset - dataEnd);
+  Entry* added = append(offset, handle.length);
+  added->attributes = FILE_ATTRIBUTE_ARCHIVE;
+  added->name = handle.name;
+  added->recordLength =
+      static_cast<DWORD>(container_format::kRecordHeadSize + Traits::StoredNameSize(handle.name));
+  if (replaced) {
+    Unindex(*replaced);
+    // Only an entry on disk comes back when the write-back fails; a streamed one goes then.
+    if (replaced->onDisk) pendingFreed_.emplace_back(replaced, std::move(*replaced->name));
+    replaced->name.reset();
+  }
+  Index(*added);
+  dirty_ = true;
+  return true;
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::ForgetPending() {
+  // Read handles on the streamed entries that go are closed with them.
+  for (auto it = handles_.begin(); it != handles_.end();) {
+    Entry* entry = it->second.entry;
+    if (!entry || entry->onDisk) {
+      ++it;
+      continue;
+    }
+    entry->readers--;
+    entry->lock.unlock();
+    it = handles_.erase(it);
+  }
+  for (std::size_t i = committedEntries_; i < entries_.size(); ++i) {
+    Entry& entry = *entries_[i];
+    if (!entry.name) continue;
+    Unindex(entry);
+  }
+  entries_.resize(std::min(committedEntries_, entries_.size()));
+  for (auto it = pendingFreed_.rbegin(); it != pendingFreed_.rend(); ++it) {
+    Entry& entry = *it->first;
+    entry.name = std::move(it->second);
+    Index(entry);
+  }
+  pendingFreed_.clear();
+  // What is left to write: changed times and attributes, or a new container not yet in place.
+  dirty_ = infoChanged_ || pending_ != nullptr;
+}
+
 // --- Changes -----------------------------------------------------------------------------------
 
 template <class Traits>
@@ -443,9 +653,12 @@ int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT
                                               DWORD attributes, const FILETIME& creation,
                                               const FILETIME& lastWrite, const FILETIME& lastAccess,
                                               View name) {
+  // The slots below are chosen by what the directory on disk holds.
+  if (!CommitPending()) return kStorageWriteFailed;
   Entry* replaced = FindNoCase(name);
   if (replaced && replaced->readers > 0) return kStorageAlreadyOpen;
   if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
+  if (!WriteChangeMark()) return kStorageWriteFailed;
   replaced = FindNoCase(name);
 
   Plan plan = Snapshot();
@@ -496,7 +709,7 @@ int BasicStorageOpenFile<Traits>::AddFromFile(platform::NativeFile& source, UINT
 
   const int copied = CopyIn(source, File(), dataStart_ + target, size);
   if (copied != kStorageOk) {
-    File().Truncate(committedEnd_);
+    CutBack();
     return copied;
   }
   if (!CommitPlan(plan)) return kStorageWriteFailed;
@@ -530,6 +743,7 @@ template <class Traits> int BasicStorageOpenFile<Traits>::Delete(View name) {
   Entry* entry = FindNoCase(name);
   if (!entry) return kStorageNotFound;
   if (entry->readers > 0) return kStorageAlreadyOpen;
+  if (!CommitPending()) return kStorageWriteFailed;
   if (const int tiled = MakeTiled(); tiled != kStorageOk) return tiled;
   entry = FindNoCase(name);
   Plan plan = Snapshot();
@@ -554,6 +768,7 @@ int BasicStorageOpenFile<Traits>::SetFileInfo(View name, const FileInfo& info) {
   entry->lastAccessTime = info.lastAccessTime;
   entry->attributes = info.attributes;
   dirty_ = true;
+  infoChanged_ = true;
   return kStorageOk;
 }
 
@@ -596,17 +811,25 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
   std::lock_guard guard(lock_);
   if (!this->open_) return kInvalidStorageHandle;
   Handle handle;
-  handle.name = String(name);
   handle.access = access;
   if (access & GENERIC_WRITE) {
+    handle.name = String(name);
     if (mode_ == kModeRead) return kStorageReadOnly;
     // The temporary file is new, so there is nothing for these dispositions to open.
     if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS && disposition != OPEN_ALWAYS)
       return kInvalidStorageHandle;
     handle.write = true;
-    handle.temp = std::make_unique<platform::TempFile>();
-    if (!handle.temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix))
-      return kInvalidStorageHandle;
+    if (stream_ == kInvalidStorageHandle) {
+      // The stream writes behind everything the container on disk holds, after the change mark
+      // (written with its first byte).
+      if (MakeTiled() != kStorageOk) return kInvalidStorageHandle;
+      handle.streaming = true;
+      handle.start = FreeEnd() + (pending_ || markEnd_ ? 0 : container_format::kChangeMarkSize);
+    } else {
+      handle.temp = std::make_unique<platform::TempFile>();
+      if (!handle.temp->Create(realPath_.parent_path(), kTempPrefix, kTempSuffix))
+        return kInvalidStorageHandle;
+    }
   } else if (access & GENERIC_READ) {
     Entry* entry = FindExact(name);
     if (!entry) return kInvalidStorageHandle;
@@ -617,6 +840,7 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
     return kInvalidStorageHandle;
   }
   const StorageHandle value = NextStorageHandle();
+  if (handle.streaming) stream_ = value;
   handles_.emplace(value, std::move(handle));
   return value;
 }
@@ -631,9 +855,26 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
     handles_.erase(value);
     return true;
   }
+  if (handle->streaming) {
+    stream_ = kInvalidStorageHandle;
+    const bool adopted = AdoptStream(*handle);
+    if (!adopted) DropStream(*handle);
+    handles_.erase(value);
+    if (!adopted) return false;
+    // Replaced entries keep their bytes until the next write-back: once they outgrow what the
+    // entries hold, the directory is written and the free space given back.
+    UINT64 waste = 0, live = 0;
+    for (const auto& entry : entries_) (entry->IsFree() ? waste : live) += entry->size;
+    if (waste > kCompactMinimumWaste && waste > live) {
+      if (!CommitPending()) return false;
+      CompactIfWasteful();
+    }
+    return true;
+  }
   std::unique_ptr<platform::TempFile> temp = std::move(handle->temp);
   const String name = handle->name;
   handles_.erase(value);
+  if (!temp) return false; // its bytes were lost
   platform::NativeFile& file = temp->File();
   platform::FileStatus status;
   if (!file.GetStatus(status) || !file.Seek(0, 0)) return false;
@@ -645,9 +886,10 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
 template <class Traits> void BasicStorageOpenFile<Traits>::DiscardHandle(StorageHandle value) {
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
-  if (handle && handle->write)
-    handles_.erase(value); // the temporary file goes with it
-  else if (handle)
+  if (handle && handle->write) {
+    if (handle->streaming) DropStream(*handle);
+    handles_.erase(value); // a temporary file goes with it
+  } else if (handle)
     CloseHandle(value);
 }
 
@@ -656,7 +898,14 @@ DWORD BasicStorageOpenFile<Traits>::Write(StorageHandle value, const void* buffe
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle || !handle->write || (!buffer && count)) return 0;
-  return static_cast<DWORD>(handle->temp->File().Write(buffer, count));
+  if (handle->streaming) {
+    if (!WriteChangeMark()) return 0;
+    const std::size_t written = File().WriteAt(handle->start + handle->position, buffer, count);
+    handle->position += written;
+    handle->length = std::max(handle->length, handle->position);
+    return static_cast<DWORD>(written);
+  }
+  return handle->temp ? static_cast<DWORD>(handle->temp->File().Write(buffer, count)) : 0;
 }
 
 template <class Traits>
@@ -678,7 +927,19 @@ bool BasicStorageOpenFile<Traits>::Seek(StorageHandle value, INT64 distance, int
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle) return false;
-  if (handle->write) return handle->temp->File().Seek(distance, method);
+  if (handle->write && handle->streaming) {
+    // As a file's own position: from the start, the current place or the end, never before 0.
+    const INT64 base = method == 1   ? static_cast<INT64>(handle->position)
+                       : method == 2 ? static_cast<INT64>(handle->length)
+                                     : 0;
+    INT64 position = 0;
+    if ((method < 0 || method > 2) || __builtin_add_overflow(base, distance, &position) ||
+        position < 0)
+      return false;
+    handle->position = static_cast<UINT64>(position);
+    return true;
+  }
+  if (handle->write) return handle->temp && handle->temp->File().Seek(distance, method);
   const INT64 size = static_cast<INT64>(std::min<UINT64>(handle->entry->size, INT64_MAX));
   INT64 position = static_cast<INT64>(handle->position);
   auto add = [](INT64 a, INT64 b) {
@@ -701,7 +962,8 @@ template <class Traits> UINT64 BasicStorageOpenFile<Traits>::Tell(StorageHandle 
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle) return 0;
-  return handle->write ? handle->temp->File().Tell() : handle->position;
+  if (handle->write && !handle->streaming) return handle->temp ? handle->temp->File().Tell() : 0;
+  return handle->position;
 }
 
 template <class Traits>
@@ -709,6 +971,13 @@ bool BasicStorageOpenFile<Traits>::SetEnd(StorageHandle value, INT64 position) {
   std::lock_guard guard(lock_);
   Handle* handle = FindHandle(value);
   if (!handle || !handle->write || position < 0) return false;
+  if (handle->streaming) {
+    if (!WriteChangeMark() || !File().Truncate(handle->start + static_cast<UINT64>(position)))
+      return false;
+    handle->position = handle->length = static_cast<UINT64>(position);
+    return true;
+  }
+  if (!handle->temp) return false;
   platform::NativeFile& file = handle->temp->File();
   return file.Seek(position, 0) && file.Truncate(static_cast<UINT64>(position));
 }
@@ -718,8 +987,9 @@ template <class Traits> UINT64 BasicStorageOpenFile<Traits>::GetSize(StorageHand
   Handle* handle = FindHandle(value);
   if (!handle) return 0;
   if (!handle->write) return handle->entry->size;
+  if (handle->streaming) return handle->length;
   UINT64 size = 0;
-  return handle->temp->File().GetSize(size) ? size : 0;
+  return handle->temp && handle->temp->File().GetSize(size) ? size : 0;
 }
 
 template <class Traits> int BasicStorageOpenFile<Traits>::ExtractFile(View name, View diskPath) {

@@ -1,16 +1,28 @@
 #pragma once
 // One open container file (format in container_format.h) behind the storage interface: the
 // directory is held in memory, entries are served as streams through handles, disk files are
-// added as entries, entries are extracted and deleted, and the directory is written back after
-// every change.
+// added as entries, entries are extracted and deleted.
 //
 // Keeping the old container whole. A change never writes over anything the container on disk
 // still refers to: new data goes into space that the directory on disk counts as free, or behind
 // the end of the file; then the new directory, header and trailer are written behind everything,
-// which makes the change. The space of the old directory becomes a free slot. When any of these
-// writes fails, the file is cut back to its old length and the directory in memory is left as it
-// was, so the container reads exactly as before the operation. A replaced or deleted entry keeps
-// its bytes until the new directory is in place.
+// trailer last, which makes the change. The space of the old directory becomes a free slot. When
+// any of these writes fails, the file is cut back to its old length and the directory in memory
+// is left as it was, so the container reads exactly as before the operation. A replaced or
+// deleted entry keeps its bytes until the new directory is in place.
+//
+// A crash part-way leaves no chance to cut back, so the first byte a change puts behind the old
+// trailer is a change mark (container_format.h): until the new trailer ends the file, a reader
+// takes the container in front of the mark, whole, and opening the file for writing cuts the
+// unfinished change away.
+//
+// Adding a disk file and deleting write the directory back at once. A write handle streams its
+// bytes straight to the free end of the file; closing it makes the entry in memory, and the
+// directory is written once, by the next Flush or Close (or the next addition or deletion). Until
+// then the entries it replaced keep their bytes, and a failed write-back cuts the file back and
+// forgets those entries again. One write handle streams at a time; one opened while another
+// streams writes to a temporary file and is added from it when closed, as is a streaming one
+// that is still open when the directory must be written.
 //
 // Mode 8 builds the new container in a temporary file in the container's folder, which is renamed
 // over the old file when the first change (or Close) is written back; until then the old file
@@ -19,12 +31,13 @@
 // with entries that do not tile its data area (gaps, or two entries over the same bytes) is
 // rewritten that way before its first change.
 //
-// Temporary files (of write handles, of mode 8 and of rewrites) get unique names "ufs*.tmp" in
-// the container's folder and are kept open while they are used.
+// Temporary files (of mode 8, of rewrites and of write handles that do not stream) get unique
+// names "ufs*.tmp" in the container's folder and are kept open while they are used.
 
 #include "platform/base/file_identity.h"
 #include "platform/base/native_file.h"
 #include "platform/base/temp_file.h"
+#include "storage/container_format.h"
 #include "storage/folder_storage.h"
 #include "storage/storage.h"
 
@@ -34,6 +47,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace storage_detail {
@@ -51,6 +66,8 @@ template <class Traits> struct BasicContainerEntry {
   FILETIME lastWriteTime;
   FILETIME lastAccessTime;
   std::optional<String> name; // none for a free slot
+  // The directory on disk holds the entry (false for one streamed since the last write-back).
+  bool onDisk = true;
 
   // Held by every open read handle of the entry.
   std::recursive_mutex lock;
@@ -96,10 +113,11 @@ public:
   // -1 absent; -4 open for reading; -8 write-back failed (the entry is kept).
   int Delete(View name) override;
   int Exists(View name) override;
-  // GENERIC_WRITE: a write handle on a new temporary file, stored as the entry by CloseHandle
-  // (-18 in mode 2). GENERIC_READ: a read handle on the entry with exactly this name. -1 else.
+  // GENERIC_WRITE: a write handle streaming to the free end of the container (or to a temporary
+  // file), made the entry by CloseHandle (-18 in mode 2). GENERIC_READ: a read handle on the
+  // entry with exactly this name. -1 else.
   StorageHandle OpenFile(View name, DWORD access, DWORD disposition) override;
-  // A write handle stores its file as the entry: whether that succeeded.
+  // A write handle makes its bytes the entry: whether that succeeded.
   bool CloseHandle(StorageHandle handle) override;
   DWORD Write(StorageHandle handle, const void* buffer, DWORD count) override;
   DWORD Read(StorageHandle handle, void* buffer, DWORD count) override;
@@ -173,13 +191,25 @@ private:
     bool write = false;
     Entry* entry = nullptr; // read handles
     UINT64 position = 0;
-    std::unique_ptr<platform::TempFile> temp; // write handles
+    std::unique_ptr<platform::TempFile> temp; // write handles that do not stream
+    // A streaming write handle: its bytes lie at start .. start + length of the container file.
+    bool streaming = false;
+    UINT64 start = 0;
+    UINT64 length = 0;
   };
 
   void Reset();
+  // The entries and the name index from a directory read from the file.
+  void LoadDirectory(const container_format::Directory& dir);
   platform::NativeFile& File() { return pending_ ? pending_->File() : file_; }
   Entry* FindExact(View name);
   Entry* FindNoCase(View name);
+  // The case-folded index follows every name that comes or goes.
+  void IndexFolded(Entry& entry);
+  void UnindexFolded(Entry& entry);
+  // A name that comes or goes, in both indexes.
+  void Index(Entry& entry);
+  void Unindex(Entry& entry);
   Handle* FindHandle(StorageHandle handle);
   void FillInfo(const Entry& entry, FileInfo& info) const;
 
@@ -205,6 +235,28 @@ private:
   // rewritten whole before the first change, so that a change never writes over bytes another
   // entry still holds: 1, or -8 when the rewrite failed (nothing changed).
   int MakeTiled();
+  // The file offset behind every entry, the directory on disk and the change mark: where new
+  // bytes go.
+  UINT64 FreeEnd() const;
+  // Before the first byte of a change goes behind the committed end of the container file, the
+  // change mark goes there (container_format.h), so that a change cut short by a crash leaves a
+  // file that reads as the container before it. Nothing to do for mode 8's new file, which is no
+  // container until it is renamed. False (the file as before) when it cannot be written.
+  bool WriteChangeMark();
+  // Cuts the file back to the committed container; the change mark goes with the rest.
+  void CutBack();
+  // Entries in memory that the directory on disk does not hold yet (made, or freed).
+  bool HasUnwritten() const;
+  // Entries made by streaming handles (and the entries they replaced) written back, when there
+  // are any; a streaming handle still open moves to a temporary file first.
+  bool CommitPending();
+  void ParkStream();
+  // A closed streaming handle's bytes become the named entry in memory; false when the entry it
+  // would replace is open for reading.
+  bool AdoptStream(Handle& handle);
+  void DropStream(Handle& handle);
+  // After a failed write-back: the entries made and freed since the last one are undone.
+  void ForgetPending();
   // The new entry's data from source (size bytes) into the container, then the directory.
   int AddFromFile(platform::NativeFile& source, UINT64 size, DWORD attributes,
                   const FILETIME& creation, const FILETIME& lastWrite, const FILETIME& lastAccess,
@@ -221,13 +273,34 @@ private:
   DWORD directorySize_ = 0;
   UINT64 dataSize_ = 0;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::map<String, Entry*> index_;
+  // Looked up by views as well as by strings.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(View name) const { return std::hash<View>{}(name); }
+  };
+  std::unordered_map<String, Entry*, NameHash, std::equal_to<>> index_;
+  // Folded name: one entry of it and how many there are (a scan finds the first of several).
+  struct FoldedName {
+    Entry* entry = nullptr;
+    std::size_t count = 0;
+  };
+  std::unordered_map<String, FoldedName> folded_;
+  bool foldedBuilt_ = false;
+  // Entries as the directory on disk has them; entries made since are behind them in entries_.
+  std::size_t committedEntries_ = 0;
+  // Entries freed in memory since the last write-back, with their names.
+  std::vector<std::pair<Entry*, String>> pendingFreed_;
+  // The streaming write handle, or kInvalidStorageHandle.
+  StorageHandle stream_ = kInvalidStorageHandle;
   UINT64 dataStart_ = 0;
   // The length of the file as last written whole (data, directory, header and trailer).
   UINT64 committedEnd_ = 0;
+  // The end of the change mark behind the committed end, or 0 while there is none.
+  UINT64 markEnd_ = 0;
   // The entries tile the data area (always, unless a directory read said otherwise).
   bool tiled_ = true;
   bool dirty_ = true;
+  bool infoChanged_ = false; // times or attributes set since the last write-back
   int useCount_ = 0;
   std::recursive_mutex lock_;
   BasicStorageFolder<Traits> folderStorage_;

@@ -321,7 +321,12 @@ template <class Traits> int IsContainerFileT(typename Traits::View path) {
   if (handle < 0) return kStorageNotFound;
   UINT64 size = 0;
   platform::NativeFile* file = folder.FileOf(handle);
-  const bool ok = file && file->GetSize(size) && container_format::HasTrailer(*file, size);
+  // A file whose last change was cut short is still the container in front of its change mark.
+  container_format::Directory dir;
+  const bool ok =
+      file && file->GetSize(size) &&
+      (container_format::HasTrailer(*file, size) ||
+       container_format::ReadDirectoryOfFile(*file, size, container_format::Reader::Current, dir));
   folder.CloseHandle(handle);
   return ok ? kStorageOk : kStorageNotContainerFile;
 }

@@ -1,7 +1,7 @@
 #include "storage/storage_names.h"
 
-#include "platform/base/fs_path.h"
 #include "platform/base/encoding.h"
+#include "platform/base/fs_path.h"
 
 namespace storage_detail {
 
@@ -47,6 +47,7 @@ void WideNames::AppendStoredName(std::string& out, View name) {
 WideNames::String WideNames::DecodeStoredName(const BYTE* bytes, std::size_t count, bool oldForm) {
   if (!oldForm && count >= 2 && count % 2 == 0 && bytes[count - 2] == 0) {
     String name;
+    name.reserve(count / 2);
     for (std::size_t i = 0; i + 1 < count; i += 2) {
       const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
       if (c == 0) break;
@@ -65,6 +66,12 @@ char16_t WideNames::Upper(char16_t c) {
 
 bool WideNames::EqualNoCase(View a, View b) {
   return platform::EqualsNoCase(a, b);
+}
+
+WideNames::String WideNames::Folded(View name) {
+  String key(name);
+  for (char16_t& c : key) c = platform::ToLowerChar(c);
+  return key;
 }
 
 std::filesystem::path NarrowNames::ToFs(View path) {
@@ -87,6 +94,12 @@ NarrowNames::String NarrowNames::DecodeStoredName(const BYTE* bytes, std::size_t
 
 char NarrowNames::Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+NarrowNames::String NarrowNames::Folded(View name) {
+  String key(name);
+  for (char& c : key) c = Upper(c);
+  return key;
 }
 
 bool NarrowNames::EqualNoCase(View a, View b) {

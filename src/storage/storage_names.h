@@ -39,6 +39,8 @@ struct WideNames {
 
   static Char Upper(Char c);
   static bool EqualNoCase(View a, View b);
+  // A key equal for exactly the names that EqualNoCase finds equal: every unit in lower case.
+  static String Folded(View name);
 };
 
 struct NarrowNames {
@@ -64,6 +66,8 @@ struct NarrowNames {
   // ASCII letters are upper-cased; other bytes stay as they are.
   static Char Upper(Char c);
   static bool EqualNoCase(View a, View b);
+  // A key equal for exactly the names that EqualNoCase finds equal: every byte in upper case.
+  static String Folded(View name);
 };
 
 } // namespace storage_detail

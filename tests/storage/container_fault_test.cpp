@@ -1,6 +1,7 @@
 // Failures part-way through a change: a write that fails after N bytes (the file layer's fault
-// hook) and a full disk (a file-size limit in a child process). Every failed change must leave
-// the container as it was, and report the failure.
+// hook), a full disk (a file-size limit in a child process) and a crash (a child process that
+// dies after N bytes). Every failed change must leave the container as it was, and report the
+// failure; a crash must leave a file that reads as the container before the change, whole.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 #include "storage/settings.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 
 using namespace storage_test;
@@ -25,6 +28,40 @@ public:
   explicit WriteFault(std::int64_t bytes) { TestPlatform().SetWriteBudget(bytes); }
   ~WriteFault() { TestPlatform().SetWriteBudget(-1); }
 };
+
+// The process dies once this many bytes are written (a write that crosses the limit is cut short
+// there first), with no chance to clean up.
+class CrashAfterBytes : public TestIntegration {
+public:
+  static constexpr int kCrashed = 77;
+  explicit CrashAfterBytes(std::int64_t bytes) : left_(bytes) {}
+  std::size_t WritableBytes(std::size_t count) override {
+    if (static_cast<std::int64_t>(count) <= left_) return count;
+    dying_ = true;
+    return static_cast<std::size_t>(left_);
+  }
+  void CountWrittenBytes(std::size_t count) override {
+    left_ -= static_cast<std::int64_t>(count);
+    if (dying_) std::_Exit(kCrashed);
+  }
+
+private:
+  std::int64_t left_;
+  bool dying_ = false;
+};
+
+struct CrashRun {
+  std::int64_t bytes = 0;
+  std::function<bool()> change;
+};
+
+// In the child: 0 when the change finished, 1 when it failed, kCrashed when the process died.
+int RunUntilCrash(void* context) {
+  auto* run = static_cast<CrashRun*>(context);
+  CrashAfterBytes crash(run->bytes);
+  platform::InstallIntegration(&crash);
+  return run->change() ? 0 : 1;
+}
 
 class ContainerFault : public ::testing::Test {
 protected:
@@ -86,6 +123,34 @@ protected:
       EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());
       if (n > 10'000'000) return failures;
     }
+  }
+
+  // Runs change in a child process that dies after 0, step, 2 step, ... bytes written, until the
+  // change finishes. After every crash the file must read as the container before the change,
+  // with all its entries, and opening it for writing must give back the old file byte for byte.
+  // Answers the number of crashes.
+  int CrashSweep(int step, const std::function<bool()>& change) {
+    int crashes = 0;
+    for (std::int64_t n = 0; n < 10'000'000; n += step) {
+      WriteAll(dir_ / "f.dat", original_);
+      CrashRun run{n, change};
+      const int status = platform::RunWithFileSizeLimit(~0ull, RunUntilCrash, &run);
+      if (status == 0) return crashes;
+      EXPECT_EQ(status, CrashAfterBytes::kCrashed) << "after " << n << " bytes";
+      if (status != CrashAfterBytes::kCrashed) return crashes;
+      ++crashes;
+      EXPECT_EQ(unfsws::IsContainerFile(Path()), 1) << "after " << n << " bytes";
+      ExpectEntries(entries_);
+      if (::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "after " << n << " bytes";
+        return crashes;
+      }
+      unfsws::StorageOpenFile c;
+      EXPECT_EQ(c.Open(Path(), 4), 1);
+      EXPECT_EQ(c.Close(), 1);
+      EXPECT_TRUE(ReadAll(dir_ / "f.dat") == original_) << "after " << n << " bytes";
+    }
+    return crashes;
   }
 
   ScratchFolder dir_;
@@ -171,12 +236,17 @@ TEST_F(ContainerFault, WriteSettingsFailuresKeepThePreviousRecord) {
   unfs::Settings next;
   next.SelectKey(1).WriteInt32(222);
   next.SelectKey(2).WriteString(std::string(3000, 'x'));
-  for (const auto& [bytes, code] : {std::pair{0, -8}, std::pair{100, -8}, std::pair{5000, -12}}) {
+  // The record's bytes cut at the start and part-way, and (-1) the write-back after them.
+  for (const auto& [bytes, code] : {std::pair{0, -8}, std::pair{100, -8}, std::pair{-1, 1}}) {
     unfsws::StorageFile file;
     ASSERT_EQ(file.Open(Path(), 4), 1);
     {
-      WriteFault fault(bytes);
+      WriteFault fault(bytes < 0 ? -1 : bytes);
       EXPECT_EQ(file.WriteSettings(u"record", next), code) << bytes;
+    }
+    if (bytes < 0) {
+      WriteFault fault(10);
+      EXPECT_EQ(file.Flush(), -8);
     }
     unfs::Settings read;
     ASSERT_EQ(file.ReadSettings(u"record", read), 1);
@@ -185,6 +255,83 @@ TEST_F(ContainerFault, WriteSettingsFailuresKeepThePreviousRecord) {
     EXPECT_EQ(value, 111) << bytes;
     EXPECT_EQ(file.Close(), 1);
     EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());
+  }
+}
+
+TEST_F(ContainerFault, FailedWriteBackForgetsTheStreamedEntries) {
+  // Entries written through handles reach the directory with the next write-back; when that
+  // fails at any byte, they are gone, the entries they replaced are back, and the file is as it
+  // was.
+  for (std::int64_t n = 0; n < 2000; n += 29) {
+    unfsws::StorageOpenFile c;
+    ASSERT_EQ(c.Open(Path(), 4), 1);
+    ASSERT_TRUE(WriteEntryOf(c, Name(1), Content(61, 900)));
+    ASSERT_TRUE(WriteEntryOf(c, u"streamed", Content(62, 400)));
+    // A streamed entry replaced before it reached the directory.
+    ASSERT_TRUE(WriteEntryOf(c, u"STREAMED", Content(63, 300)));
+    ASSERT_TRUE(WriteEntryOf(c, Name(1), Content(64, 200)));
+    const auto reading = c.OpenFile(u"STREAMED", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_GE(reading, 0);
+    {
+      WriteFault fault(n);
+      if (c.Flush() == 1) {
+        EXPECT_TRUE(c.CloseHandle(reading));
+        break;
+      }
+    }
+    // A read handle on an entry that went is closed with it.
+    char byte = 0;
+    EXPECT_EQ(c.Read(reading, &byte, 1), 0u);
+    EXPECT_FALSE(c.CloseHandle(reading));
+    EXPECT_TRUE(ReadAll(dir_ / "f.dat") == original_) << "after " << n << " bytes";
+    EXPECT_EQ(c.Exists(u"streamed"), -1);
+    EXPECT_EQ(c.Exists(u"STREAMED"), -1);
+    EXPECT_EQ(ReadEntryOf(c, Name(1)), entries_[Name(1)]);
+    ASSERT_EQ(c.Close(), 1); // nothing left to write
+    ExpectEntries(entries_);
+  }
+}
+
+TEST_F(ContainerFault, CrashAtAnyByteLeavesTheOldContainerWhole) {
+  WriteAll(dir_ / "new.bin", Content(70, 900));
+  struct Case {
+    const char* what;
+    std::function<bool(unfsws::StorageOpenFile&)> change;
+    std::map<std::u16string, std::string> added; // entries the finished change adds or replaces
+    std::u16string deleted;
+  };
+  const std::vector<Case> cases = {
+      {"entries streamed through write handles, one replacing",
+       [&](unfsws::StorageOpenFile& c) {
+         return WriteEntryOf(c, u"streamed", Content(50, 700)) &&
+                WriteEntryOf(c, Name(2), Content(51, 300)) && c.Close() == 1;
+       },
+       {{u"streamed", Content(50, 700)}, {Name(2), Content(51, 300)}},
+       u""},
+      {"a disk file added",
+       [&](unfsws::StorageOpenFile& c) {
+         return c.AddFile(dir_.Wide("new.bin"), u"added") == 1 && c.Close() == 1;
+       },
+       {{u"added", Content(70, 900)}},
+       u""},
+      {"an entry deleted",
+       [&](unfsws::StorageOpenFile& c) { return c.Delete(Name(1)) == 1 && c.Close() == 1; },
+       {},
+       Name(1)},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const int crashes = CrashSweep(3, [&] {
+      unfsws::StorageOpenFile c;
+      return c.Open(Path(), 4) == 1 && test.change(c);
+    });
+    EXPECT_GT(crashes, 100);
+    // The run that finished made the change whole.
+    std::map<std::u16string, std::string> after = entries_;
+    for (const auto& [name, bytes] : test.added) after[name] = bytes;
+    after.erase(test.deleted);
+    ExpectEntries(after);
+    WriteAll(dir_ / "f.dat", original_);
   }
 }
 

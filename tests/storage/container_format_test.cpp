@@ -286,3 +286,72 @@ TEST(ContainerFormat, MalformedCorpusIsReadSafely) {
 }
 
 } // namespace
+
+namespace {
+
+// The mark a change puts behind the container old: "unf~mark", the container's last 28 bytes and
+// the mark's own offset.
+std::string MarkBehind(const std::string& old) {
+  std::string mark = "unf~mark" + old.substr(old.size() - 28);
+  PutU64(mark, old.size());
+  return mark;
+}
+
+// The entry names the reader finds in bytes (a marker name when none).
+std::vector<std::string> EntriesRead(const ScratchFolder& dir, const std::string& bytes) {
+  WriteAll(dir / "m.dat", bytes);
+  platform::NativeFile file;
+  container_format::Directory found;
+  UINT64 size = 0;
+  if (!file.Open(dir / "m.dat", platform::kFileRead, platform::FileDisposition::OpenExisting) ||
+      !file.GetSize(size) ||
+      !container_format::ReadDirectoryOfFile(file, size, container_format::Reader::Current, found))
+    return {"<none>"};
+  std::vector<std::string> names;
+  for (const auto& record : found.records) names.push_back(record.name);
+  return names;
+}
+
+} // namespace
+
+TEST(ContainerFormat, ChangeCutShortReadsAsTheContainerInFrontOfItsMark) {
+  ScratchFolder dir;
+  const std::string old = BuildContainer({{56, std::string("a\0", 2), "12345"}}, 16, "lead");
+  const std::string nested = BuildContainer({{56, std::string("n\0", 2), "nested"}});
+  const std::string mark = MarkBehind(old);
+  const std::vector<std::string> oldNames = {std::string("a\0", 2)};
+  ASSERT_EQ(mark.size(), container_format::kChangeMarkSize);
+  std::string built;
+  {
+    // The writer's own mark is the one the reader checks.
+    WriteAll(dir / "m.dat", old);
+    platform::NativeFile file;
+    ASSERT_TRUE(
+        file.Open(dir / "m.dat", platform::kFileRead, platform::FileDisposition::OpenExisting));
+    ASSERT_TRUE(container_format::BuildChangeMark(file, old.size(), built));
+  }
+  EXPECT_EQ(built, mark);
+  // The mark's write cut at every byte.
+  for (std::size_t n = 0; n < mark.size(); ++n)
+    EXPECT_EQ(EntriesRead(dir, old + mark.substr(0, n)), oldNames) << n;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> names;
+  };
+  std::string wrongOffset = mark;
+  wrongOffset[36] ^= 1;
+  const std::vector<Case> cases = {
+      {"whole mark, the change's bytes behind it", old + mark + std::string(5000, 'x'), oldNames},
+      {"whole mark, a stored container file cut short behind it",
+       old + mark + "stream" + nested.substr(0, 40), oldNames},
+      {"whole mark, a stored container file ending the file", old + mark + "stream" + nested,
+       oldNames},
+      {"a mark that names another offset", old + wrongOffset + "xyz", {"<none>"}},
+      {"a mark for other bytes than those in front of it",
+       old.substr(0, old.size() - 1) + "\x11" + mark + "xyz",
+       {"<none>"}},
+      {"a container with no mark behind other bytes", "lead" + nested, {std::string("n\0", 2)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntriesRead(dir, c.bytes), c.names) << c.what;
+}

@@ -52,7 +52,7 @@ TYPED_TEST(ContainerStorage, ManyEntriesRoundTrip) {
         ASSERT_EQ(c.Delete(this->N(name)), 1);
         expected.erase(name);
       } else {
-        const std::string bytes = Content(1000 + i, static_cast<std::size_t>(i * 13));
+        const std::string bytes = Content(1000 + i, static_cast<std::size_t>(i) * 13);
         ASSERT_TRUE(WriteEntryOf(c, this->N(name), bytes));
         expected[name] = bytes;
       }
@@ -97,7 +97,7 @@ TYPED_TEST(ContainerStorage, BestFitTakesTheSmallestFreeSlotThatIsLargeEnough) {
   ASSERT_EQ(c.Open(this->P("fit.dat"), 4), 1);
   ASSERT_EQ(c.AddFile(this->Source("s", std::string(10, 'e')), this->N("e")), 1);
   ASSERT_EQ(c.AddFile(this->Source("s", std::string(20, 'f')), this->N("f")), 1);
-  ASSERT_EQ(c.AddFile(this->Source("s", std::string(0, 'z')), this->N("z")), 1);
+  ASSERT_EQ(c.AddFile(this->Source("s", std::string()), this->N("z")), 1);
   const auto after = ReadDirectoryOf(this->dir_ / "fit.dat");
   ASSERT_GE(after.records.size(), 7u);
   // f took the 20-byte slot exactly; e split the 12-byte slot, e first and 2 bytes left free;
@@ -230,7 +230,7 @@ TYPED_TEST(ContainerStorage, ModeEightKeepsTheOldFileUntilTheNewOneIsWritten) {
   EXPECT_EQ(ReadEntryOf(again, this->N("r")), "replacement");
 }
 
-TYPED_TEST(ContainerStorage, WriteHandlesUseUniqueTemporaryFilesInTheContainersFolder) {
+TYPED_TEST(ContainerStorage, WriteHandlesStreamIntoTheContainerOneAtATime) {
   typename TestFixture::Container c;
   ASSERT_EQ(c.Open(this->P("w.dat"), 8), 1);
   const auto h1 = c.OpenFile(this->N("one"), GENERIC_WRITE, CREATE_ALWAYS);
@@ -238,22 +238,70 @@ TYPED_TEST(ContainerStorage, WriteHandlesUseUniqueTemporaryFilesInTheContainersF
   ASSERT_GE(h1, 0);
   ASSERT_GE(h2, 0);
   EXPECT_NE(h1, h2);
-  // Two write handles and the new container itself (mode 8).
-  EXPECT_EQ(TempFilesIn(this->dir_.Path()).size(), 3u);
+  // The first streams into the new container (mode 8), the second writes a temporary file.
+  EXPECT_EQ(TempFilesIn(this->dir_.Path()).size(), 2u);
   EXPECT_EQ(c.Write(h1, "abc", 3), 3u);
   EXPECT_EQ(c.GetSize(h1), 3u);
   EXPECT_EQ(c.Read(h1, nullptr, 0), 0u);
   EXPECT_TRUE(c.SetEnd(h1, 2));
+  EXPECT_EQ(c.Tell(h1), 2u);
   EXPECT_EQ(c.Exists(this->N("one")), -1); // nothing changes before the handle is closed
   EXPECT_TRUE(c.CloseHandle(h1));
   EXPECT_EQ(ReadEntryOf(c, this->N("one")), "ab");
+  EXPECT_EQ(c.Write(h2, "xyz", 3), 3u);
+  EXPECT_TRUE(c.CloseHandle(h2));
+  EXPECT_EQ(ReadEntryOf(c, this->N("two")), "xyz");
+  // Adding from a file writes the directory back: the new container is in place.
+  EXPECT_TRUE(TempFilesIn(this->dir_.Path()).empty());
+  // Seeks of a streaming handle: beyond the end leaves zeros, before the start is refused.
+  const auto h3 = c.OpenFile(this->N("three"), GENERIC_WRITE, CREATE_ALWAYS);
+  ASSERT_GE(h3, 0);
+  EXPECT_TRUE(c.Seek(h3, 2, 0));
+  EXPECT_EQ(c.Write(h3, "z", 1), 1u);
+  EXPECT_FALSE(c.Seek(h3, -4, 1));
+  EXPECT_TRUE(c.Seek(h3, -3, 2));
+  EXPECT_EQ(c.Write(h3, "a", 1), 1u);
+  EXPECT_TRUE(c.CloseHandle(h3));
+  EXPECT_EQ(ReadEntryOf(c, this->N("three")), std::string("a\0z", 3));
   EXPECT_EQ(c.OpenFile(this->N("x"), GENERIC_WRITE, OPEN_EXISTING), -1);
+  const auto open = c.OpenFile(this->N("open"), GENERIC_WRITE, CREATE_ALWAYS);
+  EXPECT_EQ(c.Write(open, "lost", 4), 4u);
   ASSERT_EQ(c.Close(), 1); // the open write handle goes without an entry
   EXPECT_TRUE(TempFilesIn(this->dir_.Path()).empty());
   typename TestFixture::Container again;
   ASSERT_EQ(again.Open(this->P("w.dat"), 2), 1);
-  EXPECT_EQ(again.Exists(this->N("two")), -1);
+  EXPECT_EQ(again.Exists(this->N("open")), -1);
   EXPECT_EQ(ReadEntryOf(again, this->N("one")), "ab");
+  EXPECT_EQ(ReadEntryOf(again, this->N("two")), "xyz");
+  EXPECT_EQ(ReadEntryOf(again, this->N("three")), std::string("a\0z", 3));
+}
+
+TYPED_TEST(ContainerStorage, StreamedEntriesReachTheDiskWithOneDirectory) {
+  {
+    typename TestFixture::Container c;
+    ASSERT_EQ(c.Open(this->P("s.dat"), 8), 1);
+    ASSERT_TRUE(WriteEntryOf(c, this->N("a"), "first"));
+    ASSERT_EQ(c.Close(), 1);
+  }
+  const std::string before = ReadAll(this->dir_ / "s.dat");
+  typename TestFixture::Container c;
+  ASSERT_EQ(c.Open(this->P("s.dat"), 4), 1);
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(WriteEntryOf(c, this->N(i % 2 ? "A" : "b"), Content(i, 300))) << i;
+  // Until the write-back the old container stays in front of the new bytes, untouched.
+  EXPECT_EQ(ReadAll(this->dir_ / "s.dat").substr(0, before.size()), before);
+  EXPECT_EQ(ReadEntryOf(c, this->N("A")), Content(19, 300));
+  EXPECT_EQ(c.Exists(this->N("a")), -1); // replaced by "A", names compared without case
+  ASSERT_EQ(c.Flush(), 1);
+  const auto dir = ReadDirectoryOf(this->dir_ / "s.dat");
+  std::size_t named = 0;
+  for (const auto& record : dir.records) named += record.free ? 0 : 1;
+  EXPECT_EQ(named, 2u);
+  EXPECT_EQ(c.Close(), 1);
+  typename TestFixture::Container again;
+  ASSERT_EQ(again.Open(this->P("s.dat"), 2), 1);
+  EXPECT_EQ(ReadEntryOf(again, this->N("A")), Content(19, 300));
+  EXPECT_EQ(ReadEntryOf(again, this->N("b")), Content(18, 300));
 }
 
 TYPED_TEST(ContainerStorage, StaleAndForeignHandlesAreRefused) {
