@@ -6,6 +6,7 @@
 #include "player/project_manager.h"
 #include "player/project_starter.h"
 #include "platform/base/fs_path.h"
+#include "platform/base/quit_signals.h"
 #include "platform/ui/message_loop.h"
 #include "storage/special_folders.h"
 
@@ -57,6 +58,10 @@ std::string CKorvexModule::GetFolderPathA(int kind, std::u16string_view subFolde
                                           std::string_view fileName, bool create) const {
   return GetSpecialFolderPathA(kind, manager_->LoadResourceStringW(kProductFolderString),
                                subFolder, fileName, create);
+}
+
+bool CKorvexModule::IsQuitRequested() const {
+  return quitRequested_ || platform::QuitSignals::Received();
 }
 
 void CKorvexModule::RequestQuit() {

@@ -54,7 +54,9 @@ public:
   // A request to end the program (a signal): a running project is closed as its window's close
   // would close it; before it runs, start-up stops at its next step.
   void RequestQuit();
-  bool IsQuitRequested() const { return quitRequested_; }
+  // Whether the program is to end: asked (RequestQuit), or a signal arrived that the event loop
+  // has not turned into the request yet (start-up runs without it between its steps).
+  bool IsQuitRequested() const;
 
 private:
   std::u16string executable_;
