@@ -12,8 +12,8 @@ public:
   CEventPrtHotKey() : CListedFieldsRecord(TriggerPropertyHotKey) {}
 
   template <class V> static void Fields(V& v) {
-    v(1, &CEventPrtHotKey::keyCode, listed::Word{});
-    v(2, &CEventPrtHotKey::modifiers, listed::Word{});
+    v(1, &CEventPrtHotKey::keyCode, FieldWord{});
+    v(2, &CEventPrtHotKey::modifiers, FieldWord{});
   }
 
   std::uint16_t keyCode = 0;

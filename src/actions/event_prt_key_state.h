@@ -27,9 +27,9 @@ public:
   int Matches(const void* eventParameter) const override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CEventPrtKeyState::control, listed::Int{});
-    v(2, &CEventPrtKeyState::alt, listed::Int{});
-    v(3, &CEventPrtKeyState::shift, listed::Int{});
+    v(1, &CEventPrtKeyState::control, FieldInt{});
+    v(2, &CEventPrtKeyState::alt, FieldInt{});
+    v(3, &CEventPrtKeyState::shift, FieldInt{});
   }
 
   int control = 0;

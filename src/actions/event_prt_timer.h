@@ -17,7 +17,7 @@ public:
   int Matches(const void* eventParameter) const override;
   void RemapObjectLinks(const ObjectIdTable& table) override { timer_.RemapObjectId(table); }
 
-  template <class V> static void Fields(V& v) { v(1, &CEventPrtTimer::timer_, listed::Link{}); }
+  template <class V> static void Fields(V& v) { v(1, &CEventPrtTimer::timer_, FieldLink{}); }
 
   CObjectNameLink& GetTimer() { return timer_; }
 

@@ -15,9 +15,9 @@ public:
   int Execute() override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActBrowseFolder::folder_, listed::Expression{});
-    v(2, &CPrtActBrowseFolder::showMode, listed::Int{});
-    v(3, &CPrtActBrowseFolder::shellErrorMessages, listed::Int{});
+    v(1, &CPrtActBrowseFolder::folder_, FieldExpression{});
+    v(2, &CPrtActBrowseFolder::showMode, FieldInt{});
+    v(3, &CPrtActBrowseFolder::shellErrorMessages, FieldInt{});
   }
 
   CExpressionString& GetFolder() { return folder_; }

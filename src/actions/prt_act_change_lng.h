@@ -14,7 +14,7 @@ public:
   int Execute() override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActChangeLng::languageId, listed::Guid{});
+    v(1, &CPrtActChangeLng::languageId, FieldGuid{});
   }
 
   GUID languageId{};

@@ -21,8 +21,8 @@ public:
   void RemapObjectLinks(const ObjectIdTable& table) override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActChangeVar::variable_, listed::Link{});
-    v(2, &CPrtActChangeVar::value_, listed::StoredExpression{});
+    v(1, &CPrtActChangeVar::variable_, FieldLink{});
+    v(2, &CPrtActChangeVar::value_, FieldStoredExpression{});
   }
 
   CObjectNameLink& GetVariable() { return variable_; }

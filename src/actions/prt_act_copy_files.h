@@ -28,11 +28,11 @@ public:
   void CollectLocalizable(CLocalizeList& list) override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActCopyFiles::fixedDestination, listed::Int{});
-    v(2, &CPrtActCopyFiles::destination_, listed::Expression{});
-    v(3, &CPrtActCopyFiles::subFolder_, listed::Expression{});
-    v(4, &CPrtActCopyFiles::showCopyErrors, listed::Int{});
-    v(listed::kNotStored, &CPrtActCopyFiles::browserTitle_, listed::Localized{});
+    v(1, &CPrtActCopyFiles::fixedDestination, FieldInt{});
+    v(2, &CPrtActCopyFiles::destination_, FieldExpression{});
+    v(3, &CPrtActCopyFiles::subFolder_, FieldExpression{});
+    v(4, &CPrtActCopyFiles::showCopyErrors, FieldInt{});
+    v(kFieldNotStored, &CPrtActCopyFiles::browserTitle_, FieldLocalized{});
   }
 
   // Appends a file text (category 2, owned by the action).

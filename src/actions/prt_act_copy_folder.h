@@ -18,13 +18,13 @@ public:
   int Execute() override;
 
   template <class V> static void Fields(V& v) {
-    v(5, &CPrtActCopyFolder::source_, listed::Expression{});
-    v(1, &CPrtActCopyFolder::fixedDestination, listed::Int{});
-    v(2, &CPrtActCopyFolder::destination_, listed::Expression{});
-    v(3, &CPrtActCopyFolder::subFolder_, listed::Expression{});
-    v(4, &CPrtActCopyFolder::showCopyErrors, listed::Int{});
-    v(6, &CPrtActCopyFolder::includeSubFolders, listed::Int{});
-    v(listed::kNotStored, &CPrtActCopyFolder::browserTitle_, listed::Localized{});
+    v(5, &CPrtActCopyFolder::source_, FieldExpression{});
+    v(1, &CPrtActCopyFolder::fixedDestination, FieldInt{});
+    v(2, &CPrtActCopyFolder::destination_, FieldExpression{});
+    v(3, &CPrtActCopyFolder::subFolder_, FieldExpression{});
+    v(4, &CPrtActCopyFolder::showCopyErrors, FieldInt{});
+    v(6, &CPrtActCopyFolder::includeSubFolders, FieldInt{});
+    v(kFieldNotStored, &CPrtActCopyFolder::browserTitle_, FieldLocalized{});
   }
 
   CExpressionString& GetSource() { return source_; }

@@ -69,10 +69,10 @@ public:
   void RemapObjectLinks(const ObjectIdTable& table) override { target_.RemapObjectId(table); }
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActObjectManagement::target_, listed::Link{});
-    v(2, &CPrtActObjectManagement::command, listed::Int{});
-    v(3, &CPrtActObjectManagement::useParameter, listed::Int{});
-    v(4, &CPrtActObjectManagement::parameter_, listed::Expression{});
+    v(1, &CPrtActObjectManagement::target_, FieldLink{});
+    v(2, &CPrtActObjectManagement::command, FieldInt{});
+    v(3, &CPrtActObjectManagement::useParameter, FieldInt{});
+    v(4, &CPrtActObjectManagement::parameter_, FieldExpression{});
   }
 
   int GetCommandCode() const override { return command; }

@@ -36,9 +36,9 @@ public:
   PostedActionKey GetPostedKey() const { return slot_.GetKey(); }
 
   template <class V> static void Fields(V& v) {
-    v(2, &CPrtActOpenPage::pageId, listed::Guid{});
-    v(3, &CPrtActOpenPage::navigationKind, listed::Int{});
-    v(4, &CPrtActOpenPage::targetWindowId, listed::Guid{});
+    v(2, &CPrtActOpenPage::pageId, FieldGuid{});
+    v(3, &CPrtActOpenPage::navigationKind, FieldInt{});
+    v(4, &CPrtActOpenPage::targetWindowId, FieldGuid{});
   }
 
   GUID pageId{};

@@ -15,7 +15,7 @@ public:
   int Execute() override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActOpenUrl::address_, listed::Expression{});
+    v(1, &CPrtActOpenUrl::address_, FieldExpression{});
   }
 
   CExpressionString& GetAddress() { return address_; }

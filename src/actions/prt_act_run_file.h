@@ -16,15 +16,15 @@ public:
   int Execute() override;
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActRunFile::file_, listed::Expression{});
-    v(2, &CPrtActRunFile::parameters_, listed::Expression{});
-    v(3, &CPrtActRunFile::showMode, listed::Int{});
-    v(4, &CPrtActRunFile::retryAlternative, listed::Int{});
-    v(5, &CPrtActRunFile::alternativeFile_, listed::Expression{});
-    v(6, &CPrtActRunFile::shellErrorMessages, listed::Int{});
-    v(7, &CPrtActRunFile::waitForProcess, listed::Int{});
-    v(8, &CPrtActRunFile::waitMilliseconds, listed::Int{});
-    v(9, &CPrtActRunFile::runElevated, listed::Int{});
+    v(1, &CPrtActRunFile::file_, FieldExpression{});
+    v(2, &CPrtActRunFile::parameters_, FieldExpression{});
+    v(3, &CPrtActRunFile::showMode, FieldInt{});
+    v(4, &CPrtActRunFile::retryAlternative, FieldInt{});
+    v(5, &CPrtActRunFile::alternativeFile_, FieldExpression{});
+    v(6, &CPrtActRunFile::shellErrorMessages, FieldInt{});
+    v(7, &CPrtActRunFile::waitForProcess, FieldInt{});
+    v(8, &CPrtActRunFile::waitMilliseconds, FieldInt{});
+    v(9, &CPrtActRunFile::runElevated, FieldInt{});
   }
 
   CExpressionString& GetFile() { return file_; }

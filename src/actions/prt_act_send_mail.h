@@ -23,9 +23,9 @@ public:
   std::u16string BuildAddress();
 
   template <class V> static void Fields(V& v) {
-    v(1, &CPrtActSendMail::recipient_, listed::Expression{});
-    v(2, &CPrtActSendMail::subject_, listed::Expression{});
-    v(3, &CPrtActSendMail::body_, listed::Expression{});
+    v(1, &CPrtActSendMail::recipient_, FieldExpression{});
+    v(2, &CPrtActSendMail::subject_, FieldExpression{});
+    v(3, &CPrtActSendMail::body_, FieldExpression{});
   }
 
   CExpressionString& GetRecipient() { return recipient_; }

@@ -21,7 +21,7 @@ public:
   int Load(int flags, unfs::Settings& record) override;
   void RemapObjectLinks(const ObjectIdTable& table) override;
 
-  template <class V> static void Fields(V& v) { v(1, &CPrtActShowHide::mode, listed::Int{}); }
+  template <class V> static void Fields(V& v) { v(1, &CPrtActShowHide::mode, FieldInt{}); }
 
   // Appends a link (of the show-hide kind, owned by the action) to the object with the id.
   CObjectNameLink& AddObject(const GUID& id, std::u16string name = {});

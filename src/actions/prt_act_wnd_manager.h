@@ -37,7 +37,7 @@ public:
   bool GetWindowManagerRequest(WindowManagerRequest& out) override;
   PostedActionKey GetPostedKey() const { return slot_.GetKey(); }
 
-  template <class V> static void Fields(V& v) { v(1, &CPrtActWndManager::kind, listed::Int{}); }
+  template <class V> static void Fields(V& v) { v(1, &CPrtActWndManager::kind, FieldInt{}); }
 
   int kind = WindowManagerClose;
 

@@ -14,11 +14,15 @@
 // are listed with v.Pair(valueKey, &value, valueKind, flagKey, &flag).
 //
 // The walks below serve every operation of a record from its list: saving and loading, the full
-// and the masked copy, comparison, merging into a mixed record and taking over changes.
+// and the masked copy, comparison, merging into a mixed record, taking over changes and the
+// collection of the localisable texts (the kinds that declare kLocalizable). A record that only
+// stores its fields (the trigger and action records) uses the kinds that can only be written and
+// read (FieldWord, FieldLink) as well.
 
 #include "model/expression_storage.h"
 #include "model/expression_string.h"
 #include "model/localize.h"
+#include "model/object_name_link.h"
 #include "model/property_base.h"
 #include "platform/base/types.h"
 #include "storage/settings.h"
@@ -138,6 +142,7 @@ struct FieldLineWidth : FieldDouble {
 // An expression text, stored as its text; compared, copied and marked by its stored text.
 struct FieldExpression {
   using Value = CExpressionString;
+  static constexpr bool kLocalizable = true;
   bool Same(const CExpressionString& a, const CExpressionString& b) const {
     return a.GetStoredText() == b.GetStoredText();
   }
@@ -158,6 +163,7 @@ struct FieldExpression {
 // takes text and ids and keeps its own parent.
 struct FieldStoredExpression {
   using Value = CExpressionStorage;
+  static constexpr bool kLocalizable = true;
   bool Same(const CExpressionStorage& a, const CExpressionStorage& b) const {
     return a.GetStoredText() == b.GetStoredText();
   }
@@ -182,6 +188,7 @@ struct FieldStoredExpression {
 // with markerPrefix any text that begins with U+0001.
 struct FieldLocalized {
   using Value = CLocalizeString;
+  static constexpr bool kLocalizable = true;
   bool markerPrefix = false;
   bool Same(const CLocalizeString& a, const CLocalizeString& b) const { return !a.IsDifferent(b); }
   bool IsUnset(const CLocalizeString& value) const {
@@ -201,6 +208,30 @@ struct FieldLocalized {
 };
 
 // --- Walks ----------------------------------------------------------------------------------
+
+// A 16-bit word stored as its two bytes (written and read only).
+struct FieldWord {
+  using Value = std::uint16_t;
+  void Write(unfs::Settings& record, const std::uint16_t& value) const {
+    record.WriteRaw(&value, sizeof value);
+  }
+  void Read(unfs::Settings& record, std::uint16_t& value) const {
+    if (record.HasKey()) record.ReadRaw(&value, sizeof value);
+  }
+};
+
+// A link to an object, stored as a nested record of name and id (written and read only).
+// Writing resolves the link's name first; that brings the link's cached name and object up to
+// date and leaves the record's stored data as it is.
+struct FieldLink {
+  using Value = CObjectNameLink;
+  void Write(unfs::Settings& record, const CObjectNameLink& value) const {
+    WriteObjectNameLink(record, const_cast<CObjectNameLink&>(value));
+  }
+  void Read(unfs::Settings& record, CObjectNameLink& value) const {
+    ReadObjectNameLink(record, value);
+  }
+};
 
 namespace record_fields {
 
@@ -320,6 +351,32 @@ private:
   const R& after_;
 };
 
+// Whether a kind holds a localisable text.
+template <class K> constexpr bool IsLocalizable() {
+  if constexpr (requires { K::kLocalizable; }) {
+    return K::kLocalizable;
+  } else {
+    return false;
+  }
+}
+
+// Appends the localisable fields in list order.
+template <class R> class Collector {
+public:
+  Collector(R& self, CLocalizeList& list) : self_(self), list_(list) {}
+  template <class C, class M, class K> void operator()(int, M C::*member, const K&) {
+    CheckKind<M, K>();
+    if constexpr (IsLocalizable<K>()) list_.PushBack(static_cast<CILocalize*>(&(self_.*member)));
+  }
+  template <class C, class K> void Pair(int key, int C::*value, const K& kind, int, int C::*) {
+    (*this)(key, value, kind);
+  }
+
+private:
+  R& self_;
+  CLocalizeList& list_;
+};
+
 template <class R> void Save(const R& self, unfs::Settings& record) {
   Storer<R, true> saver(self, record);
   R::Fields(saver);
@@ -350,6 +407,11 @@ template <class R> int Apply(R& self, const R& before, const R& after) {
   Applier<R> applier(self, before, after);
   R::Fields(applier);
   return applier.changed;
+}
+
+template <class R> void Collect(R& self, CLocalizeList& list) {
+  Collector<R> collector(self, list);
+  R::Fields(collector);
 }
 
 } // namespace record_fields
