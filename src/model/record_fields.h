@@ -111,7 +111,10 @@ struct FieldNarrowText : FieldPlainValue<std::string> {
 // marker is the double whose bytes are all 0x0F.
 struct FieldDouble {
   using Value = double;
-  bool Same(double a, double b) const { return a == b || std::memcmp(&a, &b, sizeof(double)) == 0; }
+  // The byte comparison is meant: the marker is a byte pattern (a NaN), equal to no value.
+  bool Same(double a, double b) const {
+    return a == b || std::memcmp(&a, &b, sizeof(double)) == 0; // NOLINT(bugprone-suspicious-memory-comparison)
+  }
   bool IsUnset(double value) const { return IsUnsetDouble(value); }
   void MarkUnset(double& value) const { value = PropertyUnsetMarker::Double(); }
   void Assign(double& mine, double source) const { mine = source; }
