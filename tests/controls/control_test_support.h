@@ -4,28 +4,17 @@
 
 #include "objects/menu_object.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include "common/event_loop.h"
 
 #include <functional>
 #include <vector>
 
 namespace controls_test {
 
-// Runs the event loop until done() holds or a generous bound has passed; answers done().
+// Runs the event loop until done() holds or a generous bound has passed (real sound files play
+// in these tests); answers done().
 inline bool RunEventLoopUntil(const std::function<bool()>& done, int boundMs = 20000) {
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer tick;
-  tick.setInterval(2);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (done() || clock.elapsed() > boundMs) loop.quit();
-  });
-  tick.start();
-  if (!done()) loop.exec();
-  return done();
+  return test_common::RunEventLoopUntil(done, boundMs);
 }
 
 // An owner that keeps the events fired on it (type and, for timer events, the timer's id) and

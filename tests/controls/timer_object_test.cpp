@@ -8,6 +8,7 @@
 #include "objects/object_kind_registry.h"
 #include "objects/timer_host.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <climits>
