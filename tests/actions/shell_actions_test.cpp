@@ -1,4 +1,5 @@
 #include "action_fixture.h"
+#include "common/scoped_env.h"
 
 #include "actions/prt_act_browse_folder.h"
 #include "actions/prt_act_copy_files.h"
@@ -148,10 +149,10 @@ TEST_F(ShellActionsTest, RunFileWaitsOnlyWhenAskedAndNoLongerThanItsTimeOut) {
 }
 
 TEST_F(ShellActionsTest, RunAsAdministratorFromTheFirstSystemThatElevates) {
-  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   Script("bin/pkexec",
          "echo elevated > \"" + (folder_.Path() / "elevated").native() + "\"; exec \"$@\"");
-  ::setenv("PATH", (folder_.Path() / "bin").c_str(), 1);
+  // Only the test's pkexec can be found (the PATH comes back even when an expectation fails).
+  const test_common::ScopedEnv path("PATH", (folder_.Path() / "bin").c_str());
   auto& action = AddAction<CPrtActRunFile>(*tree_.item, ActionTypeRunFile);
   action.GetFile().AssignText(Wide(echo_));
   action.GetParameters().AssignText(Wide(Out()));
@@ -174,7 +175,6 @@ TEST_F(ShellActionsTest, RunAsAdministratorFromTheFirstSystemThatElevates) {
   }
   TestPlatform().SetOsVersion(std::nullopt);
   ResetWindowsVersionCache();
-  ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 // --- Folders, addresses and mails -------------------------------------------------------------
