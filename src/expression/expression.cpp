@@ -264,19 +264,19 @@ int CExpression::AddToken(std::u16string_view token, char16_t current) {
     if ((current == u'+' || current == u'-') && (token.back() == u'e' || token.back() == u'E'))
       return 0;
     lexemes_.emplace_back(std::in_place_type<CConstValue>, ValueKindNumber, std::u16string(token),
-                          std::u16string());
+                           std::u16string());
     return 1;
   }
   if (IsQuotedLiteral(token)) {
     const std::u16string_view inner =
         token.size() < 2 ? std::u16string_view() : token.substr(1, token.size() - 2);
     lexemes_.emplace_back(std::in_place_type<CConstValue>, ValueKindString, std::u16string(inner),
-                          std::u16string());
+                           std::u16string());
     return 1;
   }
   if (IsDecimalDigit(token.front())) return ExpressionErrorSyntax;
   lexemes_.emplace_back(std::in_place_type<CVariable>, std::u16string(token), ValueKindEmpty,
-                        std::u16string());
+                         std::u16string());
   return 1;
 }
 

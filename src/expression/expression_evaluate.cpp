@@ -302,8 +302,8 @@ bool CExpression::Evaluate(int flags) {
   CTypedValue& top = stack.front();
   // The result carries the name of the lexeme it came from, as a copy of that lexeme would.
   if (flags & EvaluateNumeric) {
-    result_ =
-        CConstValue(ValueKindNumber, DefaultNumberText(top.Reading()), std::u16string(top.Name()));
+    result_ = CConstValue(ValueKindNumber, DefaultNumberText(top.Reading()),
+                           std::u16string(top.Name()));
   } else {
     const int kind = flags & EvaluateText ? ValueKindString : top.Kind();
     result_ = CConstValue(kind, top.TakeText(), std::u16string(top.Name()));

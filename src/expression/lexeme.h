@@ -129,7 +129,8 @@ class CConstValue : public CNamedLexeme {
 public:
   CConstValue() = default;
   CConstValue(int kind, std::u16string text, std::u16string name)
-      : CNamedLexeme(std::move(name)), kind_(kind), readingKnown_(false), text_(std::move(text)) {}
+      : CNamedLexeme(std::move(name)), kind_(kind), readingKnown_(false),
+        text_(std::move(text)) {}
   CConstValue(const CConstValue&) = default;
   CConstValue(CConstValue&&) noexcept = default;
   CConstValue& operator=(const CConstValue&) = default;

@@ -35,8 +35,8 @@ public:
     raw_ = raw;
     // A whole number below a million reads back as itself.
     reading_ = raw < 1e6 && raw > -1e6 && raw == static_cast<double>(static_cast<int>(raw))
-                   ? raw
-                   : RoundAsDefaultText(raw);
+                    ? raw
+                    : RoundAsDefaultText(raw);
   }
   void SetString(std::u16string text) {
     kind_ = ValueKindString;
@@ -100,7 +100,8 @@ public:
   }
   // The name the value carries: that of the lexeme it came from, else empty.
   std::u16string_view Name() const {
-    return store_ == Store::Lent ? std::u16string_view(lexeme_->NameRef()) : std::u16string_view();
+    return store_ == Store::Lent ? std::u16string_view(lexeme_->NameRef())
+                                  : std::u16string_view();
   }
 
 private:
