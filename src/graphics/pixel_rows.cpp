@@ -350,11 +350,91 @@ void BlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, st
   return BlendRowByDestination<4>(plan, d, s, m, n);
 }
 
+#if HWY_TARGET == HWY_AVX3_DL
+
+// The copies that change the size of a pixel, 64 pixels a step, each output vector a permute of
+// one or two input vectors: for output vector q, the index of each of its bytes in input vectors
+// first[q] and first[q] + 1 (an alpha byte added after takes any).
+struct WideCopyTables {
+  alignas(64) uint8_t threeToFour[4][64] = {};
+  alignas(64) uint8_t greyToThree[3][64] = {};
+  alignas(64) uint8_t greyToFour[4][64] = {};
+  static constexpr int kThreeToFourFirst[4] = {0, 0, 1, 1};
+  constexpr WideCopyTables() {
+    for (int q = 0; q < 4; ++q) {
+      for (int b = 0; b < 64; ++b) {
+        const int p = 16 * q + b / 4, c = b % 4;
+        threeToFour[q][b] = static_cast<uint8_t>(c == 3 ? 0 : 3 * p + c - 64 * kThreeToFourFirst[q]);
+        greyToFour[q][b] = static_cast<uint8_t>(p);
+      }
+    }
+    for (int j = 0; j < 3; ++j)
+      for (int b = 0; b < 64; ++b) greyToThree[j][b] = static_cast<uint8_t>((64 * j + b) / 3);
+  }
+};
+constexpr WideCopyTables kWideCopy;
+
+HWY_INLINE V8 PermuteBytes(const uint8_t* HWY_RESTRICT index, V8 v) {
+  return V8{_mm512_permutexvar_epi8(_mm512_load_si512(index), v.raw)};
+}
+
+// Answers the pixels done.
+std::size_t CopyRowWide(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+                        std::size_t n) {
+  const D8 d8;
+  const V8 alpha = hn::BitCast(d8, hn::Set(hn::Repartition<uint32_t, D8>(), 0xFF000000u));
+  std::size_t i = 0;
+  switch (kind) {
+  case LxCopyKind::ColorToColorAlpha:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v[3] = {hn::LoadU(d8, s + 3 * i), hn::LoadU(d8, s + 3 * i + 64),
+                       hn::LoadU(d8, s + 3 * i + 128)};
+      for (int q = 0; q < 4; ++q) {
+        const int f = WideCopyTables::kThreeToFourFirst[q];
+        hn::StoreU(hn::Or(GatherBytes(v[f], kWideCopy.threeToFour[q], v[f + 1]), alpha), d8,
+                   d + 4 * i + 64 * q);
+      }
+    }
+    break;
+  case LxCopyKind::ColorAlphaToColor:
+    for (; i + 64 <= n; i += 64) {
+      V8 v[4];
+      for (int q = 0; q < 4; ++q) v[q] = hn::LoadU(d8, s + 4 * i + 64 * q);
+      for (int j = 0; j < 3; ++j)
+        hn::StoreU(GatherBytes(v[j], kWide3.colour[j], v[j + 1]), d8, d + 3 * i + 64 * j);
+    }
+    break;
+  case LxCopyKind::GreyToColor:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v = hn::LoadU(d8, s + i);
+      for (int j = 0; j < 3; ++j)
+        hn::StoreU(PermuteBytes(kWideCopy.greyToThree[j], v), d8, d + 3 * i + 64 * j);
+    }
+    break;
+  case LxCopyKind::GreyToColorAlpha:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v = hn::LoadU(d8, s + i);
+      for (int q = 0; q < 4; ++q)
+        hn::StoreU(hn::Or(PermuteBytes(kWideCopy.greyToFour[q], v), alpha), d8,
+                   d + 4 * i + 64 * q);
+    }
+    break;
+  default:
+    break;
+  }
+  return i;
+}
+
+#endif
+
 void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n) {
   const hn::ScalableTag<uint8_t> d8;
   const std::size_t lanes = hn::Lanes(d8);
   const auto opaque = hn::Set(d8, 255);
   std::size_t i = 0;
+#if HWY_TARGET == HWY_AVX3_DL
+  i = CopyRowWide(kind, d, s, n);
+#endif
   switch (kind) {
   case LxCopyKind::ColorToColorAlpha:
     for (; i + lanes <= n; i += lanes) {
@@ -404,13 +484,26 @@ void FillRow(BYTE* HWY_RESTRICT d, std::size_t n, int bytes, const BYTE pixel[4]
   const hn::ScalableTag<uint8_t> d8;
   const std::size_t lanes = hn::Lanes(d8);
   const auto b = hn::Set(d8, pixel[0]);
+  const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]), a = hn::Set(d8, pixel[3]);
   std::size_t i = 0;
+  // The pixels of one step, interleaved once, then stored vector by vector.
+  constexpr std::size_t kMostLanes = hn::MaxLanes(decltype(d8)());
+  alignas(64) BYTE step[4 * kMostLanes];
   if (bytes == 3) {
-    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]);
-    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved3(b, g, r, d8, d + 3 * i);
+    hn::StoreInterleaved3(b, g, r, d8, step);
+    const auto v0 = hn::Load(d8, step), v1 = hn::Load(d8, step + lanes),
+               v2 = hn::Load(d8, step + 2 * lanes);
+    for (; i + lanes <= n; i += lanes) {
+      hn::StoreU(v0, d8, d + 3 * i);
+      hn::StoreU(v1, d8, d + 3 * i + lanes);
+      hn::StoreU(v2, d8, d + 3 * i + 2 * lanes);
+    }
   } else if (bytes == 4) {
-    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]), a = hn::Set(d8, pixel[3]);
-    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved4(b, g, r, a, d8, d + 4 * i);
+    hn::StoreInterleaved4(b, g, r, a, d8, step);
+    const auto v = hn::Load(d8, step); // every 4-byte lane is the pixel
+    for (; i + lanes <= n; i += lanes) {
+      for (std::size_t k = 0; k < 4; ++k) hn::StoreU(v, d8, d + 4 * i + k * lanes);
+    }
   }
   LxFillRowScalar(d + static_cast<std::size_t>(bytes) * i, n - i, bytes, pixel);
 }
