@@ -20,6 +20,7 @@
 #include "platform/gdi/pixel_planes_inl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -107,6 +108,21 @@ HWY_INLINE V16 GatherLanes(V16 lo, const uint16_t* HWY_RESTRICT index, V16 hi) {
 HWY_INLINE V16 MixSum(V16 s, V16 d, V16 k) {
   return hn::Add(hn::Sub(hn::ShiftLeft<8>(d), d), hn::Mul(hn::Sub(s, d), k));
 }
+// Asks for the lines of pixels p to p + 63 of the rows. They may lie past the ends of the rows:
+// most often the next rows of the same bitmaps follow there. A prefetch never faults, and the
+// addresses are made as integers, as no pointer may point there.
+template <int SB, bool Mask>
+HWY_INLINE void ReadAhead(const BYTE* d, const BYTE* s, const BYTE* m, std::size_t p) {
+  const auto at = [](const BYTE* row, std::size_t offset) {
+    return reinterpret_cast<const BYTE*>(reinterpret_cast<std::uintptr_t>(row) + offset);
+  };
+  if constexpr (SB != 0) {
+    for (std::size_t q = 0; q < SB; ++q) hwy::Prefetch(at(s, SB * p + 64 * q));
+  }
+  for (std::size_t q = 0; q < 3; ++q) hwy::Prefetch(at(d, 3 * p + 64 * q));
+  if constexpr (Mask) hwy::Prefetch(at(m, p));
+}
+
 // The 3-byte mix of every whole step of 64 pixels; answers the pixels done.
 template <int SB, LxWeight W>
 std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
@@ -144,11 +160,7 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
     if constexpr (W != LxWeight::Constant) {
       for (std::size_t r = 0; r < run; r += 64) {
         const std::size_t p = i + r;
-        if (p + 64 + kAhead <= n) {
-          for (int q = 0; q < 4; ++q) hwy::Prefetch(s + SB * (p + kAhead) + 64 * q);
-          for (int q = 0; q < 3; ++q) hwy::Prefetch(d + 3 * (p + kAhead) + 64 * q);
-          if constexpr (kMask) hwy::Prefetch(m + p + kAhead);
-        }
+        ReadAhead<SB, kMask>(d, s, m, p + kAhead);
         V16 aLo = full, aHi = full, mLo = full, mHi = full;
         if constexpr (kAlpha && SB == 4) {
           const BYTE* sp = s + 4 * p;
@@ -166,10 +178,7 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
     for (std::size_t r = 0; r < run; r += 64, i += 64) {
       BYTE* dp = d + 3 * i;
       if constexpr (W == LxWeight::Constant) {
-        if (i + 64 + kAhead <= n) {
-          for (int q = 0; q < 4; ++q) hwy::Prefetch(s + SB * (i + kAhead) + 64 * q);
-          for (int q = 0; q < 3; ++q) hwy::Prefetch(dp + 3 * kAhead + 64 * q);
-        }
+        ReadAhead<SB, false>(d, s, m, i + kAhead);
       }
       V8 src[4];
       if constexpr (SB == 4) {
