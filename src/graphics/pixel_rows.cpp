@@ -103,11 +103,6 @@ HWY_INLINE V16 GatherLanes(V16 lo, const uint16_t* HWY_RESTRICT index, V16 hi) {
   return V16{_mm512_permutex2var_epi16(lo.raw, _mm512_load_si512(index), hi.raw)};
 }
 
-// s * k + d * (255 - k), as 255 d + (s - d) k: the sum lies within 16 bits, so the wrapping of
-// the product of a negative difference cancels out.
-HWY_INLINE V16 MixSum(V16 s, V16 d, V16 k) {
-  return hn::Add(hn::Sub(hn::ShiftLeft<8>(d), d), hn::Mul(hn::Sub(s, d), k));
-}
 // Asks for the lines of pixels p to p + 63 of the rows. They may lie past the ends of the rows:
 // most often the next rows of the same bitmaps follow there. A prefetch never faults, and the
 // addresses are made as integers, as no pointer may point there.
@@ -224,8 +219,9 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
         const V16 de = hn::And(dv, low), dodd = hn::ShiftRight<8>(dv);
         // The quotients by 255 are (x * 0x8081) >> 23: the even ones shifted down into the low
         // byte, the odd ones shifted up into the high byte.
-        const V16 he = hn::MulHigh(MixSum(se, de, ke), div);
-        const V16 ho = hn::MulHigh(MixSum(so, dodd, ko), div);
+        const V16 he = hn::MulHigh(hn::Add(hn::Mul(se, ke), hn::Mul(de, hn::Sub(full, ke))), div);
+        const V16 ho =
+            hn::MulHigh(hn::Add(hn::Mul(so, ko), hn::Mul(dodd, hn::Sub(full, ko))), div);
         hn::StoreU(hn::BitCast(d8, hn::OrAnd(hn::ShiftRight<7>(he), hn::ShiftLeft<1>(ho), high)),
                    d8, dp + 64 * j);
       }
