@@ -80,6 +80,8 @@ struct KeptLists {
   // By the hash of the text.
   std::unordered_map<std::size_t, std::shared_ptr<const KeptPostfix>> lists;
   std::unordered_set<std::size_t> noted; // hashes of texts parsed once
+  // The list found last: a condition evaluated over and over finds it without a hash.
+  std::shared_ptr<const KeptPostfix> last;
 };
 
 KeptLists& Kept() {
@@ -224,11 +226,16 @@ bool CExpression::Parse(std::u16string_view text) {
   ClearLexemes();
   KeptLists& kept = Kept();
   const bool keep = text.size() <= kKeptTextLength;
+  if (keep && kept.last && SameText(kept.last->text, text)) {
+    shared_ = kept.last;
+    error_ = ExpressionOk;
+    return true;
+  }
   const std::size_t hash = keep ? std::hash<std::u16string_view>{}(text) : 0;
   if (keep) {
     const auto found = kept.lists.find(hash);
     if (found != kept.lists.end() && SameText(found->second->text, text)) {
-      shared_ = found->second;
+      shared_ = kept.last = found->second;
       error_ = ExpressionOk;
       return true;
     }
@@ -247,7 +254,10 @@ bool CExpression::Parse(std::u16string_view text) {
       if (const CVariable* variable = std::get_if<CVariable>(&lexeme))
         list->variables.push_back(*variable);
     }
-    if (kept.lists.size() >= kKeptTexts) kept.lists.clear();
+    if (kept.lists.size() >= kKeptTexts) {
+      kept.lists.clear();
+      kept.last.reset();
+    }
     kept.lists.insert_or_assign(hash, std::move(list));
   }
   return true;
