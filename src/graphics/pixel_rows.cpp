@@ -5,11 +5,8 @@
 // split into one vector per channel, widened, computed with the same integer formulas as the
 // plain forms, narrowed and interleaved again.
 
-// The kernels are built for AVX-512 with VBMI as well (Highway leaves it out unless asked): the
-// 3-byte blends use its byte permutes. The tests ask for the same set.
-#ifndef HWY_WANT_AVX3_DL
-#define HWY_WANT_AVX3_DL
-#endif
+#include "platform/gdi/simd_targets.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/pixel_rows.cpp"
 #include <hwy/cache_control.h>

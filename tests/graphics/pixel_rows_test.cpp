@@ -1,5 +1,5 @@
-// The instruction sets the kernels are built for (pixel_rows.cpp), AVX-512 with VBMI among them.
-#define HWY_WANT_AVX3_DL
+#include "platform/gdi/simd_targets.h" // before Highway
+
 #include "graphics/pixel_rows.h"
 
 #include <gtest/gtest.h>

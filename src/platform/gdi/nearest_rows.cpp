@@ -2,6 +2,8 @@
 // for every instruction set it targets: 4-byte pixels are gathered a vector at a time, the other
 // sizes go pixel by pixel.
 
+#include "platform/gdi/simd_targets.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gdi/nearest_rows.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
