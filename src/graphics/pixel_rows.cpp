@@ -36,13 +36,13 @@ template <LxWeight W> HWY_INLINE V16 WeightOf(V16 a, V16 m, V16 o) {
   if constexpr (W == LxWeight::Alpha) return Div255(hn::Mul(a, o));
   if constexpr (W == LxWeight::Mask) return Div255(hn::Mul(m, o));
   if constexpr (W == LxWeight::AlphaMask) {
-    // alpha * mask * o / 65025 = ((alpha * mask) / 255 * o) / 255, taken apart so that every
-    // step stays within 16 bits: with t = alpha * mask = 255 u + v, t * o / 255 is
-    // u * o + v * o / 255.
+    // alpha * mask * o / 65025 = (t * o / 255) / 255 with t = alpha * mask, and with t * o =
+    // 65536 hi + lo, t * o / 255 = 257 hi + (hi + lo) / 255 (65536 is 257 * 255 + 1), which
+    // is at most 65025. A sum hi + lo past 65535 has the quotient of 65535 (257), so it may
+    // saturate.
     const V16 t = hn::Mul(a, m);
-    const V16 u = Div255(t);
-    const V16 v = hn::Add(hn::Sub(t, hn::ShiftLeft<8>(u)), u); // t - 255 u
-    return Div255(hn::Add(hn::Mul(u, o), Div255(hn::Mul(v, o))));
+    const V16 hi = hn::MulHigh(t, o), lo = hn::Mul(t, o);
+    return Div255(hn::Add(hn::Mul(hi, hn::Set(D16(), 257)), Div255(hn::SaturatedAdd(hi, lo))));
   }
   return o;
 }

@@ -101,6 +101,36 @@ TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
   });
 }
 
+TEST(PixelRows, AlphaTimesMaskWeightsMatchThePlainFormForEveryPair) {
+  // One row that meets every alpha with every mask value, at opacities around the ends.
+  constexpr std::size_t kPairs = 256 * 256;
+  std::vector<BYTE> source(4 * kPairs), mask(kPairs);
+  for (std::size_t i = 0; i < kPairs; ++i) {
+    source[4 * i] = static_cast<BYTE>(i * 7);
+    source[4 * i + 1] = static_cast<BYTE>(i * 13);
+    source[4 * i + 2] = static_cast<BYTE>(i * 29);
+    source[4 * i + 3] = static_cast<BYTE>(i >> 8);
+    mask[i] = static_cast<BYTE>(i);
+  }
+  std::vector<BYTE> page(4 * kPairs);
+  for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<BYTE>(i * 31 + 5);
+  OnEveryTarget([&] {
+    for (int db : {3, 4}) {
+      for (unsigned opacity : {1u, 128u, 200u, 254u, 255u}) {
+        LxBlendSpec plan;
+        plan.destinationBytes = db;
+        plan.sourceBytes = 4;
+        plan.weight = LxWeight::AlphaMask;
+        plan.opacity = opacity;
+        std::vector<BYTE> expected = page, actual = page;
+        LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), kPairs);
+        LxBlendRow(plan, actual.data(), source.data(), mask.data(), kPairs);
+        ASSERT_TRUE(actual == expected) << "destination " << db << " opacity " << opacity;
+      }
+    }
+  });
+}
+
 TEST(PixelRows, CopiesFillsAndAlphaOperationsMatchThePlainForm) {
   OnEveryTarget([] {
     Bytes bytes(5);
