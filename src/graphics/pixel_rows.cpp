@@ -149,7 +149,12 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
   std::size_t i = 0;
   while (i + 64 <= n) {
     const std::size_t run = std::min(kRun, (n - i) / 64 * 64);
+    // What the run's weights have in common: the run is skipped where none has weight and copied
+    // where all are full; every other run is mixed whole (a weight of 0 or 255 mixes to the
+    // destination or the source).
+    bool copy = false;
     if constexpr (W != LxWeight::Constant) {
+      V16 any = hn::Zero(d16), every = full;
       for (std::size_t r = 0; r < run; r += 64) {
         const std::size_t p = i + r;
         ReadAhead<SB, kMask>(d, s, m, p + kAhead);
@@ -163,9 +168,17 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
           mLo = hn::PromoteTo(d16, hn::LoadU(d8h, m + p));
           mHi = hn::PromoteTo(d16, hn::LoadU(d8h, m + p + 32));
         }
-        hn::Store(WeightOf<W>(aLo, mLo, o), d16, weights + r);
-        hn::Store(WeightOf<W>(aHi, mHi, o), d16, weights + r + 32);
+        const V16 kLo = WeightOf<W>(aLo, mLo, o), kHi = WeightOf<W>(aHi, mHi, o);
+        hn::Store(kLo, d16, weights + r);
+        hn::Store(kHi, d16, weights + r + 32);
+        any = hn::Or(any, hn::Or(kLo, kHi));
+        every = hn::And(every, hn::And(kLo, kHi));
       }
+      if (hn::AllTrue(d16, hn::Eq(any, hn::Zero(d16)))) {
+        i += run;
+        continue;
+      }
+      copy = hn::AllTrue(d16, hn::Eq(every, full));
     }
     for (std::size_t r = 0; r < run; r += 64, i += 64) {
       BYTE* dp = d + 3 * i;
@@ -176,26 +189,24 @@ std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const B
       if constexpr (SB == 4) {
         for (int q = 0; q < 4; ++q) src[q] = hn::LoadU(d8, s + 4 * i + 64 * q);
       }
+      if (copy) {
+        for (int j = 0; j < 3; ++j) {
+          V8 c;
+          if constexpr (SB == 4) {
+            c = GatherBytes(src[j], kWide3.colour[j], src[j + 1]);
+          } else if constexpr (SB == 3) {
+            c = hn::LoadU(d8, s + 3 * i + 64 * j);
+          } else {
+            c = hn::BitCast(d8, hn::Or(fixedEven[j], hn::ShiftLeft<8>(fixedOdd[j])));
+          }
+          hn::StoreU(c, d8, dp + 64 * j);
+        }
+        continue;
+      }
       V16 kLo = o, kHi = o;
       if constexpr (W != LxWeight::Constant) {
         kLo = hn::Load(d16, weights + r);
         kHi = hn::Load(d16, weights + r + 32);
-        // Nothing to do where no pixel has weight; a full weight copies the source.
-        if (hn::AllTrue(d16, hn::Eq(hn::Or(kLo, kHi), hn::Zero(d16)))) continue;
-        if (hn::AllTrue(d16, hn::Eq(hn::And(kLo, kHi), full))) {
-          for (int j = 0; j < 3; ++j) {
-            V8 c;
-            if constexpr (SB == 4) {
-              c = GatherBytes(src[j], kWide3.colour[j], src[j + 1]);
-            } else if constexpr (SB == 3) {
-              c = hn::LoadU(d8, s + 3 * i + 64 * j);
-            } else {
-              c = hn::BitCast(d8, hn::Or(fixedEven[j], hn::ShiftLeft<8>(fixedOdd[j])));
-            }
-            hn::StoreU(c, d8, dp + 64 * j);
-          }
-          continue;
-        }
       }
       for (int j = 0; j < 3; ++j) {
         V16 ke = o, ko = o;
