@@ -258,9 +258,9 @@ void BlendRowT(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RE
     Colour src = fixed;
     Plane sa = full;
     if constexpr (SB != 0) src = LoadColour<SB>(s + SB * i, sa);
-    Plane mk = full;
-    if constexpr (W == LxWeight::Mask || W == LxWeight::AlphaMask) mk = Split(hn::LoadU(d8, m + i));
-    const Plane k{WeightOf<W>(sa.even, mk.even, o.even), WeightOf<W>(sa.odd, mk.odd, o.odd)};
+    Plane mp = full;
+    if constexpr (W == LxWeight::Mask || W == LxWeight::AlphaMask) mp = Split(hn::LoadU(d8, m + i));
+    const Plane k{WeightOf<W>(sa.even, mp.even, o.even), WeightOf<W>(sa.odd, mp.odd, o.odd)};
     // Nothing to do where no pixel has weight; a full weight copies the source.
     const V8 weight = Join(k);
     if (hn::AllTrue(d8, hn::Eq(weight, hn::Zero(d8)))) continue;
