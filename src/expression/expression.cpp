@@ -4,6 +4,7 @@
 #include "expression/number_text.h"
 #include "expression/variable_resolver.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -75,19 +76,23 @@ constexpr std::size_t kKeptTextLength = 256;
 constexpr std::size_t kKeptTexts = 256;
 constexpr std::size_t kNotedTexts = 4096;
 
-struct KeptList {
-  std::u16string text;
-  std::vector<LexemeValue> lexemes;
-};
-
 struct KeptLists {
-  std::unordered_map<std::size_t, KeptList> lists; // by the hash of the text
-  std::unordered_set<std::size_t> noted;           // hashes of texts parsed once
+  // By the hash of the text.
+  std::unordered_map<std::size_t, std::shared_ptr<const KeptPostfix>> lists;
+  std::unordered_set<std::size_t> noted; // hashes of texts parsed once
+  // The list found last: a condition evaluated over and over finds it without a hash.
+  std::shared_ptr<const KeptPostfix> last;
 };
 
 KeptLists& Kept() {
   static KeptLists kept;
   return kept;
+}
+
+// Compares the code units as bytes (the comparison of char16_t strings goes one unit at a time).
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Every character before the suffix is a space or a digit of the radix; at least one precedes.
@@ -118,6 +123,12 @@ int SuffixRadix(char16_t last) {
 }
 
 } // namespace
+
+struct KeptPostfix {
+  std::u16string text;
+  std::vector<LexemeValue> lexemes;
+  std::vector<CVariable> variables; // the variable lexemes, in list order
+};
 
 bool IsNumberLiteral(std::u16string_view token) {
   if (token.empty()) return false;
@@ -188,15 +199,43 @@ CFunction* AsFunction(CLexeme* lexeme) {
   return dynamic_cast<CFunction*>(lexeme);
 }
 
+void CExpression::ClearLexemes() {
+  lexemes_.clear();
+  shared_.reset();
+  sharedVariables_.clear();
+}
+
+const std::vector<LexemeValue>& CExpression::List() const {
+  return shared_ ? shared_->lexemes : lexemes_;
+}
+
+void CExpression::Own() const {
+  if (!shared_) return;
+  lexemes_ = shared_->lexemes;
+  if (!sharedVariables_.empty()) {
+    std::size_t next = 0;
+    for (LexemeValue& lexeme : lexemes_)
+      if (CVariable* variable = std::get_if<CVariable>(&lexeme))
+        *variable = std::move(sharedVariables_[next++]);
+  }
+  sharedVariables_.clear();
+  shared_.reset();
+}
+
 bool CExpression::Parse(std::u16string_view text) {
   ClearLexemes();
   KeptLists& kept = Kept();
   const bool keep = text.size() <= kKeptTextLength;
+  if (keep && kept.last && SameText(kept.last->text, text)) {
+    shared_ = kept.last;
+    error_ = ExpressionOk;
+    return true;
+  }
   const std::size_t hash = keep ? std::hash<std::u16string_view>{}(text) : 0;
   if (keep) {
     const auto found = kept.lists.find(hash);
-    if (found != kept.lists.end() && found->second.text == text) {
-      lexemes_ = found->second.lexemes;
+    if (found != kept.lists.end() && SameText(found->second->text, text)) {
+      shared_ = kept.last = found->second;
       error_ = ExpressionOk;
       return true;
     }
@@ -207,15 +246,25 @@ bool CExpression::Parse(std::u16string_view text) {
     if (kept.noted.size() >= kNotedTexts) kept.noted.clear();
     if (kept.noted.insert(hash).second) return true; // the first time: noted only
     // The constants are read now, so that every copy starts with their readings.
-    for (const LexemeValue& lexeme : lexemes_)
+    auto list = std::make_shared<KeptPostfix>();
+    list->text.assign(text);
+    list->lexemes = lexemes_;
+    for (const LexemeValue& lexeme : lexemes_) {
       if (const CConstValue* constant = std::get_if<CConstValue>(&lexeme)) constant->GetDouble();
-    if (kept.lists.size() >= kKeptTexts) kept.lists.clear();
-    kept.lists.insert_or_assign(hash, KeptList{std::u16string(text), lexemes_});
+      if (const CVariable* variable = std::get_if<CVariable>(&lexeme))
+        list->variables.push_back(*variable);
+    }
+    if (kept.lists.size() >= kKeptTexts) {
+      kept.lists.clear();
+      kept.last.reset();
+    }
+    kept.lists.insert_or_assign(hash, std::move(list));
   }
   return true;
 }
 
 int CExpression::AddToken(std::u16string_view token, char16_t current) {
+  Own();
   if (token.empty()) return 1;
   if (FindFunction(token)) {
     lexemes_.emplace_back(std::in_place_type<CFunction>, std::u16string(token), 0);
@@ -245,6 +294,7 @@ int CExpression::AddToken(std::u16string_view token, char16_t current) {
 // hot loop of every condition.
 // NOLINTNEXTLINE(readability-function-size)
 int CExpression::Tokenize(std::u16string_view text) {
+  Own();
   const std::size_t n = text.size();
   lexemes_.reserve(lexemes_.size() + n / 2 + 1);
   // The current token is text[start, i); after the sign of an exponent that followed spaces it
@@ -352,6 +402,7 @@ int CExpression::Tokenize(std::u16string_view text) {
 // One pass over the lexemes with the operator stack, in place; kept whole for the same reason.
 // NOLINTNEXTLINE(readability-function-size)
 int CExpression::ConvertToPostfix() {
+  Own();
   const std::size_t n = lexemes_.size();
   // The output is written over the list itself: it never runs ahead of the lexeme being read.
   std::size_t out = 0;
@@ -452,29 +503,41 @@ int CExpression::ConvertToPostfix() {
 
 bool CExpression::AssignVariables(IVariableResolver& resolver) {
   CConstValue value;
+  const auto assign = [&](CVariable& variable) {
+    value.Reset();
+    if (!resolver.GetVariableValue(variable.NameRef(), value)) return false;
+    variable.AssignValue(value);
+    return true;
+  };
+  if (shared_) {
+    if (sharedVariables_.empty()) sharedVariables_ = shared_->variables;
+    for (CVariable& variable : sharedVariables_)
+      if (!assign(variable)) return false;
+    return true;
+  }
   for (LexemeValue& lexeme : lexemes_) {
     CVariable* variable = std::get_if<CVariable>(&lexeme);
-    if (!variable) continue;
-    value = CConstValue();
-    if (!resolver.GetVariableValue(variable->NameRef(), value)) return false;
-    variable->SetValue(value.Kind(), value.TextRef());
+    if (variable && !assign(*variable)) return false;
   }
   return true;
 }
 
 CLexeme* CExpression::GetLexeme(int index) const {
   if (index < 0 || index >= GetLexemeCount()) return nullptr;
+  Own();
   return &LexemeOf(lexemes_[static_cast<std::size_t>(index)]);
 }
 
 int CExpression::FindFirstVariable() const {
-  for (int i = 0; i < GetLexemeCount(); ++i)
-    if (lexemes_[static_cast<std::size_t>(i)].index() == LexemeKindVariable) return i;
+  const std::vector<LexemeValue>& list = List();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].index() == LexemeKindVariable) return static_cast<int>(i);
   return -1;
 }
 
 CVariable* CExpression::FindNextVariable(int& index) const {
   if (index < 0 || index >= GetLexemeCount()) return nullptr;
+  Own();
   CVariable* variable = std::get_if<CVariable>(&lexemes_[static_cast<std::size_t>(index)]);
   int next = -1;
   for (int i = index + 1; i < GetLexemeCount(); ++i) {
@@ -488,7 +551,8 @@ CVariable* CExpression::FindNextVariable(int& index) const {
 }
 
 bool CExpression::IsLastLexemeComparison() const {
-  if (lexemes_.empty()) return false;
-  const COperator* last = AsOperatorValue(lexemes_.back());
+  const std::vector<LexemeValue>& list = List();
+  if (list.empty()) return false;
+  const COperator* last = AsOperatorValue(list.back());
   return last && FindOperatorPriority(last->NameRef(), true) != NotFoundPriority;
 }

@@ -10,16 +10,20 @@
 //
 // The lexemes are held by value in one list. A condition evaluated again is not parsed again: the
 // postfix list of a short text that parsed a second time is kept, and every later Parse of the
-// same text copies it (its variables without values, as a new parse gives them).
+// same text shares it (its variables without values, as a new parse gives them). A sharing
+// expression holds its own copies of the variables only, which take the values; the first call
+// that may change a lexeme (GetLexeme, FindNextVariable, Tokenize, ...) copies the whole list.
 
 #include "expression/lexeme.h"
 #include "expression/typed_value.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class IVariableResolver;
+struct KeptPostfix;
 
 // Error codes of the tokenizer, the conversion and the evaluator; 0 is success.
 enum ExpressionError : int {
@@ -92,8 +96,8 @@ public:
   // rest untouched, at the first name the resolver does not know.
   bool AssignVariables(IVariableResolver& resolver);
 
-  void ClearLexemes() { lexemes_.clear(); }
-  int GetLexemeCount() const { return static_cast<int>(lexemes_.size()); }
+  void ClearLexemes();
+  int GetLexemeCount() const { return static_cast<int>(List().size()); }
   // Null when the index is out of range.
   CLexeme* GetLexeme(int index) const;
   // Index of the first variable lexeme, -1 when there is none.
@@ -108,13 +112,21 @@ public:
   const CConstValue& GetResult() const { return result_; }
 
 private:
+  // The list the expression runs: the shared one while there is one, else its own.
+  const std::vector<LexemeValue>& List() const;
+  // Makes the own list a copy of the shared one (the variables with their values) and drops the
+  // sharing.
+  void Own() const;
+
   // Mutable: the lexemes handed out by the const look-ups stay writable, as callers give the
   // variables their values through them.
   mutable std::vector<LexemeValue> lexemes_;
+  // A kept postfix list, shared, and the values of its variables in list order (empty until
+  // AssignVariables).
+  mutable std::shared_ptr<const KeptPostfix> shared_;
+  mutable std::vector<CVariable> sharedVariables_;
   int error_ = ExpressionOk;
   CConstValue result_;
-  // The evaluator's stack, kept for its capacity.
-  std::vector<CTypedValue> stack_;
 };
 
 // A token the tokenizer takes for a number: digits with a "b", "h" or "o" suffix for radixes

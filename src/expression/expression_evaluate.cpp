@@ -237,19 +237,27 @@ bool ApplyFunction(const CFunction& function, CTypedValue* args, int n, double& 
 } // namespace
 
 bool CExpression::Evaluate(int flags) {
-  std::vector<CTypedValue>& stack = stack_;
+  // The stack of every evaluation on this thread, kept for its capacity: nothing an evaluation
+  // calls evaluates another expression.
+  thread_local std::vector<CTypedValue> stack;
+  const std::vector<LexemeValue>& list = List();
   stack.clear();
-  stack.reserve(lexemes_.size());
+  stack.reserve(list.size());
+  // The values of the variables of a shared list are held beside it.
+  const CVariable* sharedValue = sharedVariables_.empty() ? nullptr : sharedVariables_.data();
   const auto fail = [&](int code) {
     stack.clear();
     error_ = code;
     return false;
   };
 
-  for (const LexemeValue& lexeme : lexemes_) {
+  for (const LexemeValue& lexeme : list) {
     switch (lexeme.index()) {
     case LexemeKindVariable:
-      stack.emplace_back(std::get<LexemeKindVariable>(lexeme));
+      if (sharedValue)
+        stack.emplace_back(*sharedValue++);
+      else
+        stack.emplace_back(std::get<LexemeKindVariable>(lexeme));
       break;
     case LexemeKindConstant:
       stack.emplace_back(std::get<LexemeKindConstant>(lexeme));

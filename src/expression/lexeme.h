@@ -162,6 +162,20 @@ public:
   // The text and the kind without a copy or a virtual call.
   const std::u16string& TextRef() const { return text_; }
   int Kind() const { return kind_; }
+  // Becomes what a new CConstValue is, keeping the capacity of its texts.
+  void Reset() {
+    kind_ = ValueKindEmpty;
+    name_.clear();
+    text_.clear();
+    readingKnown_ = true;
+    reading_ = 0.0;
+  }
+  // SetValue of other's kind and text, without a virtual call or a copy of the text beside it.
+  void AssignValue(const CConstValue& other) {
+    kind_ = other.kind_;
+    text_ = other.text_;
+    readingKnown_ = false;
+  }
 
 private:
   int kind_ = ValueKindEmpty;

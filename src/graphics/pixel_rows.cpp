@@ -5,8 +5,11 @@
 // split into one vector per channel, widened, computed with the same integer formulas as the
 // plain forms, narrowed and interleaved again.
 
+#include "platform/gdi/simd_targets.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/pixel_rows.cpp"
+#include <hwy/cache_control.h>
 #include <hwy/foreach_target.h> // IWYU pragma: keep
 #include <hwy/highway.h>
 
@@ -14,6 +17,7 @@
 #include "platform/gdi/pixel_planes_inl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 HWY_BEFORE_NAMESPACE();
@@ -27,6 +31,215 @@ using namespace pixel_planes::HWY_NAMESPACE;
 
 void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n);
 
+// The weight of 16-bit lanes of pixels: the alpha a, the mask value m and the opacity o.
+template <LxWeight W> HWY_INLINE V16 WeightOf(V16 a, V16 m, V16 o) {
+  if constexpr (W == LxWeight::Alpha) return Div255(hn::Mul(a, o));
+  if constexpr (W == LxWeight::Mask) return Div255(hn::Mul(m, o));
+  if constexpr (W == LxWeight::AlphaMask) {
+    // alpha * mask * o / 65025 = (t * o / 255) / 255 with t = alpha * mask, and with t * o =
+    // 65536 hi + lo, t * o / 255 = 257 hi + (hi + lo) / 255 (65536 is 257 * 255 + 1), which
+    // is at most 65025. A sum hi + lo past 65535 has the quotient of 65535 (257), so it may
+    // saturate.
+    const V16 t = hn::Mul(a, m);
+    const V16 hi = hn::MulHigh(t, o), lo = hn::Mul(t, o);
+    return Div255(hn::Add(hn::Mul(hi, hn::Set(D16(), 257)), Div255(hn::SaturatedAdd(hi, lo))));
+  }
+  return o;
+}
+
+#if HWY_TARGET == HWY_AVX3_DL
+
+// With permutes of whole vectors of bytes (VBMI), a 3-byte destination is mixed in its own byte
+// order: the source colour and the weight of every destination byte are gathered into even and
+// odd 16-bit lanes that line up with the destination's bytes, so the destination is never split
+// into channels and interleaved again. 64 pixels a step: three vectors of destination bytes,
+// four of 4-byte source pixels; vector j of the destination holds pixels 21 j to 21 j + 21,
+// all within source vectors j and j + 1.
+struct Wide3Tables {
+  // Byte 2 L (even) or 2 L + 1 (odd) of destination vector j: the index of its source byte in
+  // source vectors j and j + 1 (4-byte pixels), and its pixel (for the weights).
+  alignas(64) uint8_t colourEven[3][64] = {};
+  alignas(64) uint8_t colourOdd[3][64] = {};
+  alignas(64) uint8_t colour[3][64] = {}; // every byte, for a copy
+  alignas(64) uint16_t pixelEven[3][32] = {};
+  alignas(64) uint16_t pixelOdd[3][32] = {};
+  // The alpha of pixel L of two source vectors, at byte 2 L.
+  alignas(64) uint8_t alpha[64] = {};
+  // The colour of a fixed pixel at every byte of destination vector j, as 16-bit lanes.
+  constexpr Wide3Tables() {
+    for (int j = 0; j < 3; ++j) {
+      for (int b = 0; b < 64; ++b) {
+        const int g = 64 * j + b;
+        const auto index = static_cast<uint8_t>(4 * (g / 3) + g % 3 - 64 * j);
+        colour[j][b] = index;
+        if (b % 2 == 0) {
+          colourEven[j][b] = index;
+          pixelEven[j][b / 2] = static_cast<uint16_t>(g / 3);
+        } else {
+          colourOdd[j][b - 1] = index;
+          pixelOdd[j][b / 2] = static_cast<uint16_t>(g / 3);
+        }
+      }
+    }
+    for (int l = 0; l < 32; ++l) alpha[2 * l] = static_cast<uint8_t>(4 * l + 3);
+  }
+};
+constexpr Wide3Tables kWide3;
+
+// The bytes of lo and hi (an index of 64 or more picks from hi) at the even bytes of 16-bit lanes,
+// widened.
+HWY_INLINE V16 GatherWide(V8 lo, const uint8_t* HWY_RESTRICT index, V8 hi) {
+  return V16{_mm512_maskz_permutex2var_epi8(0x5555555555555555ull, lo.raw, _mm512_load_si512(index),
+                                            hi.raw)};
+}
+HWY_INLINE V8 GatherBytes(V8 lo, const uint8_t* HWY_RESTRICT index, V8 hi) {
+  return V8{_mm512_permutex2var_epi8(lo.raw, _mm512_load_si512(index), hi.raw)};
+}
+// The 16-bit lanes of lo (index below 32) and hi.
+HWY_INLINE V16 GatherLanes(V16 lo, const uint16_t* HWY_RESTRICT index, V16 hi) {
+  return V16{_mm512_permutex2var_epi16(lo.raw, _mm512_load_si512(index), hi.raw)};
+}
+
+// Asks for the lines of pixels p to p + 63 of the rows. They may lie past the ends of the rows:
+// most often the next rows of the same bitmaps follow there. A prefetch never faults, and the
+// addresses are made as integers, as no pointer may point there.
+template <int SB, bool Mask>
+HWY_INLINE void ReadAhead(const BYTE* d, const BYTE* s, const BYTE* m, std::size_t p) {
+  const auto at = [](const BYTE* row, std::size_t offset) {
+    return reinterpret_cast<const BYTE*>(reinterpret_cast<std::uintptr_t>(row) + offset);
+  };
+  if constexpr (SB != 0) {
+    for (std::size_t q = 0; q < SB; ++q) hwy::Prefetch(at(s, SB * p + 64 * q));
+  }
+  for (std::size_t q = 0; q < 3; ++q) hwy::Prefetch(at(d, 3 * p + 64 * q));
+  if constexpr (Mask) hwy::Prefetch(at(m, p));
+}
+
+// The 3-byte mix of every whole step of 64 pixels; answers the pixels done.
+template <int SB, LxWeight W>
+std::size_t BlendRow3Wide(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+                          const BYTE* HWY_RESTRICT m, std::size_t n) {
+  const D8 d8;
+  const D16 d16;
+  const hn::Half<D8> d8h;
+  static_assert(hn::MaxLanes(D8()) == 64);
+  const V16 o = hn::Set(d16, static_cast<uint16_t>(plan.opacity & 0xFFu));
+  const V16 full = hn::Set(d16, 255);
+  const V16 low = hn::Set(d16, 0x00FF);
+  const V16 high = hn::Set(d16, 0xFF00);
+  const V16 div = hn::Set(d16, 0x8081);
+  // A fixed colour: its planes by destination vector.
+  V16 fixedEven[3], fixedOdd[3];
+  for (int j = 0; j < 3; ++j) {
+    alignas(64) uint16_t even[32], odd[32];
+    for (int l = 0; l < 32; ++l) {
+      even[l] = plan.color[(64 * j + 2 * l) % 3];
+      odd[l] = plan.color[(64 * j + 2 * l + 1) % 3];
+    }
+    fixedEven[j] = hn::Load(d16, even);
+    fixedOdd[j] = hn::Load(d16, odd);
+  }
+  constexpr bool kAlpha = W == LxWeight::Alpha || W == LxWeight::AlphaMask;
+  constexpr bool kMask = W == LxWeight::Mask || W == LxWeight::AlphaMask;
+  constexpr std::size_t kAhead = 512; // pixels: the rows are read this far ahead
+  // The weights of a run of pixels are worked out first, then the run is mixed: each loop is
+  // short and its steps independent, so the processor overlaps many of them.
+  constexpr std::size_t kRun = 256;
+  alignas(64) uint16_t weights[kRun];
+  std::size_t i = 0;
+  while (i + 64 <= n) {
+    const std::size_t run = std::min(kRun, (n - i) / 64 * 64);
+    // What the run's weights have in common: the run is skipped where none has weight and copied
+    // where all are full; every other run is mixed whole (a weight of 0 or 255 mixes to the
+    // destination or the source).
+    bool copy = false;
+    if constexpr (W != LxWeight::Constant) {
+      V16 any = hn::Zero(d16), every = full;
+      for (std::size_t r = 0; r < run; r += 64) {
+        const std::size_t p = i + r;
+        ReadAhead<SB, kMask>(d, s, m, p + kAhead);
+        V16 aLo = full, aHi = full, mLo = full, mHi = full;
+        if constexpr (kAlpha && SB == 4) {
+          const BYTE* sp = s + 4 * p;
+          aLo = GatherWide(hn::LoadU(d8, sp), kWide3.alpha, hn::LoadU(d8, sp + 64));
+          aHi = GatherWide(hn::LoadU(d8, sp + 128), kWide3.alpha, hn::LoadU(d8, sp + 192));
+        }
+        if constexpr (kMask) {
+          mLo = hn::PromoteTo(d16, hn::LoadU(d8h, m + p));
+          mHi = hn::PromoteTo(d16, hn::LoadU(d8h, m + p + 32));
+        }
+        const V16 kLo = WeightOf<W>(aLo, mLo, o), kHi = WeightOf<W>(aHi, mHi, o);
+        hn::Store(kLo, d16, weights + r);
+        hn::Store(kHi, d16, weights + r + 32);
+        any = hn::Or(any, hn::Or(kLo, kHi));
+        every = hn::And(every, hn::And(kLo, kHi));
+      }
+      if (hn::AllTrue(d16, hn::Eq(any, hn::Zero(d16)))) {
+        i += run;
+        continue;
+      }
+      copy = hn::AllTrue(d16, hn::Eq(every, full));
+    }
+    for (std::size_t r = 0; r < run; r += 64, i += 64) {
+      BYTE* dp = d + 3 * i;
+      if constexpr (W == LxWeight::Constant) {
+        ReadAhead<SB, false>(d, s, m, i + kAhead);
+      }
+      V8 src[4];
+      if constexpr (SB == 4) {
+        for (int q = 0; q < 4; ++q) src[q] = hn::LoadU(d8, s + 4 * i + 64 * q);
+      }
+      if (copy) {
+        for (int j = 0; j < 3; ++j) {
+          V8 c;
+          if constexpr (SB == 4) {
+            c = GatherBytes(src[j], kWide3.colour[j], src[j + 1]);
+          } else if constexpr (SB == 3) {
+            c = hn::LoadU(d8, s + 3 * i + 64 * j);
+          } else {
+            c = hn::BitCast(d8, hn::Or(fixedEven[j], hn::ShiftLeft<8>(fixedOdd[j])));
+          }
+          hn::StoreU(c, d8, dp + 64 * j);
+        }
+        continue;
+      }
+      V16 kLo = o, kHi = o;
+      if constexpr (W != LxWeight::Constant) {
+        kLo = hn::Load(d16, weights + r);
+        kHi = hn::Load(d16, weights + r + 32);
+      }
+      for (int j = 0; j < 3; ++j) {
+        V16 ke = o, ko = o;
+        if constexpr (W != LxWeight::Constant) {
+          ke = GatherLanes(kLo, kWide3.pixelEven[j], kHi);
+          ko = GatherLanes(kLo, kWide3.pixelOdd[j], kHi);
+        }
+        V16 se = fixedEven[j], so = fixedOdd[j];
+        if constexpr (SB == 4) {
+          se = GatherWide(src[j], kWide3.colourEven[j], src[j + 1]);
+          so = GatherWide(src[j], kWide3.colourOdd[j], src[j + 1]);
+        } else if constexpr (SB == 3) {
+          const V16 sv = hn::BitCast(d16, hn::LoadU(d8, s + 3 * i + 64 * j));
+          se = hn::And(sv, low);
+          so = hn::ShiftRight<8>(sv);
+        }
+        const V16 dv = hn::BitCast(d16, hn::LoadU(d8, dp + 64 * j));
+        const V16 de = hn::And(dv, low), dodd = hn::ShiftRight<8>(dv);
+        // The quotients by 255 are (x * 0x8081) >> 23: the even ones shifted down into the low
+        // byte, the odd ones shifted up into the high byte.
+        const V16 he = hn::MulHigh(hn::Add(hn::Mul(se, ke), hn::Mul(de, hn::Sub(full, ke))), div);
+        const V16 ho =
+            hn::MulHigh(hn::Add(hn::Mul(so, ko), hn::Mul(dodd, hn::Sub(full, ko))), div);
+        hn::StoreU(hn::BitCast(d8, hn::OrAnd(hn::ShiftRight<7>(he), hn::ShiftLeft<1>(ho), high)),
+                   d8, dp + 64 * j);
+      }
+    }
+  }
+  return i;
+}
+
+#endif
+
 template <int DB, int SB, LxWeight W>
 void BlendRowT(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
                const BYTE* HWY_RESTRICT m, std::size_t n) {
@@ -38,22 +251,16 @@ void BlendRowT(const LxBlendSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* HWY_RE
   const V8 opaque = hn::Set(d8, 255);
   const Colour fixed{Splat(plan.color[0]), Splat(plan.color[1]), Splat(plan.color[2])};
   std::size_t i = 0;
+#if HWY_TARGET == HWY_AVX3_DL
+  if constexpr (DB == 3) i = BlendRow3Wide<SB, W>(plan, d, s, m, n);
+#endif
   for (; i + lanes <= n; i += lanes) {
     Colour src = fixed;
     Plane sa = full;
     if constexpr (SB != 0) src = LoadColour<SB>(s + SB * i, sa);
-    Plane k = o;
-    if constexpr (W == LxWeight::Alpha) k = Div255(sa * o);
-    if constexpr (W == LxWeight::Mask) k = Div255(Split(hn::LoadU(d8, m + i)) * o);
-    if constexpr (W == LxWeight::AlphaMask) {
-      // alpha * mask * o / 65025 = ((alpha * mask) / 255 * o) / 255, taken apart so that every
-      // step stays within 16 bits: with t = alpha * mask = 255 u + v, t * o / 255 is
-      // u * o + v * o / 255.
-      const Plane t = sa * Split(hn::LoadU(d8, m + i));
-      const Plane u = Div255(t);
-      const Plane v = t - u * full;
-      k = Div255(u * o + Div255(v * o));
-    }
+    Plane mp = full;
+    if constexpr (W == LxWeight::Mask || W == LxWeight::AlphaMask) mp = Split(hn::LoadU(d8, m + i));
+    const Plane k{WeightOf<W>(sa.even, mp.even, o.even), WeightOf<W>(sa.odd, mp.odd, o.odd)};
     // Nothing to do where no pixel has weight; a full weight copies the source.
     const V8 weight = Join(k);
     if (hn::AllTrue(d8, hn::Eq(weight, hn::Zero(d8)))) continue;
@@ -156,11 +363,91 @@ void BlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, st
   return BlendRowByDestination<4>(plan, d, s, m, n);
 }
 
+#if HWY_TARGET == HWY_AVX3_DL
+
+// The copies that change the size of a pixel, 64 pixels a step, each output vector a permute of
+// one or two input vectors: for output vector q, the index of each of its bytes in input vectors
+// first[q] and first[q] + 1 (an alpha byte added after takes any).
+struct WideCopyTables {
+  alignas(64) uint8_t threeToFour[4][64] = {};
+  alignas(64) uint8_t greyToThree[3][64] = {};
+  alignas(64) uint8_t greyToFour[4][64] = {};
+  static constexpr int kThreeToFourFirst[4] = {0, 0, 1, 1};
+  constexpr WideCopyTables() {
+    for (int q = 0; q < 4; ++q) {
+      for (int b = 0; b < 64; ++b) {
+        const int p = 16 * q + b / 4, c = b % 4;
+        threeToFour[q][b] = static_cast<uint8_t>(c == 3 ? 0 : 3 * p + c - 64 * kThreeToFourFirst[q]);
+        greyToFour[q][b] = static_cast<uint8_t>(p);
+      }
+    }
+    for (int j = 0; j < 3; ++j)
+      for (int b = 0; b < 64; ++b) greyToThree[j][b] = static_cast<uint8_t>((64 * j + b) / 3);
+  }
+};
+constexpr WideCopyTables kWideCopy;
+
+HWY_INLINE V8 PermuteBytes(const uint8_t* HWY_RESTRICT index, V8 v) {
+  return V8{_mm512_permutexvar_epi8(_mm512_load_si512(index), v.raw)};
+}
+
+// Answers the pixels done.
+std::size_t CopyRowWide(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+                        std::size_t n) {
+  const D8 d8;
+  const V8 alpha = hn::BitCast(d8, hn::Set(hn::Repartition<uint32_t, D8>(), 0xFF000000u));
+  std::size_t i = 0;
+  switch (kind) {
+  case LxCopyKind::ColorToColorAlpha:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v[3] = {hn::LoadU(d8, s + 3 * i), hn::LoadU(d8, s + 3 * i + 64),
+                       hn::LoadU(d8, s + 3 * i + 128)};
+      for (int q = 0; q < 4; ++q) {
+        const int f = WideCopyTables::kThreeToFourFirst[q];
+        hn::StoreU(hn::Or(GatherBytes(v[f], kWideCopy.threeToFour[q], v[f + 1]), alpha), d8,
+                   d + 4 * i + 64 * q);
+      }
+    }
+    break;
+  case LxCopyKind::ColorAlphaToColor:
+    for (; i + 64 <= n; i += 64) {
+      V8 v[4];
+      for (int q = 0; q < 4; ++q) v[q] = hn::LoadU(d8, s + 4 * i + 64 * q);
+      for (int j = 0; j < 3; ++j)
+        hn::StoreU(GatherBytes(v[j], kWide3.colour[j], v[j + 1]), d8, d + 3 * i + 64 * j);
+    }
+    break;
+  case LxCopyKind::GreyToColor:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v = hn::LoadU(d8, s + i);
+      for (int j = 0; j < 3; ++j)
+        hn::StoreU(PermuteBytes(kWideCopy.greyToThree[j], v), d8, d + 3 * i + 64 * j);
+    }
+    break;
+  case LxCopyKind::GreyToColorAlpha:
+    for (; i + 64 <= n; i += 64) {
+      const V8 v = hn::LoadU(d8, s + i);
+      for (int q = 0; q < 4; ++q)
+        hn::StoreU(hn::Or(PermuteBytes(kWideCopy.greyToFour[q], v), alpha), d8,
+                   d + 4 * i + 64 * q);
+    }
+    break;
+  default:
+    break;
+  }
+  return i;
+}
+
+#endif
+
 void CopyRow(LxCopyKind kind, BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s, std::size_t n) {
   const hn::ScalableTag<uint8_t> d8;
   const std::size_t lanes = hn::Lanes(d8);
   const auto opaque = hn::Set(d8, 255);
   std::size_t i = 0;
+#if HWY_TARGET == HWY_AVX3_DL
+  i = CopyRowWide(kind, d, s, n);
+#endif
   switch (kind) {
   case LxCopyKind::ColorToColorAlpha:
     for (; i + lanes <= n; i += lanes) {
@@ -210,13 +497,26 @@ void FillRow(BYTE* HWY_RESTRICT d, std::size_t n, int bytes, const BYTE pixel[4]
   const hn::ScalableTag<uint8_t> d8;
   const std::size_t lanes = hn::Lanes(d8);
   const auto b = hn::Set(d8, pixel[0]);
+  const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]), a = hn::Set(d8, pixel[3]);
   std::size_t i = 0;
+  // The pixels of one step, interleaved once, then stored vector by vector.
+  constexpr std::size_t kMostLanes = hn::MaxLanes(decltype(d8)());
+  alignas(64) BYTE step[4 * kMostLanes];
   if (bytes == 3) {
-    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]);
-    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved3(b, g, r, d8, d + 3 * i);
+    hn::StoreInterleaved3(b, g, r, d8, step);
+    const auto v0 = hn::Load(d8, step), v1 = hn::Load(d8, step + lanes),
+               v2 = hn::Load(d8, step + 2 * lanes);
+    for (; i + lanes <= n; i += lanes) {
+      hn::StoreU(v0, d8, d + 3 * i);
+      hn::StoreU(v1, d8, d + 3 * i + lanes);
+      hn::StoreU(v2, d8, d + 3 * i + 2 * lanes);
+    }
   } else if (bytes == 4) {
-    const auto g = hn::Set(d8, pixel[1]), r = hn::Set(d8, pixel[2]), a = hn::Set(d8, pixel[3]);
-    for (; i + lanes <= n; i += lanes) hn::StoreInterleaved4(b, g, r, a, d8, d + 4 * i);
+    hn::StoreInterleaved4(b, g, r, a, d8, step);
+    const auto v = hn::Load(d8, step); // every 4-byte lane is the pixel
+    for (; i + lanes <= n; i += lanes) {
+      for (std::size_t k = 0; k < 4; ++k) hn::StoreU(v, d8, d + 4 * i + k * lanes);
+    }
   }
   LxFillRowScalar(d + static_cast<std::size_t>(bytes) * i, n - i, bytes, pixel);
 }

@@ -357,6 +357,45 @@ TEST(Evaluate, VariablesTakeTheValuesTheyAreGiven) {
   EXPECT_EQ(expression.GetResult().GetText(), u"9");
 }
 
+TEST(Evaluate, ValuesGivenToAKeptListStayWithTheirExpression) {
+  // From the third parse on the list is kept; each expression's values are its own, and they
+  // are still there when a look-up makes the list the expression's own.
+  const std::u16string text = u"n * 2 + my var";
+  for (int i = 0; i < 2; ++i) {
+    CExpression warm;
+    ASSERT_TRUE(warm.Parse(text));
+  }
+  MapResolver five, seven;
+  seven.Set(u"n", ValueKindNumber, u"7");
+  CExpression a, b;
+  ASSERT_TRUE(a.Parse(text));
+  ASSERT_TRUE(b.Parse(text));
+  ASSERT_TRUE(a.AssignVariables(five));
+  ASSERT_TRUE(b.AssignVariables(seven));
+  ASSERT_TRUE(a.Evaluate(0));
+  ASSERT_TRUE(b.Evaluate(0));
+  EXPECT_EQ(a.GetResult().GetText(), u"12");
+  EXPECT_EQ(b.GetResult().GetText(), u"16");
+  int index = b.FindFirstVariable();
+  CVariable* n = b.FindNextVariable(index);
+  EXPECT_EQ(n->GetText(), u"7");
+  n->SetValue(ValueKindNumber, u"1");
+  ASSERT_TRUE(b.Evaluate(0));
+  EXPECT_EQ(b.GetResult().GetText(), u"4");
+  ASSERT_TRUE(a.Evaluate(0));
+  EXPECT_EQ(a.GetResult().GetText(), u"12");
+  // A name the resolver does not know stops the assignment; a new parse starts without values.
+  MapResolver partial;
+  CExpression c;
+  ASSERT_TRUE(c.Parse(u"n * 2 + unknown"));
+  ASSERT_TRUE(c.Parse(u"n * 2 + unknown"));
+  ASSERT_TRUE(c.Parse(u"n * 2 + unknown"));
+  EXPECT_FALSE(c.AssignVariables(partial));
+  ASSERT_TRUE(c.Parse(text));
+  index = c.FindFirstVariable();
+  EXPECT_EQ(c.FindNextVariable(index)->GetValueKind(), ValueKindEmpty);
+}
+
 TEST(Evaluate, RandIsSeededOncePerProcess) {
   CExpression expression;
   ASSERT_TRUE(expression.Parse(u"rand()"));

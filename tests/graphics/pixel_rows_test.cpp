@@ -1,3 +1,5 @@
+#include "platform/gdi/simd_targets.h" // before Highway
+
 #include "graphics/pixel_rows.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +17,15 @@ namespace {
 // taken as well as the mixed ones.
 class Bytes {
 public:
-  explicit Bytes(unsigned seed) : random_(seed) {}
+  // Runs of up to longestRun bytes.
+  explicit Bytes(unsigned seed, std::size_t longestRun = 80)
+      : random_(seed), longestRun_(longestRun) {}
 
   std::vector<BYTE> Make(std::size_t size) {
     std::vector<BYTE> out(size);
     std::size_t i = 0;
     while (i < size) {
-      const std::size_t run = 1 + random_() % 80;
+      const std::size_t run = 1 + random_() % longestRun_;
       const unsigned kind = random_() % 4;
       for (std::size_t k = 0; k < run && i < size; ++k, ++i)
         out[i] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<BYTE>(random_());
@@ -39,6 +43,7 @@ public:
 
 private:
   std::mt19937 random_;
+  std::size_t longestRun_;
 };
 
 // Runs the check once for every instruction set the processor has and the kernels were built
@@ -60,33 +65,67 @@ const std::size_t kLengths[] = {0, 1, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100
 
 TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
   OnEveryTarget([] {
-    Bytes bytes(27);
-    const LxWeight weights[] = {LxWeight::Constant, LxWeight::Alpha, LxWeight::Mask,
-                                LxWeight::AlphaMask};
-    for (int db : {3, 4}) {
-      for (int sb : {0, 3, 4}) {
-        for (LxWeight weight : weights) {
-          if ((weight == LxWeight::Alpha || weight == LxWeight::AlphaMask) && sb != 4) continue;
-          for (unsigned opacity : kOpacities) {
-            for (std::size_t n : kLengths) {
-              LxBlendSpec plan;
-              plan.destinationBytes = db;
-              plan.sourceBytes = sb;
-              plan.weight = weight;
-              plan.opacity = opacity;
-              for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
-              const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-              const std::vector<BYTE> mask = bytes.Make(n);
-              std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-              std::vector<BYTE> actual = expected;
-              LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
-              LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
-              ASSERT_EQ(actual, expected)
-                  << "destination " << db << " source " << sb << " weight "
-                  << static_cast<int>(weight) << " opacity " << opacity << " pixels " << n;
+    // Short runs, and runs long enough to give whole steps of the widest kernels no weight or
+    // a full one.
+    for (const std::size_t longestRun : {80, 400}) {
+      Bytes bytes(27, longestRun);
+      const LxWeight weights[] = {LxWeight::Constant, LxWeight::Alpha, LxWeight::Mask,
+                                  LxWeight::AlphaMask};
+      for (int db : {3, 4}) {
+        for (int sb : {0, 3, 4}) {
+          for (LxWeight weight : weights) {
+            if ((weight == LxWeight::Alpha || weight == LxWeight::AlphaMask) && sb != 4) continue;
+            for (unsigned opacity : kOpacities) {
+              for (std::size_t n : kLengths) {
+                LxBlendSpec plan;
+                plan.destinationBytes = db;
+                plan.sourceBytes = sb;
+                plan.weight = weight;
+                plan.opacity = opacity;
+                for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
+                const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+                const std::vector<BYTE> mask = bytes.Make(n);
+                std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+                std::vector<BYTE> actual = expected;
+                LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
+                LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
+                ASSERT_EQ(actual, expected) << "destination " << db << " source " << sb
+                                            << " weight " << static_cast<int>(weight) << " opacity "
+                                            << opacity << " pixels " << n << " runs " << longestRun;
+              }
             }
           }
         }
+      }
+    }
+  });
+}
+
+TEST(PixelRows, AlphaTimesMaskWeightsMatchThePlainFormForEveryPair) {
+  // One row that meets every alpha with every mask value, at opacities around the ends.
+  constexpr std::size_t kPairs = 256 * 256;
+  std::vector<BYTE> source(4 * kPairs), mask(kPairs);
+  for (std::size_t i = 0; i < kPairs; ++i) {
+    source[4 * i] = static_cast<BYTE>(i * 7);
+    source[4 * i + 1] = static_cast<BYTE>(i * 13);
+    source[4 * i + 2] = static_cast<BYTE>(i * 29);
+    source[4 * i + 3] = static_cast<BYTE>(i >> 8);
+    mask[i] = static_cast<BYTE>(i);
+  }
+  std::vector<BYTE> page(4 * kPairs);
+  for (std::size_t i = 0; i < page.size(); ++i) page[i] = static_cast<BYTE>(i * 31 + 5);
+  OnEveryTarget([&] {
+    for (int db : {3, 4}) {
+      for (unsigned opacity : {1u, 128u, 200u, 254u, 255u}) {
+        LxBlendSpec plan;
+        plan.destinationBytes = db;
+        plan.sourceBytes = 4;
+        plan.weight = LxWeight::AlphaMask;
+        plan.opacity = opacity;
+        std::vector<BYTE> expected = page, actual = page;
+        LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), kPairs);
+        LxBlendRow(plan, actual.data(), source.data(), mask.data(), kPairs);
+        ASSERT_TRUE(actual == expected) << "destination " << db << " opacity " << opacity;
       }
     }
   });

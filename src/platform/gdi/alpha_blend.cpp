@@ -2,6 +2,7 @@
 
 #include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/nearest_rows_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,6 +108,32 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
           static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
       AlphaBlendRow(plan, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db,
                     s->Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
+    }
+    return TRUE;
+  }
+  // Stretched between 3- and 4-byte pixels: the source pixels of a row gathered into one row
+  // (again only when the source row changes), then composed whole.
+  if (db >= 3 && s->bitsPerPixel >= 24) {
+    AlphaBlendRowSpec plan;
+    plan.destinationBytes = db;
+    plan.sourceBytes = s->bitsPerPixel / 8;
+    plan.perPixel = perPixel;
+    plan.constantAlpha = k;
+    const auto n = static_cast<std::size_t>(i1 - i0);
+    std::vector<std::int32_t> sourceColumns(n);
+    for (std::int64_t i = i0; i < i1; ++i)
+      sourceColumns[static_cast<std::size_t>(i - i0)] =
+          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
+    std::vector<BYTE> row(n * static_cast<std::size_t>(plan.sourceBytes));
+    LONG gathered = -1;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const LONG srcY =
+          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+      if (srcY != gathered) {
+        NearestRow(row.data(), s->Row(srcY), sourceColumns.data(), n, plan.sourceBytes);
+        gathered = srcY;
+      }
+      AlphaBlendRow(plan, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db, row.data(), n);
     }
     return TRUE;
   }

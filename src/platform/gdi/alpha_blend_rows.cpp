@@ -1,6 +1,8 @@
 // The SIMD form of the alpha composition rows (alpha_blend_rows_p.h), written once with Highway
 // for every instruction set it targets. Every division by 255 rounds, as (x + 127) / 255 does.
 
+#include "platform/gdi/simd_targets.h"
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "platform/gdi/alpha_blend_rows.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep

@@ -1,6 +1,7 @@
 #include "platform/gdi/dc.h"
 
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/nearest_rows_p.h"
 #include "platform/gdi/qt_region.h"
 
 #include <algorithm>
@@ -324,6 +325,35 @@ void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a
   const PixelWriter writer(d);
   const bool same = SameFormat(d, s);
   const int bytes = d.bitsPerPixel / 8;
+  if (same && &d != &s) {
+    // Between two bitmaps of one format: the source columns are found once (they rise with the
+    // target column, so those inside the source form one run), a row is a gather of them, and a
+    // row that takes the same source row as the one before is a copy of that row.
+    std::vector<std::int32_t> columns;
+    std::int64_t first = a.i1;
+    for (std::int64_t i = a.i0; i < a.i1; ++i) {
+      const std::int64_t srcX = a.sx + ((2 * i + 1) * a.sw) / (2 * a.w);
+      if (srcX < 0 || srcX >= s.width) continue;
+      if (columns.empty()) first = i;
+      columns.push_back(static_cast<std::int32_t>(srcX));
+    }
+    if (columns.empty()) return;
+    const auto size = static_cast<std::size_t>(bytes);
+    const BYTE* previous = nullptr;
+    std::int64_t previousY = -1;
+    for (std::int64_t j = a.j0; j < a.j1; ++j) {
+      const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
+      if (srcY < 0 || srcY >= s.height) continue;
+      BYTE* out = d.Row(static_cast<LONG>(a.y + j)) + (a.x + first) * bytes;
+      if (previous && srcY == previousY)
+        std::memcpy(out, previous, columns.size() * size);
+      else
+        NearestRow(out, s.Row(static_cast<LONG>(srcY)), columns.data(), columns.size(), bytes);
+      previous = out;
+      previousY = srcY;
+    }
+    return;
+  }
   for (std::int64_t j = a.j0; j < a.j1; ++j) {
     const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
     if (srcY < 0 || srcY >= s.height) continue;

@@ -1,3 +1,5 @@
+#include "platform/gdi/simd_targets.h" // before Highway
+
 #include "platform/gdi/alpha_blend_rows_p.h"
 
 #include <gtest/gtest.h>

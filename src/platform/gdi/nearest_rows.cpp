@@ -1,0 +1,49 @@
+// The SIMD form of the nearest-pixel stretch rows (nearest_rows_p.h), written once with Highway
+// for every instruction set it targets: 4-byte pixels are gathered a vector at a time, the other
+// sizes go pixel by pixel.
+
+#include "platform/gdi/simd_targets.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/gdi/nearest_rows.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "platform/gdi/nearest_rows_p.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace platform {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+void NearestRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+                    const std::int32_t* HWY_RESTRICT columns, std::size_t n, int bytes) {
+  std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+  if (bytes == 4) {
+    const hn::ScalableTag<uint32_t> du;
+    const hn::RebindToSigned<decltype(du)> di;
+    const std::size_t lanes = hn::Lanes(du);
+    const auto* source = reinterpret_cast<const uint32_t*>(s);
+    for (; i + lanes <= n; i += lanes) {
+      const auto pixels = hn::GatherIndex(du, source, hn::LoadU(di, columns + i));
+      hn::StoreU(pixels, du, reinterpret_cast<uint32_t*>(d) + i);
+    }
+  }
+#endif
+  NearestRowScalar(d + static_cast<std::size_t>(bytes) * i, s, columns + i, n - i, bytes);
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace platform
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform {
+HWY_EXPORT(NearestRowSimd);
+
+void NearestRow(BYTE* d, const BYTE* s, const std::int32_t* columns, std::size_t n, int bytes) {
+  HWY_DYNAMIC_DISPATCH(NearestRowSimd)(d, s, columns, n, bytes);
+}
+} // namespace platform
+#endif
