@@ -2,6 +2,7 @@
 
 #include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/clipped_blocks_p.h"
 #include "platform/gdi/nearest_rows_p.h"
 
 #include <algorithm>
@@ -71,6 +72,102 @@ private:
   bool grey_ = false;
 };
 
+// One AlphaBlend call: its bitmaps, block and blend function.
+struct BlendBlock {
+  BitmapObject& d;
+  const BitmapObject& s;
+  int x, y, w, h, sx, sy, sw, sh;
+  BLENDFUNCTION blend;
+
+  // Blends the target offsets [i0, i1) x [j0, j1).
+  void Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+};
+
+void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const {
+  const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  const unsigned k = blend.SourceConstantAlpha;
+  const int db = d.bitsPerPixel / 8;
+  // One source pixel per destination pixel between 3- and 4-byte pixels: whole rows at a time.
+  if (sw == w && db >= 3 && s.bitsPerPixel >= 24) {
+    AlphaBlendRowSpec plan;
+    plan.destinationBytes = db;
+    plan.sourceBytes = s.bitsPerPixel / 8;
+    plan.perPixel = perPixel;
+    plan.constantAlpha = k;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const LONG srcY =
+          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+      AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db,
+                    s.Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
+    }
+    return;
+  }
+  // Stretched between 3- and 4-byte pixels: the source pixels of a row gathered into one row
+  // (again only when the source row changes), then composed whole.
+  if (db >= 3 && s.bitsPerPixel >= 24) {
+    AlphaBlendRowSpec plan;
+    plan.destinationBytes = db;
+    plan.sourceBytes = s.bitsPerPixel / 8;
+    plan.perPixel = perPixel;
+    plan.constantAlpha = k;
+    const auto n = static_cast<std::size_t>(i1 - i0);
+    std::vector<std::int32_t> sourceColumns(n);
+    for (std::int64_t i = i0; i < i1; ++i)
+      sourceColumns[static_cast<std::size_t>(i - i0)] =
+          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
+    std::vector<BYTE> row(n * static_cast<std::size_t>(plan.sourceBytes));
+    LONG gathered = -1;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const LONG srcY =
+          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+      if (srcY != gathered) {
+        NearestRow(row.data(), s.Row(srcY), sourceColumns.data(), n, plan.sourceBytes);
+        gathered = srcY;
+      }
+      AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db, row.data(), n);
+    }
+    return;
+  }
+
+  // Nearest source column and row of each destination column and row of the block.
+  std::vector<LONG> columns(static_cast<std::size_t>(i1 - i0));
+  for (std::int64_t i = i0; i < i1; ++i)
+    columns[static_cast<std::size_t>(i - i0)] =
+        static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
+
+  const NearestEntry nearest(d.colors);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    const BYTE* srow = s.Row(srcY);
+    BYTE* drow = d.Row(static_cast<LONG>(y + j));
+    for (std::int64_t i = i0; i < i1; ++i) {
+      Bgra p = ReadSource(s, srow, columns[static_cast<std::size_t>(i - i0)]);
+      BYTE* dp = drow + (x + i) * db;
+      unsigned dc[4];
+      if (db == 1) {
+        const BYTE index = *dp;
+        const RGBQUAD q = index < d.colors.size() ? d.colors[index] : RGBQUAD{};
+        dc[0] = q.rgbBlue;
+        dc[1] = q.rgbGreen;
+        dc[2] = q.rgbRed;
+        dc[3] = 0;
+      } else {
+        for (int c = 0; c < db; ++c) dc[c] = dp[c];
+        if (db == 3) dc[3] = 0;
+      }
+      unsigned source[4] = {p.b, p.g, p.r, p.a};
+      unsigned out[4];
+      ComposePixel(source, dc, perPixel, k, out);
+      if (db == 1) {
+        *dp = nearest(out[0], out[1], out[2]);
+      } else {
+        for (int c = 0; c < db; ++c) dp[c] = static_cast<BYTE>(out[c]);
+      }
+    }
+  }
+}
+
 } // namespace
 
 BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
@@ -94,87 +191,13 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   const std::int64_t j1 = std::min<std::int64_t>(h, static_cast<std::int64_t>(d->height) - y);
   if (i1 <= i0 || j1 <= j0) return TRUE;
 
-  const unsigned k = blend.SourceConstantAlpha;
-  const int db = d->bitsPerPixel / 8;
-  // One source pixel per destination pixel between 3- and 4-byte pixels: whole rows at a time.
-  if (sw == w && db >= 3 && s->bitsPerPixel >= 24) {
-    AlphaBlendRowSpec plan;
-    plan.destinationBytes = db;
-    plan.sourceBytes = s->bitsPerPixel / 8;
-    plan.perPixel = perPixel;
-    plan.constantAlpha = k;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const LONG srcY =
-          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-      AlphaBlendRow(plan, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db,
-                    s->Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
-    }
-    return TRUE;
-  }
-  // Stretched between 3- and 4-byte pixels: the source pixels of a row gathered into one row
-  // (again only when the source row changes), then composed whole.
-  if (db >= 3 && s->bitsPerPixel >= 24) {
-    AlphaBlendRowSpec plan;
-    plan.destinationBytes = db;
-    plan.sourceBytes = s->bitsPerPixel / 8;
-    plan.perPixel = perPixel;
-    plan.constantAlpha = k;
-    const auto n = static_cast<std::size_t>(i1 - i0);
-    std::vector<std::int32_t> sourceColumns(n);
-    for (std::int64_t i = i0; i < i1; ++i)
-      sourceColumns[static_cast<std::size_t>(i - i0)] =
-          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
-    std::vector<BYTE> row(n * static_cast<std::size_t>(plan.sourceBytes));
-    LONG gathered = -1;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const LONG srcY =
-          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-      if (srcY != gathered) {
-        NearestRow(row.data(), s->Row(srcY), sourceColumns.data(), n, plan.sourceBytes);
-        gathered = srcY;
-      }
-      AlphaBlendRow(plan, d->Row(static_cast<LONG>(y + j)) + (x + i0) * db, row.data(), n);
-    }
-    return TRUE;
-  }
-
-  // Nearest source column and row of each destination column and row of the block.
-  std::vector<LONG> columns(static_cast<std::size_t>(i1 - i0));
-  for (std::int64_t i = i0; i < i1; ++i)
-    columns[static_cast<std::size_t>(i - i0)] =
-        static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
-
-  const NearestEntry nearest(d->colors);
-  for (std::int64_t j = j0; j < j1; ++j) {
-    const LONG srcY =
-        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-    const BYTE* srow = s->Row(srcY);
-    BYTE* drow = d->Row(static_cast<LONG>(y + j));
-    for (std::int64_t i = i0; i < i1; ++i) {
-      Bgra p = ReadSource(*s, srow, columns[static_cast<std::size_t>(i - i0)]);
-      BYTE* dp = drow + (x + i) * db;
-      unsigned dc[4];
-      if (db == 1) {
-        const BYTE index = *dp;
-        const RGBQUAD q = index < d->colors.size() ? d->colors[index] : RGBQUAD{};
-        dc[0] = q.rgbBlue;
-        dc[1] = q.rgbGreen;
-        dc[2] = q.rgbRed;
-        dc[3] = 0;
-      } else {
-        for (int c = 0; c < db; ++c) dc[c] = dp[c];
-        if (db == 3) dc[3] = 0;
-      }
-      unsigned source[4] = {p.b, p.g, p.r, p.a};
-      unsigned out[4];
-      ComposePixel(source, dc, perPixel, k, out);
-      if (db == 1) {
-        *dp = nearest(out[0], out[1], out[2]);
-      } else {
-        for (int c = 0; c < db; ++c) dp[c] = static_cast<BYTE>(out[c]);
-      }
-    }
-  }
+  // Every target pixel is worked out from its own offset, so each part of the clip region gets
+  // the pixels the whole block would have there.
+  const BlendBlock block{*d, *s, x, y, w, h, sx, sy, sw, sh, blend};
+  ForEachClippedBlock(dst, x, y, i0, i1, j0, j1,
+                      [&](std::int64_t ci0, std::int64_t ci1, std::int64_t cj0, std::int64_t cj1) {
+                        block.Blend(ci0, ci1, cj0, cj1);
+                      });
   return TRUE;
 }
 

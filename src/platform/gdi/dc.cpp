@@ -1,4 +1,5 @@
 #include "platform/gdi/dc.h"
+#include "platform/gdi/clipped_blocks_p.h"
 
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/nearest_rows_p.h"
@@ -272,19 +273,10 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
   const std::int64_t j1 = std::min<std::int64_t>(
       {h, static_cast<std::int64_t>(d->height) - y, static_cast<std::int64_t>(s->height) - sy});
   if (i1 <= i0 || j1 <= j0) return TRUE;
-  const DeviceContext* target = LookupDc(dst);
-  if (!target->clip) {
-    CopyBlock(*d, *s, x, y, sx, sy, i0, i1, j0, j1);
-    return TRUE;
-  }
-  // Each rectangle of the clip region, in offsets into the block.
-  for (const QRect& r : *target->clip) {
-    const std::int64_t ci0 = std::max<std::int64_t>(i0, std::int64_t{r.left()} - x);
-    const std::int64_t ci1 = std::min<std::int64_t>(i1, std::int64_t{r.right()} + 1 - x);
-    const std::int64_t cj0 = std::max<std::int64_t>(j0, std::int64_t{r.top()} - y);
-    const std::int64_t cj1 = std::min<std::int64_t>(j1, std::int64_t{r.bottom()} + 1 - y);
-    if (ci1 > ci0 && cj1 > cj0) CopyBlock(*d, *s, x, y, sx, sy, ci0, ci1, cj0, cj1);
-  }
+  ForEachClippedBlock(dst, x, y, i0, i1, j0, j1,
+                      [&](std::int64_t ci0, std::int64_t ci1, std::int64_t cj0, std::int64_t cj1) {
+                        CopyBlock(*d, *s, x, y, sx, sy, ci0, ci1, cj0, cj1);
+                      });
   return TRUE;
 }
 
@@ -422,10 +414,22 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
   a.i1 = std::min<std::int64_t>(a.w, d->width - a.x);
   a.j1 = std::min<std::int64_t>(a.h, d->height - a.y);
   if (a.i1 <= a.i0 || a.j1 <= a.j0) return TRUE;
-  if (GetStretchBltMode(dst) == HALFTONE)
-    StretchHalftone(*d, *s, a);
-  else
-    StretchNearest(*d, *s, a);
+  const bool halftone = GetStretchBltMode(dst) == HALFTONE;
+  // Every target pixel is worked out from its own offset, so each part of the clip region gets
+  // the pixels the whole block would have there.
+  ForEachClippedBlock(dst, x, y, a.i0, a.i1, a.j0, a.j1,
+                      [&](std::int64_t ci0, std::int64_t ci1, std::int64_t cj0, std::int64_t cj1) {
+                        StretchArea part = a;
+                        part.i0 = ci0;
+                        part.i1 = ci1;
+                        part.j0 = cj0;
+                        part.j1 = cj1;
+                        if (halftone) {
+                          StretchHalftone(*d, *s, part);
+                        } else {
+                          StretchNearest(*d, *s, part);
+                        }
+                      });
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "test_bitmap.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
@@ -40,28 +41,6 @@ TEST(NearestRows, MatchThePlainFormOnEveryInstructionSet) {
   hwy::SetSupportedTargetsForTest(0);
 }
 
-struct Bitmap {
-  Bitmap(int w, int h, int depth) : width(w), height(h), bpp(depth) {
-    BITMAPINFOHEADER header;
-    header.biWidth = width;
-    header.biHeight = -height;
-    header.biBitCount = static_cast<WORD>(bpp);
-    header.biCompression = BI_RGB;
-    void* memory = nullptr;
-    handle = platform::CreateDIBSection(nullptr, &header, nullptr, &memory);
-    bits = static_cast<BYTE*>(memory);
-    stride = platform::DibStride(width, bpp);
-  }
-  ~Bitmap() { platform::DeleteObject(handle); }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-  BYTE* Pixel(std::int64_t x, std::int64_t y) const { return bits + y * stride + x * (bpp / 8); }
-
-  int width, height, bpp;
-  HBITMAP handle = nullptr;
-  BYTE* bits = nullptr;
-  LONG stride = 0;
-};
 
 TEST(NearestRows, StretchBetweenBitmapsTakesTheSourcePixelNearestEachCentre) {
   struct Case {
@@ -74,7 +53,7 @@ TEST(NearestRows, StretchBetweenBitmapsTakesTheSourcePixelNearestEachCentre) {
   std::mt19937 random(8);
   for (const int bpp : {8, 24, 32}) {
     for (const Case& c : cases) {
-      Bitmap source(20, 16, bpp), target(33, 27, bpp);
+      TestBitmap source(20, 16, bpp), target(33, 27, bpp);
       for (LONG k = 0; k < source.stride * source.height; ++k)
         source.bits[k] = static_cast<BYTE>(random());
       for (LONG k = 0; k < target.stride * target.height; ++k)
@@ -119,7 +98,7 @@ TEST(NearestRows, StretchedAlphaBlendComposesTheNearestSourcePixel) {
       for (const bool perPixel : {false, true}) {
         if (perPixel && sourceBpp != 32) continue;
         for (const Case& c : cases) {
-          Bitmap source(20, 16, sourceBpp), target(33, 27, targetBpp);
+          TestBitmap source(20, 16, sourceBpp), target(33, 27, targetBpp);
           for (LONG k = 0; k < source.stride * source.height; ++k)
             source.bits[k] = static_cast<BYTE>(random());
           for (LONG k = 0; k < target.stride * target.height; ++k)
