@@ -72,7 +72,7 @@ protected:
   }
 
   fs::path Script(const std::string& name, const std::string& body) {
-    const fs::path path = folder_.Write(name, "#!/bin/sh\n" + body + "\n");
+    fs::path path = folder_.Write(name, "#!/bin/sh\n" + body + "\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;
   }

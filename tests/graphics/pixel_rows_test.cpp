@@ -222,8 +222,8 @@ TEST(PixelRows, BlurRowsMatchThePlainForm) {
   Bytes bytes(11);
   OnEveryTarget([&] {
     for (std::size_t n : kLengths) {
-      std::vector<std::vector<BYTE>> lines;
-      for (int k = 0; k < 9; ++k) lines.push_back(bytes.Make(n));
+      std::vector<std::vector<BYTE>> lines(9);
+      for (std::vector<BYTE>& line : lines) line = bytes.Make(n);
       // Taps whose sums reach the top of the 32-bit range, some rows missing on one side.
       const std::uint32_t side[4] = {65535, 1, 40000, 7};
       const BYTE* a[4] = {lines[1].data(), nullptr, lines[3].data(), lines[4].data()};

@@ -81,54 +81,80 @@ struct BlendBlock {
 
   // Blends the target offsets [i0, i1) x [j0, j1).
   void Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+
+private:
+  bool PerPixel() const { return (blend.AlphaFormat & AC_SRC_ALPHA) != 0; }
+  AlphaBlendRowSpec RowPlan() const;
+  // Between 3- and 4-byte pixels, one source pixel per target pixel: whole rows.
+  void BlendRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+  // Between 3- and 4-byte pixels, stretched.
+  void BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                          std::int64_t j1) const;
+  // Every other pair of depths (8-bit targets, 8-bit sources), pixel by pixel.
+  void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
 
 void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const {
-  const bool perPixel = (blend.AlphaFormat & AC_SRC_ALPHA) != 0;
+  const bool rows = d.bitsPerPixel >= 24 && s.bitsPerPixel >= 24;
+  if (rows && sw == w) {
+    BlendRows(i0, i1, j0, j1);
+  } else if (rows) {
+    BlendStretchedRows(i0, i1, j0, j1);
+  } else {
+    BlendPixels(i0, i1, j0, j1);
+  }
+}
+
+AlphaBlendRowSpec BlendBlock::RowPlan() const {
+  AlphaBlendRowSpec plan;
+  plan.destinationBytes = d.bitsPerPixel / 8;
+  plan.sourceBytes = s.bitsPerPixel / 8;
+  plan.perPixel = PerPixel();
+  plan.constantAlpha = blend.SourceConstantAlpha;
+  return plan;
+}
+
+void BlendBlock::BlendRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                           std::int64_t j1) const {
+  const AlphaBlendRowSpec plan = RowPlan();
+  const int db = plan.destinationBytes;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db,
+                  s.Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
+  }
+}
+
+// The source pixels of a row are gathered into one row (again only when the source row
+// changes), then composed whole.
+void BlendBlock::BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                                    std::int64_t j1) const {
+  const AlphaBlendRowSpec plan = RowPlan();
+  const int db = plan.destinationBytes;
+  const auto n = static_cast<std::size_t>(i1 - i0);
+  std::vector<std::int32_t> sourceColumns(n);
+  for (std::int64_t i = i0; i < i1; ++i)
+    sourceColumns[static_cast<std::size_t>(i - i0)] =
+        static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
+  std::vector<BYTE> row(n * static_cast<std::size_t>(plan.sourceBytes));
+  LONG gathered = -1;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    if (srcY != gathered) {
+      NearestRow(row.data(), s.Row(srcY), sourceColumns.data(), n, plan.sourceBytes);
+      gathered = srcY;
+    }
+    AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db, row.data(), n);
+  }
+}
+
+void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                             std::int64_t j1) const {
+  const bool perPixel = PerPixel();
   const unsigned k = blend.SourceConstantAlpha;
   const int db = d.bitsPerPixel / 8;
-  // One source pixel per destination pixel between 3- and 4-byte pixels: whole rows at a time.
-  if (sw == w && db >= 3 && s.bitsPerPixel >= 24) {
-    AlphaBlendRowSpec plan;
-    plan.destinationBytes = db;
-    plan.sourceBytes = s.bitsPerPixel / 8;
-    plan.perPixel = perPixel;
-    plan.constantAlpha = k;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const LONG srcY =
-          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-      AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db,
-                    s.Row(srcY) + (sx + i0) * plan.sourceBytes, static_cast<std::size_t>(i1 - i0));
-    }
-    return;
-  }
-  // Stretched between 3- and 4-byte pixels: the source pixels of a row gathered into one row
-  // (again only when the source row changes), then composed whole.
-  if (db >= 3 && s.bitsPerPixel >= 24) {
-    AlphaBlendRowSpec plan;
-    plan.destinationBytes = db;
-    plan.sourceBytes = s.bitsPerPixel / 8;
-    plan.perPixel = perPixel;
-    plan.constantAlpha = k;
-    const auto n = static_cast<std::size_t>(i1 - i0);
-    std::vector<std::int32_t> sourceColumns(n);
-    for (std::int64_t i = i0; i < i1; ++i)
-      sourceColumns[static_cast<std::size_t>(i - i0)] =
-          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
-    std::vector<BYTE> row(n * static_cast<std::size_t>(plan.sourceBytes));
-    LONG gathered = -1;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const LONG srcY =
-          static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-      if (srcY != gathered) {
-        NearestRow(row.data(), s.Row(srcY), sourceColumns.data(), n, plan.sourceBytes);
-        gathered = srcY;
-      }
-      AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db, row.data(), n);
-    }
-    return;
-  }
-
   // Nearest source column and row of each destination column and row of the block.
   std::vector<LONG> columns(static_cast<std::size_t>(i1 - i0));
   for (std::int64_t i = i0; i < i1; ++i)

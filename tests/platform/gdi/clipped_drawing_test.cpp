@@ -78,7 +78,8 @@ TEST(ClippedDrawing, EveryCopyAndBlendKeepsToTheClipRegion) {
       const int bytes = bpp / 8;
       for (LONG y = 0; y < target.height; ++y) {
         for (LONG x = 0; x < target.width; ++x) {
-          const std::size_t at = static_cast<std::size_t>(y * target.stride + x * bytes);
+          const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(target.stride) +
+                                 static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes);
           const std::vector<BYTE>& expected = inside(x, y) ? whole : start;
           for (int ch = 0; ch < bytes; ++ch) {
             ASSERT_EQ(clipped[at + ch], expected[at + ch]) << "pixel " << x << "," << y;
