@@ -171,6 +171,37 @@ void BM_ContainerReadEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The container's own cost on the read path, without the entries' bytes: opening the directory
+// of 1,000 entries, and that with a read handle opened and closed on every entry by name.
+void BM_ContainerOpenDirectory(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("read.dat");
+  WriteContainer(path, state);
+  const bool handles = state.range(0) != 0;
+  for (auto _ : state) {
+    unfsws::StorageOpenFile c;
+    if (c.Open(path, 2) != 1) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    for (int i = 0; handles && i < kEntries; ++i) {
+      const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_READ,
+                                storage_constants::OPEN_EXISTING);
+      if (h < 0) {
+        state.SkipWithError("open entry failed");
+        break;
+      }
+      c.CloseHandle(h);
+    }
+  }
+}
+BENCHMARK(BM_ContainerOpenDirectory)
+    ->ArgName("handles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->UseRealTime();
+
 // The container's own file read front to back as a plain file: what the page cache gives for
 // that file, beside which the entries' reads show the container's own cost.
 void BM_ContainerFileReadPlain(benchmark::State& state) {

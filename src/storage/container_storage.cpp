@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -56,8 +55,8 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   }
   handles_.clear(); // write handles' temporary files are removed
   stream_ = kInvalidStorageHandle;
-  index_.clear();
-  folded_.clear();
+  index_.Clear();
+  folded_.Clear();
   foldedBuilt_ = false;
   entries_.clear();
   committedEntries_ = 0;
@@ -85,8 +84,8 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindExact(View name) {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : it->second;
+  const auto* slot = index_.Find(name);
+  return slot ? slot->entry : nullptr;
 }
 
 template <class Traits>
@@ -94,12 +93,13 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
   if (!foldedBuilt_) {
     // Built on first use: a container opened for reading never needs it.
     foldedBuilt_ = true;
+    folded_.Reserve(entries_.size());
     for (auto& entry : entries_)
       if (!entry->IsFree()) IndexFolded(*entry);
   }
-  auto it = folded_.find(Traits::Folded(name));
-  if (it == folded_.end()) return nullptr;
-  if (it->second.count == 1) return it->second.entry;
+  const auto* slot = folded_.Find(name);
+  if (!slot) return nullptr;
+  if (slot->count == 1) return slot->entry;
   // Names that differ only in case: the first in directory order.
   for (auto& entry : entries_) {
     if (!entry->IsFree() && Traits::EqualNoCase(*entry->name, name)) return entry.get();
@@ -109,46 +109,59 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
 
 template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
   if (!foldedBuilt_) return;
-  FoldedName& slot = folded_[Traits::Folded(*entry.name)];
+  auto& slot = folded_.Insert(*entry.name);
   if (slot.count++ == 0) slot.entry = &entry;
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
-  index_.insert_or_assign(*entry.name, &entry);
+  index_.Insert(*entry.name).entry = &entry;
   IndexFolded(entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Unindex(Entry& entry) {
-  auto it = index_.find(*entry.name);
-  if (it != index_.end() && it->second == &entry) index_.erase(it);
+  if (auto* slot = index_.Find(*entry.name); slot && slot->entry == &entry) index_.Erase(*slot);
   UnindexFolded(entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
   if (!foldedBuilt_) return;
-  const auto it = folded_.find(Traits::Folded(*entry.name));
-  if (it == folded_.end()) return;
-  if (--it->second.count == 0) {
-    folded_.erase(it);
+  auto* slot = folded_.Find(*entry.name);
+  if (!slot) return;
+  if (--slot->count == 0) {
+    folded_.Erase(*slot);
     return;
   }
-  if (it->second.entry != &entry) return;
-  // Another entry of the same folded name stands for it.
+  if (slot->entry != &entry) return;
+  // Another entry of the same folded name stands for it (and holds the slot's key from now on).
   for (auto& other : entries_) {
-    if (other.get() != &entry && !other->IsFree() &&
-        Traits::EqualNoCase(*other->name, *entry.name)) {
-      it->second.entry = other.get();
+    if (other.get() != &entry && !other->IsFree() && folded_.Same(*other->name, *entry.name)) {
+      slot->entry = other.get();
       return;
     }
   }
+  // None left to hold the key: the slot goes rather than keep a name that is about to go.
+  folded_.Erase(*slot);
 }
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Handle*
 BasicStorageOpenFile<Traits>::FindHandle(StorageHandle handle) {
   if (!this->open_) return nullptr;
-  auto it = handles_.find(handle);
+  const auto it = FindHandleSlot(handle);
   return it == handles_.end() ? nullptr : &it->second;
+}
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::HandleList::iterator
+BasicStorageOpenFile<Traits>::FindHandleSlot(StorageHandle handle) {
+  // Values only grow, so the list, appended to, stays in their order.
+  const auto it = std::lower_bound(handles_.begin(), handles_.end(), handle,
+                                   [](const auto& item, StorageHandle v) { return item.first < v; });
+  return it != handles_.end() && it->first == handle ? it : handles_.end();
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::EraseHandle(StorageHandle handle) {
+  if (const auto it = FindHandleSlot(handle); it != handles_.end()) handles_.erase(it);
 }
 
 template <class Traits>
@@ -196,7 +209,7 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
   committedEnd_ = dir.end;
   tiled_ = dir.tiled;
   entries_.reserve(dir.records.size());
-  index_.reserve(dir.records.size());
+  index_.Reserve(dir.records.size());
   for (const container_format::Record& record : dir.records) {
     auto entry = std::make_unique<Entry>();
     entry->headSize = record.headSize;
@@ -211,7 +224,8 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
       entry->name = Traits::DecodeStoredName(
           reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
           record.headSize == container_format::kOldRecordHeadSize);
-      index_.emplace(*entry->name, entry.get());
+      // The first of several entries with one name is the one found.
+      if (auto& slot = index_.Insert(*entry->name); !slot.entry) slot.entry = entry.get();
       IndexFolded(*entry);
     }
     entries_.push_back(std::move(entry));
@@ -841,7 +855,7 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
   }
   const StorageHandle value = NextStorageHandle();
   if (handle.streaming) stream_ = value;
-  handles_.emplace(value, std::move(handle));
+  handles_.emplace_back(value, std::move(handle));
   return value;
 }
 
@@ -852,14 +866,14 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
   if (!handle->write) {
     handle->entry->readers--;
     handle->entry->lock.unlock();
-    handles_.erase(value);
+    EraseHandle(value);
     return true;
   }
   if (handle->streaming) {
     stream_ = kInvalidStorageHandle;
     const bool adopted = AdoptStream(*handle);
     if (!adopted) DropStream(*handle);
-    handles_.erase(value);
+    EraseHandle(value);
     if (!adopted) return false;
     // Replaced entries keep their bytes until the next write-back: once they outgrow what the
     // entries hold, the directory is written and the free space given back.
@@ -873,7 +887,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
   }
   std::unique_ptr<platform::TempFile> temp = std::move(handle->temp);
   const String name = handle->name;
-  handles_.erase(value);
+  EraseHandle(value);
   if (!temp) return false; // its bytes were lost
   platform::NativeFile& file = temp->File();
   platform::FileStatus status;
@@ -888,7 +902,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::DiscardHandle(Storage
   Handle* handle = FindHandle(value);
   if (handle && handle->write) {
     if (handle->streaming) DropStream(*handle);
-    handles_.erase(value); // a temporary file goes with it
+    EraseHandle(value); // a temporary file goes with it
   } else if (handle)
     CloseHandle(value);
 }

@@ -39,15 +39,14 @@
 #include "platform/base/temp_file.h"
 #include "storage/container_format.h"
 #include "storage/folder_storage.h"
+#include "storage/name_index.h"
 #include "storage/storage.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -197,6 +196,7 @@ private:
     UINT64 start = 0;
     UINT64 length = 0;
   };
+  using HandleList = std::vector<std::pair<StorageHandle, Handle>>;
 
   void Reset();
   // The entries and the name index from a directory read from the file.
@@ -211,6 +211,9 @@ private:
   void Index(Entry& entry);
   void Unindex(Entry& entry);
   Handle* FindHandle(StorageHandle handle);
+  typename HandleList::iterator FindHandleSlot(StorageHandle handle);
+  // Closes nothing: the handle's record goes (with a write handle's temporary file).
+  void EraseHandle(StorageHandle handle);
   void FillInfo(const Entry& entry, FileInfo& info) const;
 
   Plan Snapshot() const;
@@ -273,18 +276,10 @@ private:
   DWORD directorySize_ = 0;
   UINT64 dataSize_ = 0;
   std::vector<std::unique_ptr<Entry>> entries_;
-  // Looked up by views as well as by strings.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(View name) const { return std::hash<View>{}(name); }
-  };
-  std::unordered_map<String, Entry*, NameHash, std::equal_to<>> index_;
+  // Exact name: the entry it finds.
+  NameIndex<Traits, Entry, false> index_;
   // Folded name: one entry of it and how many there are (a scan finds the first of several).
-  struct FoldedName {
-    Entry* entry = nullptr;
-    std::size_t count = 0;
-  };
-  std::unordered_map<String, FoldedName> folded_;
+  NameIndex<Traits, Entry, true> folded_;
   bool foldedBuilt_ = false;
   // Entries as the directory on disk has them; entries made since are behind them in entries_.
   std::size_t committedEntries_ = 0;
@@ -307,7 +302,8 @@ private:
   platform::NativeFile file_;
   // Mode 8: the new container, not yet renamed over the old file.
   std::unique_ptr<platform::TempFile> pending_;
-  std::map<StorageHandle, Handle> handles_;
+  // The open handles in the order of their values (one allocation for all, kept while open).
+  HandleList handles_;
 };
 
 extern template class BasicStorageOpenFile<WideNames>;
