@@ -59,6 +59,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   folded_.Clear();
   foldedBuilt_ = false;
   entries_.clear();
+  block_.Free();
   committedEntries_ = 0;
   pendingFreed_.clear();
   infoChanged_ = false;
@@ -110,11 +111,11 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
 template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
   if (!foldedBuilt_) return;
   auto& slot = folded_.Insert(*entry.name);
-  if (slot.count++ == 0) slot.entry = &entry;
+  if (slot.count++ == 0) slot.Set(&entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
-  index_.Insert(*entry.name).entry = &entry;
+  index_.Insert(*entry.name).Set(&entry);
   IndexFolded(entry);
 }
 
@@ -135,7 +136,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& 
   // Another entry of the same folded name stands for it (and holds the slot's key from now on).
   for (auto& other : entries_) {
     if (other.get() != &entry && !other->IsFree() && folded_.Same(*other->name, *entry.name)) {
-      slot->entry = other.get();
+      slot->Set(other.get());
       return;
     }
   }
@@ -210,8 +211,9 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
   tiled_ = dir.tiled;
   entries_.reserve(dir.records.size());
   index_.Reserve(dir.records.size());
+  block_.Allocate(dir.records.size());
   for (const container_format::Record& record : dir.records) {
-    auto entry = std::make_unique<Entry>();
+    EntryPtr entry(block_.Make(entries_.size()));
     entry->headSize = record.headSize;
     entry->recordLength = record.recordLength;
     entry->offset = record.offset;
@@ -225,7 +227,7 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
           reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
           record.headSize == container_format::kOldRecordHeadSize);
       // The first of several entries with one name is the one found.
-      if (auto& slot = index_.Insert(*entry->name); !slot.entry) slot.entry = entry.get();
+      if (auto& slot = index_.Insert(*entry->name); !slot.entry) slot.Set(entry.get());
       IndexFolded(*entry);
     }
     entries_.push_back(std::move(entry));
@@ -439,12 +441,12 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
     if (!entry.name) return;
     Unindex(entry);
   };
-  std::vector<std::unique_ptr<Entry>> next;
+  std::vector<EntryPtr> next;
   next.reserve(plan.size());
   std::vector<Entry*> named;
   std::size_t j = 0;
   for (Slot& slot : plan) {
-    std::unique_ptr<Entry> entry;
+    EntryPtr entry;
     if (slot.existing) {
       while (j < entries_.size() && entries_[j].get() != slot.existing) {
         forget(*entries_[j]); // dropped: a merged free slot or a deleted entry, never read
@@ -457,7 +459,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         entry->name.reset();
       }
     } else {
-      entry = std::make_unique<Entry>();
+      entry = EntryPtr(new Entry());
       if (slot.newName) {
         entry->name = std::move(slot.newName);
         named.push_back(entry.get());
@@ -604,7 +606,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
   const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
   const UINT64 offset = handle.start - dataStart_;
   const auto append = [&](UINT64 at, UINT64 size) {
-    auto entry = std::make_unique<Entry>();
+    EntryPtr entry(new Entry());
     entry->headSize = container_format::kRecordHeadSize;
     entry->recordLength = container_format::kRecordHeadSize;
     entry->offset = at;

@@ -44,6 +44,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,27 +53,70 @@
 
 namespace storage_detail {
 
-// One directory entry in memory.
-template <class Traits> struct BasicContainerEntry {
+// One directory entry in memory. What a read handle touches (the lock, the reader count, offset
+// and size) shares the first cache line, so that reading an entry costs few misses.
+template <class Traits> struct alignas(64) BasicContainerEntry {
   using String = typename Traits::String;
-
-  DWORD headSize = 56;
-  DWORD recordLength = 56;
-  UINT64 offset = 0;
-  UINT64 size = 0;
-  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  FILETIME creationTime;
-  FILETIME lastWriteTime;
-  FILETIME lastAccessTime;
-  std::optional<String> name; // none for a free slot
-  // The directory on disk holds the entry (false for one streamed since the last write-back).
-  bool onDisk = true;
 
   // Held by every open read handle of the entry.
   std::recursive_mutex lock;
   unsigned readers = 0;
+  UINT64 offset = 0;
+  UINT64 size = 0;
+
+  std::optional<String> name; // none for a free slot
+  DWORD headSize = 56;
+  DWORD recordLength = 56;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  FILETIME creationTime;
+  FILETIME lastWriteTime;
+  FILETIME lastAccessTime;
+  // The directory on disk holds the entry (false for one streamed since the last write-back).
+  bool onDisk = true;
+  // The entry lives in the block of the entries read from the directory (EntryBlock).
+  bool inBlock = false;
 
   bool IsFree() const { return !name.has_value(); }
+};
+
+// The entries read from a directory, made in one allocation, in directory order (which is the
+// order they are mostly read in). Each is released on its own through EntryRelease; the block
+// goes when it is freed, after all of them.
+template <class Entry> class EntryBlock {
+public:
+  EntryBlock() = default;
+  EntryBlock(const EntryBlock&) = delete;
+  EntryBlock& operator=(const EntryBlock&) = delete;
+  ~EntryBlock() { Free(); }
+
+  // Room for count entries (the block must be free); made one by one with Make.
+  void Allocate(std::size_t count) {
+    if (count == 0) return;
+    items_ = static_cast<Entry*>(
+        ::operator new(sizeof(Entry) * count, std::align_val_t(alignof(Entry))));
+  }
+  Entry* Make(std::size_t i) {
+    Entry* entry = ::new (static_cast<void*>(items_ + i)) Entry();
+    entry->inBlock = true;
+    return entry;
+  }
+  void Free() {
+    if (items_) ::operator delete(items_, std::align_val_t(alignof(Entry)));
+    items_ = nullptr;
+  }
+
+private:
+  Entry* items_ = nullptr;
+};
+
+// Releases an entry of either kind: one of the block is only destroyed.
+template <class Entry> struct EntryRelease {
+  void operator()(Entry* entry) const {
+    if (entry->inBlock)
+      std::destroy_at(entry);
+    else
+      delete entry;
+  }
 };
 
 template <class Traits> class BasicStorageOpenFile : public BasicStorage<Traits> {
@@ -86,6 +130,7 @@ public:
   using typename Base::String;
   using typename Base::View;
   using Entry = BasicContainerEntry<Traits>;
+  using EntryPtr = std::unique_ptr<Entry, EntryRelease<Entry>>;
   VANTOREL_STORAGE_USING_OVERLOADS(Base);
 
   BasicStorageOpenFile();
@@ -275,7 +320,9 @@ private:
   DWORD entryCount_ = 0;
   DWORD directorySize_ = 0;
   UINT64 dataSize_ = 0;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  // Declared before the entries: it goes after them.
+  EntryBlock<Entry> block_;
+  std::vector<EntryPtr> entries_;
   // Exact name: the entry it finds.
   NameIndex<Traits, Entry, false> index_;
   // Folded name: one entry of it and how many there are (a scan finds the first of several).

@@ -1,8 +1,9 @@
 #pragma once
 // NameIndex: the names of a container's entries, looked up without an allocation per name or per
 // look-up. An open-addressing table (linear probing, at most half full) whose slots hold a name's
-// hash and one entry that has that name; the entry's own name is the key, so an entry must leave
-// the index before its name changes or it goes. A folded index matches names by their units in
+// hash, one entry that has that name and a view of that entry's own name, which is the key (a
+// look-up compares names without touching the entry): an entry must leave the index before its
+// name changes or it goes. A folded index matches names by their units in
 // folded case (Traits::FoldedChar) and counts the entries of each folded name; an exact one
 // matches them unit for unit.
 
@@ -22,7 +23,17 @@ public:
   struct Slot {
     std::size_t hash = 0;
     Entry* entry = nullptr; // null: the slot is empty
-    std::size_t count = 0;  // the caller's count of entries with the name
+    const Char* key = nullptr;
+    std::uint32_t keySize = 0;
+    std::uint32_t count = 0; // the caller's count of entries with the name
+
+    View Key() const { return View(key, keySize); }
+    // The entry the slot finds from now on; its name is the slot's name.
+    void Set(Entry* found) {
+      entry = found;
+      key = found->name->data();
+      keySize = static_cast<std::uint32_t>(found->name->size());
+    }
   };
 
   void Clear() {
@@ -54,18 +65,18 @@ public:
     for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
       Slot& slot = slots_[i];
       if (!slot.entry) return nullptr;
-      if (slot.hash == hash && Same(*slot.entry->name, name)) return &slot;
+      if (slot.hash == hash && Same(slot.Key(), name)) return &slot;
     }
   }
 
-  // The slot of the name; when there is none, a new one whose entry the caller sets at once to an
-  // entry of that name (count 0). Slots found before may move.
+  // The slot of the name; when there is none, a new one (count 0) that the caller sets at once
+  // to an entry of that name. Slots found before may move.
   Slot& Insert(View name) {
     if ((size_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
     const std::size_t hash = Hash(name);
     std::size_t i = hash & Mask();
     for (; slots_[i].entry; i = (i + 1) & Mask()) {
-      if (slots_[i].hash == hash && Same(*slots_[i].entry->name, name)) return slots_[i];
+      if (slots_[i].hash == hash && Same(slots_[i].Key(), name)) return slots_[i];
     }
     ++size_;
     slots_[i].hash = hash;

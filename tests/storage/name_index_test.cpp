@@ -35,7 +35,7 @@ TEST(NameIndex, FollowsAMapThroughAddsReplacementsAndRemovals) {
     const std::u16string name = NameOf(static_cast<unsigned>(random() % 300));
     if (random() % 3 != 0) {
       Item& item = items.emplace_back(Item{name});
-      index.Insert(*item.name).entry = &item;
+      index.Insert(*item.name).Set(&item);
       model[name] = &item;
     } else if (auto* slot = index.Find(name)) {
       ASSERT_EQ(model.count(name), 1u);
@@ -62,7 +62,7 @@ TEST(NameIndex, FoldedIndexMatchesNamesThatDifferOnlyInCase) {
   Item other{u"data\\entry.bim"};
   for (Item* item : {&first, &second, &other}) {
     auto& slot = index.Insert(*item->name);
-    if (slot.count++ == 0) slot.entry = item;
+    if (slot.count++ == 0) slot.Set(item);
   }
   auto* slot = index.Find(u"DATA\\ENTRY.BIN");
   ASSERT_NE(slot, nullptr);
