@@ -120,8 +120,12 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Unindex(Entry& entry) {
-  if (auto* slot = index_.Find(*entry.name); slot && slot->entry == &entry) index_.Erase(*slot);
+  UnindexExact(entry);
   UnindexFolded(entry);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::UnindexExact(Entry& entry) {
+  if (auto* slot = index_.Find(*entry.name); slot && slot->entry == &entry) index_.Erase(*slot);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
@@ -436,10 +440,14 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
 
 template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan) {
   // A plan keeps the order of the entries it continues, so one walk pairs them up. Names only
-  // go (freed or dropped entries) or come (new slots); the index changes just for those.
-  auto forget = [this](Entry& entry) {
+  // go (freed or dropped entries) or come (new slots); the exact index changes just for those.
+  // The folded one would look among the entries, half moved during the walk, for one to stand for
+  // a name that goes: when names go it is dropped instead, and built again when next used.
+  bool namesGo = false;
+  auto forget = [this, &namesGo](Entry& entry) {
     if (!entry.name) return;
-    Unindex(entry);
+    UnindexExact(entry);
+    namesGo = true;
   };
   std::vector<EntryPtr> next;
   next.reserve(plan.size());
@@ -479,6 +487,10 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   }
   for (; j < entries_.size(); ++j) forget(*entries_[j]);
   entries_ = std::move(next);
+  if (namesGo) {
+    folded_.Clear();
+    foldedBuilt_ = false;
+  }
   for (Entry* entry : named) {
     Index(*entry);
   }

@@ -252,6 +252,7 @@ private:
   // The case-folded index follows every name that comes or goes.
   void IndexFolded(Entry& entry);
   void UnindexFolded(Entry& entry);
+  void UnindexExact(Entry& entry);
   // A name that comes or goes, in both indexes.
   void Index(Entry& entry);
   void Unindex(Entry& entry);
