@@ -368,7 +368,7 @@ bool CUnfsFile::WriteDirectoryTo(platform::NativeFile& file, UINT64 position, bo
     record.free = entry.IsFree();
     if (entry.GetName()) record.name = held(*entry.GetName());
     if (entry.GetSecondText()) record.secondText = held(*entry.GetSecondText());
-    records.push_back(std::move(record));
+    records.push_back(record);
   }
   std::string tail;
   if (!container_format::BuildOlderTail(records, tail)) return false;
