@@ -54,8 +54,8 @@
 namespace storage_detail {
 
 // One directory entry in memory. What a read handle touches (the lock, the reader count, offset
-// and size) shares the first cache line, so that reading an entry costs few misses.
-template <class Traits> struct alignas(64) BasicContainerEntry {
+// and size) comes first, side by side, so that reading an entry costs few cache misses.
+template <class Traits> struct BasicContainerEntry {
   using String = typename Traits::String;
 
   // Held by every open read handle of the entry.
