@@ -2,12 +2,15 @@
 // written to and read from one plain file; and the cost of one entry added through a write handle
 // as the container grows from 500 to 4,000 entries (items per second: entries). Each both into a
 // new container (mode 8) and into an existing one changed in place (mode 4, behind a change
-// mark). Times are wall times: the work is the file system's.
+// mark). Times are wall times: the work is the file system's. The reads are also measured in
+// turns with their plain peer (BM_ContainerReadOverPlain, counter "ratio"), and the container's
+// own part of them alone: opening the directory, and handles by name.
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -146,30 +149,82 @@ BENCHMARK(BM_ContainerGrowthInPlace)
     ->Iterations(3)
     ->UseRealTime();
 
+// Every entry of the container read through its own handle; false (with the error set) on failure.
+bool ReadEntries(const std::u16string& path, std::vector<char>& buffer, benchmark::State& state) {
+  unfsws::StorageOpenFile c;
+  if (c.Open(path, 2) != 1) {
+    state.SkipWithError("open failed");
+    return false;
+  }
+  for (int i = 0; i < kEntries; ++i) {
+    const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_READ,
+                              storage_constants::OPEN_EXISTING);
+    if (h < 0 || c.Read(h, buffer.data(), kEntrySize) != kEntrySize) {
+      state.SkipWithError("read failed");
+      return false;
+    }
+    c.CloseHandle(h);
+  }
+  benchmark::DoNotOptimize(buffer.data());
+  return true;
+}
+
+// A file read front to back in pieces of an entry's size.
+void ReadPlain(const std::filesystem::path& path, std::vector<char>& buffer) {
+  platform::NativeFile file;
+  file.Open(path, platform::kFileRead, platform::FileDisposition::OpenExisting);
+  for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
+  benchmark::DoNotOptimize(buffer.data());
+}
+
+// The plain peer of the reads: the entries' bytes, one after the other in one file.
+void WritePlain(const std::filesystem::path& path) {
+  platform::NativeFile file;
+  file.Open(path, platform::kFileWrite, platform::FileDisposition::CreateAlways);
+  for (int i = 0; i < kEntries; ++i) file.Write(Payload().data(), kEntrySize);
+}
+
 void BM_ContainerReadEntries(benchmark::State& state) {
   const std::u16string path = Scratch().Wide("read.dat");
   WriteContainer(path, state);
   std::vector<char> buffer(kEntrySize);
+  for (auto _ : state) {
+    if (!ReadEntries(path, buffer, state)) break;
+  }
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The container's own cost on the read path, without the entries' bytes: opening the directory
+// of 1,000 entries, and that with a read handle opened and closed on every entry by name.
+void BM_ContainerOpenDirectory(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("read.dat");
+  WriteContainer(path, state);
+  const bool handles = state.range(0) != 0;
   for (auto _ : state) {
     unfsws::StorageOpenFile c;
     if (c.Open(path, 2) != 1) {
       state.SkipWithError("open failed");
       break;
     }
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0; handles && i < kEntries; ++i) {
       const auto h = c.OpenFile(EntryName(i), storage_constants::GENERIC_READ,
                                 storage_constants::OPEN_EXISTING);
-      if (h < 0 || c.Read(h, buffer.data(), kEntrySize) != kEntrySize) {
-        state.SkipWithError("read failed");
+      if (h < 0) {
+        state.SkipWithError("open entry failed");
         break;
       }
       c.CloseHandle(h);
     }
-    benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerReadEntries)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_ContainerOpenDirectory)
+    ->ArgName("handles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->UseRealTime();
 
 // The container's own file read front to back as a plain file: what the page cache gives for
 // that file, beside which the entries' reads show the container's own cost.
@@ -177,13 +232,7 @@ void BM_ContainerFileReadPlain(benchmark::State& state) {
   const std::u16string path = Scratch().Wide("read-plain.dat");
   WriteContainer(path, state);
   std::vector<char> buffer(kEntrySize);
-  for (auto _ : state) {
-    platform::NativeFile file;
-    file.Open(Scratch().path / "read-plain.dat", platform::kFileRead,
-              platform::FileDisposition::OpenExisting);
-    for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  for (auto _ : state) ReadPlain(Scratch().path / "read-plain.dat", buffer);
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
 BENCHMARK(BM_ContainerFileReadPlain)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
@@ -202,20 +251,47 @@ BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 
 void BM_PlainFileRead(benchmark::State& state) {
   const auto path = Scratch().path / "plain-read.bin";
-  {
-    platform::NativeFile file;
-    file.Open(path, platform::kFileWrite, platform::FileDisposition::CreateAlways);
-    for (int i = 0; i < kEntries; ++i) file.Write(Payload().data(), kEntrySize);
-  }
+  WritePlain(path);
   std::vector<char> buffer(kEntrySize);
-  for (auto _ : state) {
-    platform::NativeFile file;
-    file.Open(path, platform::kFileRead, platform::FileDisposition::OpenExisting);
-    for (int i = 0; i < kEntries; ++i) file.Read(buffer.data(), kEntrySize);
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  for (auto _ : state) ReadPlain(path, buffer);
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The entries' reads and the plain file's read in turns, each timed on its own (the time shown is
+// the entries'): on a shared machine both see the same load, so the counter "ratio", entries'
+// time over the plain file's, holds steadier than two benchmarks run apart. The order alternates.
+void BM_ContainerReadOverPlain(benchmark::State& state) {
+  const std::u16string path = Scratch().Wide("pair.dat");
+  const auto plainPath = Scratch().path / "pair-plain.bin";
+  WriteContainer(path, state);
+  WritePlain(plainPath);
+  std::vector<char> buffer(kEntrySize);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration entries{}, plain{};
+  bool entriesFirst = true;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (entriesFirst && !ReadEntries(path, buffer, state)) break;
+    if (!entriesFirst) ReadPlain(plainPath, buffer);
+    const auto t1 = Clock::now();
+    if (!entriesFirst && !ReadEntries(path, buffer, state)) break;
+    if (entriesFirst) ReadPlain(plainPath, buffer);
+    const auto t2 = Clock::now();
+    const auto entriesTime = entriesFirst ? t1 - t0 : t2 - t1;
+    entries += entriesTime;
+    plain += entriesFirst ? t2 - t1 : t1 - t0;
+    state.SetIterationTime(std::chrono::duration<double>(entriesTime).count());
+    entriesFirst = !entriesFirst;
+  }
+  if (plain.count() > 0)
+    state.counters["ratio"] = std::chrono::duration<double>(entries).count() /
+                              std::chrono::duration<double>(plain).count();
+  state.SetBytesProcessed(state.iterations() * kTotal);
+}
+BENCHMARK(BM_ContainerReadOverPlain)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseManualTime();
 
 } // namespace

@@ -72,9 +72,9 @@ bool ParseRecord(const BYTE* dir, std::size_t dirSize, std::size_t pos, Reader r
   const UINT64 texts = static_cast<UINT64>(nameCount) + secondCount;
   if (texts > record.recordLength - record.headSize) return false;
   record.free = nameCount == 0;
-  record.name.assign(reinterpret_cast<const char*>(p + record.headSize), nameCount);
-  record.secondText.assign(reinterpret_cast<const char*>(p + record.headSize + nameCount),
-                           secondCount);
+  const char* text = reinterpret_cast<const char*>(p + record.headSize);
+  record.name = std::string_view(text, nameCount);
+  record.secondText = std::string_view(text + nameCount, secondCount);
   return true;
 }
 
@@ -200,8 +200,11 @@ bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Direct
   // Every record takes at least 52 bytes of the directory.
   if (out.entryCount > out.directorySize / kOldRecordHeadSize) return false;
 
-  std::vector<BYTE> dir(out.directorySize);
-  if (out.entryCount > 0 && !ReadExact(file, room - out.directorySize, dir.data(), dir.size()))
+  // Only the records are needed: none, none of the bytes.
+  const std::size_t dirSize = out.entryCount > 0 ? out.directorySize : 0;
+  out.bytes = std::make_unique_for_overwrite<char[]>(dirSize);
+  const BYTE* dir = reinterpret_cast<const BYTE*>(out.bytes.get());
+  if (dirSize > 0 && !ReadExact(file, room - out.directorySize, out.bytes.get(), dirSize))
     return false;
   out.records.reserve(out.entryCount);
   // Records are parsed up to the entry count; directory bytes behind them are not read. Entries
@@ -212,13 +215,12 @@ bool ReadDirectory(platform::NativeFile& file, UINT64 end, Reader reader, Direct
   out.tiled = true;
   while (out.records.size() < out.entryCount) {
     Record record;
-    if (pos >= dir.size() || !ParseRecord(dir.data(), dir.size(), pos, reader, record))
-      return false;
+    if (pos >= dirSize || !ParseRecord(dir, dirSize, pos, reader, record)) return false;
     if (record.size > out.dataSize || record.offset > out.dataSize - record.size) return false;
     out.tiled = out.tiled && record.offset == tiled;
     tiled += record.size;
     pos += record.recordLength;
-    out.records.push_back(std::move(record));
+    out.records.push_back(record);
   }
   out.tiled = out.tiled && tiled == out.dataSize;
   return true;

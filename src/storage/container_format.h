@@ -34,7 +34,9 @@
 #include "platform/base/types.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace container_format {
@@ -47,7 +49,8 @@ inline constexpr DWORD kRecordHeadSize = 56;
 inline constexpr DWORD kOldRecordHeadSize = 52;
 inline constexpr std::size_t kChangeMarkSize = 44;
 
-// One directory record as stored.
+// One directory record as stored. Its texts are views: into the bytes of the Directory that read
+// it, or, for records handed to BuildOlderTail, into strings of the caller that outlive the call.
 struct Record {
   DWORD headSize = kRecordHeadSize;
   DWORD recordLength = kRecordHeadSize;
@@ -58,12 +61,19 @@ struct Record {
   FILETIME lastWrite;
   FILETIME lastAccess;
   bool free = true;
-  std::string name;       // the name bytes with their terminator, as stored (empty when free)
-  std::string secondText; // older form only: the second text with its NUL, or empty
+  std::string_view name;       // the name bytes with their terminator, as stored (empty when free)
+  std::string_view secondText; // older form only: the second text with its NUL, or empty
 };
 
-// What the reader found.
+// What the reader found. It holds the directory bytes its records' texts view, so it moves but is
+// not copied.
 struct Directory {
+  Directory() = default;
+  Directory(Directory&&) = default;
+  Directory& operator=(Directory&&) = default;
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
   DWORD headerSize = kHeaderSize;
   DWORD entryCount = 0;
   DWORD directorySize = 0;
@@ -74,6 +84,8 @@ struct Directory {
   // The entries follow each other from the start of the data area without gaps or shared bytes
   // and fill it, as every writer leaves them.
   bool tiled = true;
+  // The directory bytes as read (directorySize of them).
+  std::unique_ptr<char[]> bytes;
 };
 
 // Which forms a reader takes.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -56,10 +55,11 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
   }
   handles_.clear(); // write handles' temporary files are removed
   stream_ = kInvalidStorageHandle;
-  index_.clear();
-  folded_.clear();
+  index_.Clear();
+  folded_.Clear();
   foldedBuilt_ = false;
   entries_.clear();
+  block_.Free();
   committedEntries_ = 0;
   pendingFreed_.clear();
   infoChanged_ = false;
@@ -85,8 +85,8 @@ template <class Traits> void BasicStorageOpenFile<Traits>::Reset() {
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::FindExact(View name) {
-  auto it = index_.find(name);
-  return it == index_.end() ? nullptr : it->second;
+  const auto* slot = index_.Find(name);
+  return slot ? slot->entry : nullptr;
 }
 
 template <class Traits>
@@ -94,12 +94,13 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
   if (!foldedBuilt_) {
     // Built on first use: a container opened for reading never needs it.
     foldedBuilt_ = true;
+    folded_.Reserve(entries_.size());
     for (auto& entry : entries_)
       if (!entry->IsFree()) IndexFolded(*entry);
   }
-  auto it = folded_.find(Traits::Folded(name));
-  if (it == folded_.end()) return nullptr;
-  if (it->second.count == 1) return it->second.entry;
+  const auto* slot = folded_.Find(name);
+  if (!slot) return nullptr;
+  if (slot->count == 1) return slot->entry;
   // Names that differ only in case: the first in directory order.
   for (auto& entry : entries_) {
     if (!entry->IsFree() && Traits::EqualNoCase(*entry->name, name)) return entry.get();
@@ -109,46 +110,63 @@ typename BasicStorageOpenFile<Traits>::Entry* BasicStorageOpenFile<Traits>::Find
 
 template <class Traits> void BasicStorageOpenFile<Traits>::IndexFolded(Entry& entry) {
   if (!foldedBuilt_) return;
-  FoldedName& slot = folded_[Traits::Folded(*entry.name)];
-  if (slot.count++ == 0) slot.entry = &entry;
+  auto& slot = folded_.Insert(*entry.name);
+  if (slot.count++ == 0) slot.Set(&entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Index(Entry& entry) {
-  index_.insert_or_assign(*entry.name, &entry);
+  index_.Insert(*entry.name).Set(&entry);
   IndexFolded(entry);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::Unindex(Entry& entry) {
-  auto it = index_.find(*entry.name);
-  if (it != index_.end() && it->second == &entry) index_.erase(it);
+  UnindexExact(entry);
   UnindexFolded(entry);
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::UnindexExact(Entry& entry) {
+  if (auto* slot = index_.Find(*entry.name); slot && slot->entry == &entry) index_.Erase(*slot);
 }
 
 template <class Traits> void BasicStorageOpenFile<Traits>::UnindexFolded(Entry& entry) {
   if (!foldedBuilt_) return;
-  const auto it = folded_.find(Traits::Folded(*entry.name));
-  if (it == folded_.end()) return;
-  if (--it->second.count == 0) {
-    folded_.erase(it);
+  auto* slot = folded_.Find(*entry.name);
+  if (!slot) return;
+  if (--slot->count == 0) {
+    folded_.Erase(*slot);
     return;
   }
-  if (it->second.entry != &entry) return;
-  // Another entry of the same folded name stands for it.
+  if (slot->entry != &entry) return;
+  // Another entry of the same folded name stands for it (and holds the slot's key from now on).
   for (auto& other : entries_) {
-    if (other.get() != &entry && !other->IsFree() &&
-        Traits::EqualNoCase(*other->name, *entry.name)) {
-      it->second.entry = other.get();
+    if (other.get() != &entry && !other->IsFree() && folded_.Same(*other->name, *entry.name)) {
+      slot->Set(other.get());
       return;
     }
   }
+  // None left to hold the key: the slot goes rather than keep a name that is about to go.
+  folded_.Erase(*slot);
 }
 
 template <class Traits>
 typename BasicStorageOpenFile<Traits>::Handle*
 BasicStorageOpenFile<Traits>::FindHandle(StorageHandle handle) {
   if (!this->open_) return nullptr;
-  auto it = handles_.find(handle);
+  const auto it = FindHandleSlot(handle);
   return it == handles_.end() ? nullptr : &it->second;
+}
+
+template <class Traits>
+typename BasicStorageOpenFile<Traits>::HandleList::iterator
+BasicStorageOpenFile<Traits>::FindHandleSlot(StorageHandle handle) {
+  // Values only grow, so the list, appended to, stays in their order.
+  const auto it = std::lower_bound(handles_.begin(), handles_.end(), handle,
+                                   [](const auto& item, StorageHandle v) { return item.first < v; });
+  return it != handles_.end() && it->first == handle ? it : handles_.end();
+}
+
+template <class Traits> void BasicStorageOpenFile<Traits>::EraseHandle(StorageHandle handle) {
+  if (const auto it = FindHandleSlot(handle); it != handles_.end()) handles_.erase(it);
 }
 
 template <class Traits>
@@ -196,9 +214,10 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
   committedEnd_ = dir.end;
   tiled_ = dir.tiled;
   entries_.reserve(dir.records.size());
-  index_.reserve(dir.records.size());
+  index_.Reserve(dir.records.size());
+  block_.Allocate(dir.records.size());
   for (const container_format::Record& record : dir.records) {
-    auto entry = std::make_unique<Entry>();
+    EntryPtr entry(block_.Make(entries_.size()));
     entry->headSize = record.headSize;
     entry->recordLength = record.recordLength;
     entry->offset = record.offset;
@@ -211,7 +230,8 @@ void BasicStorageOpenFile<Traits>::LoadDirectory(const container_format::Directo
       entry->name = Traits::DecodeStoredName(
           reinterpret_cast<const BYTE*>(record.name.data()), record.name.size(),
           record.headSize == container_format::kOldRecordHeadSize);
-      index_.emplace(*entry->name, entry.get());
+      // The first of several entries with one name is the one found.
+      if (auto& slot = index_.Insert(*entry->name); !slot.entry) slot.Set(entry.get());
       IndexFolded(*entry);
     }
     entries_.push_back(std::move(entry));
@@ -420,17 +440,21 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CommitPlan(Plan& plan
 
 template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan) {
   // A plan keeps the order of the entries it continues, so one walk pairs them up. Names only
-  // go (freed or dropped entries) or come (new slots); the index changes just for those.
-  auto forget = [this](Entry& entry) {
+  // go (freed or dropped entries) or come (new slots); the exact index changes just for those.
+  // The folded one would look among the entries, half moved during the walk, for one to stand for
+  // a name that goes: when names go it is dropped instead, and built again when next used.
+  bool namesGo = false;
+  auto forget = [this, &namesGo](Entry& entry) {
     if (!entry.name) return;
-    Unindex(entry);
+    UnindexExact(entry);
+    namesGo = true;
   };
-  std::vector<std::unique_ptr<Entry>> next;
+  std::vector<EntryPtr> next;
   next.reserve(plan.size());
   std::vector<Entry*> named;
   std::size_t j = 0;
   for (Slot& slot : plan) {
-    std::unique_ptr<Entry> entry;
+    EntryPtr entry;
     if (slot.existing) {
       while (j < entries_.size() && entries_[j].get() != slot.existing) {
         forget(*entries_[j]); // dropped: a merged free slot or a deleted entry, never read
@@ -443,7 +467,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
         entry->name.reset();
       }
     } else {
-      entry = std::make_unique<Entry>();
+      entry = EntryPtr(new Entry());
       if (slot.newName) {
         entry->name = std::move(slot.newName);
         named.push_back(entry.get());
@@ -463,6 +487,10 @@ template <class Traits> void BasicStorageOpenFile<Traits>::ApplyPlan(Plan& plan)
   }
   for (; j < entries_.size(); ++j) forget(*entries_[j]);
   entries_ = std::move(next);
+  if (namesGo) {
+    folded_.Clear();
+    foldedBuilt_ = false;
+  }
   for (Entry* entry : named) {
     Index(*entry);
   }
@@ -590,7 +618,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::AdoptStream(Handle& h
   const UINT64 dataEnd = entries_.empty() ? 0 : entries_.back()->offset + entries_.back()->size;
   const UINT64 offset = handle.start - dataStart_;
   const auto append = [&](UINT64 at, UINT64 size) {
-    auto entry = std::make_unique<Entry>();
+    EntryPtr entry(new Entry());
     entry->headSize = container_format::kRecordHeadSize;
     entry->recordLength = container_format::kRecordHeadSize;
     entry->offset = at;
@@ -841,7 +869,7 @@ StorageHandle BasicStorageOpenFile<Traits>::OpenFile(View name, DWORD access, DW
   }
   const StorageHandle value = NextStorageHandle();
   if (handle.streaming) stream_ = value;
-  handles_.emplace(value, std::move(handle));
+  handles_.emplace_back(value, std::move(handle));
   return value;
 }
 
@@ -852,14 +880,14 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
   if (!handle->write) {
     handle->entry->readers--;
     handle->entry->lock.unlock();
-    handles_.erase(value);
+    EraseHandle(value);
     return true;
   }
   if (handle->streaming) {
     stream_ = kInvalidStorageHandle;
     const bool adopted = AdoptStream(*handle);
     if (!adopted) DropStream(*handle);
-    handles_.erase(value);
+    EraseHandle(value);
     if (!adopted) return false;
     // Replaced entries keep their bytes until the next write-back: once they outgrow what the
     // entries hold, the directory is written and the free space given back.
@@ -873,7 +901,7 @@ template <class Traits> bool BasicStorageOpenFile<Traits>::CloseHandle(StorageHa
   }
   std::unique_ptr<platform::TempFile> temp = std::move(handle->temp);
   const String name = handle->name;
-  handles_.erase(value);
+  EraseHandle(value);
   if (!temp) return false; // its bytes were lost
   platform::NativeFile& file = temp->File();
   platform::FileStatus status;
@@ -888,7 +916,7 @@ template <class Traits> void BasicStorageOpenFile<Traits>::DiscardHandle(Storage
   Handle* handle = FindHandle(value);
   if (handle && handle->write) {
     if (handle->streaming) DropStream(*handle);
-    handles_.erase(value); // a temporary file goes with it
+    EraseHandle(value); // a temporary file goes with it
   } else if (handle)
     CloseHandle(value);
 }

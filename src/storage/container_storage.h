@@ -39,41 +39,84 @@
 #include "platform/base/temp_file.h"
 #include "storage/container_format.h"
 #include "storage/folder_storage.h"
+#include "storage/name_index.h"
 #include "storage/storage.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace storage_detail {
 
-// One directory entry in memory.
+// One directory entry in memory. What a read handle touches (the lock, the reader count, offset
+// and size) comes first, side by side, so that reading an entry costs few cache misses.
 template <class Traits> struct BasicContainerEntry {
   using String = typename Traits::String;
-
-  DWORD headSize = 56;
-  DWORD recordLength = 56;
-  UINT64 offset = 0;
-  UINT64 size = 0;
-  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
-  FILETIME creationTime;
-  FILETIME lastWriteTime;
-  FILETIME lastAccessTime;
-  std::optional<String> name; // none for a free slot
-  // The directory on disk holds the entry (false for one streamed since the last write-back).
-  bool onDisk = true;
 
   // Held by every open read handle of the entry.
   std::recursive_mutex lock;
   unsigned readers = 0;
+  UINT64 offset = 0;
+  UINT64 size = 0;
+
+  std::optional<String> name; // none for a free slot
+  DWORD headSize = 56;
+  DWORD recordLength = 56;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  FILETIME creationTime;
+  FILETIME lastWriteTime;
+  FILETIME lastAccessTime;
+  // The directory on disk holds the entry (false for one streamed since the last write-back).
+  bool onDisk = true;
+  // The entry lives in the block of the entries read from the directory (EntryBlock).
+  bool inBlock = false;
 
   bool IsFree() const { return !name.has_value(); }
+};
+
+// The entries read from a directory, made in one allocation, in directory order (which is the
+// order they are mostly read in). Each is released on its own through EntryRelease; the block
+// goes when it is freed, after all of them.
+template <class Entry> class EntryBlock {
+public:
+  EntryBlock() = default;
+  EntryBlock(const EntryBlock&) = delete;
+  EntryBlock& operator=(const EntryBlock&) = delete;
+  ~EntryBlock() { Free(); }
+
+  // Room for count entries (the block must be free); made one by one with Make.
+  void Allocate(std::size_t count) {
+    if (count == 0) return;
+    items_ = static_cast<Entry*>(
+        ::operator new(sizeof(Entry) * count, std::align_val_t(alignof(Entry))));
+  }
+  Entry* Make(std::size_t i) {
+    Entry* entry = ::new (static_cast<void*>(items_ + i)) Entry();
+    entry->inBlock = true;
+    return entry;
+  }
+  void Free() {
+    if (items_) ::operator delete(items_, std::align_val_t(alignof(Entry)));
+    items_ = nullptr;
+  }
+
+private:
+  Entry* items_ = nullptr;
+};
+
+// Releases an entry of either kind: one of the block is only destroyed.
+template <class Entry> struct EntryRelease {
+  void operator()(Entry* entry) const {
+    if (entry->inBlock)
+      std::destroy_at(entry);
+    else
+      delete entry;
+  }
 };
 
 template <class Traits> class BasicStorageOpenFile : public BasicStorage<Traits> {
@@ -87,6 +130,7 @@ public:
   using typename Base::String;
   using typename Base::View;
   using Entry = BasicContainerEntry<Traits>;
+  using EntryPtr = std::unique_ptr<Entry, EntryRelease<Entry>>;
   VANTOREL_STORAGE_USING_OVERLOADS(Base);
 
   BasicStorageOpenFile();
@@ -197,6 +241,7 @@ private:
     UINT64 start = 0;
     UINT64 length = 0;
   };
+  using HandleList = std::vector<std::pair<StorageHandle, Handle>>;
 
   void Reset();
   // The entries and the name index from a directory read from the file.
@@ -207,10 +252,14 @@ private:
   // The case-folded index follows every name that comes or goes.
   void IndexFolded(Entry& entry);
   void UnindexFolded(Entry& entry);
+  void UnindexExact(Entry& entry);
   // A name that comes or goes, in both indexes.
   void Index(Entry& entry);
   void Unindex(Entry& entry);
   Handle* FindHandle(StorageHandle handle);
+  typename HandleList::iterator FindHandleSlot(StorageHandle handle);
+  // Closes nothing: the handle's record goes (with a write handle's temporary file).
+  void EraseHandle(StorageHandle handle);
   void FillInfo(const Entry& entry, FileInfo& info) const;
 
   Plan Snapshot() const;
@@ -272,19 +321,13 @@ private:
   DWORD entryCount_ = 0;
   DWORD directorySize_ = 0;
   UINT64 dataSize_ = 0;
-  std::vector<std::unique_ptr<Entry>> entries_;
-  // Looked up by views as well as by strings.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(View name) const { return std::hash<View>{}(name); }
-  };
-  std::unordered_map<String, Entry*, NameHash, std::equal_to<>> index_;
+  // Declared before the entries: it goes after them.
+  EntryBlock<Entry> block_;
+  std::vector<EntryPtr> entries_;
+  // Exact name: the entry it finds.
+  NameIndex<Traits, Entry, false> index_;
   // Folded name: one entry of it and how many there are (a scan finds the first of several).
-  struct FoldedName {
-    Entry* entry = nullptr;
-    std::size_t count = 0;
-  };
-  std::unordered_map<String, FoldedName> folded_;
+  NameIndex<Traits, Entry, true> folded_;
   bool foldedBuilt_ = false;
   // Entries as the directory on disk has them; entries made since are behind them in entries_.
   std::size_t committedEntries_ = 0;
@@ -307,7 +350,8 @@ private:
   platform::NativeFile file_;
   // Mode 8: the new container, not yet renamed over the old file.
   std::unique_ptr<platform::TempFile> pending_;
-  std::map<StorageHandle, Handle> handles_;
+  // The open handles in the order of their values (one allocation for all, kept while open).
+  HandleList handles_;
 };
 
 extern template class BasicStorageOpenFile<WideNames>;

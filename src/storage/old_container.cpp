@@ -45,9 +45,8 @@ int OpenForReading(CUnfsFolder& folder, std::string_view path) {
   return folder.OpenFile(fileName, storage_detail::GENERIC_READ, storage_detail::OPEN_EXISTING);
 }
 
-std::string CutAtNul(const std::string& bytes) {
-  const std::size_t end = bytes.find('\0');
-  return end == std::string::npos ? bytes : bytes.substr(0, end);
+std::string CutAtNul(std::string_view bytes) {
+  return std::string(bytes.substr(0, bytes.find('\0')));
 }
 
 } // namespace
@@ -350,6 +349,13 @@ int CUnfsFile::IsStorageWithMarker(std::string_view path) {
 
 bool CUnfsFile::WriteDirectoryTo(platform::NativeFile& file, UINT64 position, bool marker) {
   std::vector<container_format::Record> records;
+  // The texts with their NULs, which the records view; reserved, so that none moves.
+  std::vector<std::string> texts;
+  texts.reserve(entries_.size() * 2);
+  const auto held = [&texts](const std::string& text) {
+    texts.push_back(text + std::string(1, '\0'));
+    return std::string_view(texts.back());
+  };
   for (const CUnfsEntry& entry : entries_) {
     container_format::Record record;
     record.headSize = container_format::kOldRecordHeadSize;
@@ -360,9 +366,9 @@ bool CUnfsFile::WriteDirectoryTo(platform::NativeFile& file, UINT64 position, bo
     record.lastWrite = entry.lastWriteTime;
     record.lastAccess = entry.lastAccessTime;
     record.free = entry.IsFree();
-    if (entry.GetName()) record.name = *entry.GetName() + std::string(1, '\0');
-    if (entry.GetSecondText()) record.secondText = *entry.GetSecondText() + std::string(1, '\0');
-    records.push_back(std::move(record));
+    if (entry.GetName()) record.name = held(*entry.GetName());
+    if (entry.GetSecondText()) record.secondText = held(*entry.GetSecondText());
+    records.push_back(record);
   }
   std::string tail;
   if (!container_format::BuildOlderTail(records, tail)) return false;

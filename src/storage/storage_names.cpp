@@ -46,13 +46,12 @@ void WideNames::AppendStoredName(std::string& out, View name) {
 
 WideNames::String WideNames::DecodeStoredName(const BYTE* bytes, std::size_t count, bool oldForm) {
   if (!oldForm && count >= 2 && count % 2 == 0 && bytes[count - 2] == 0) {
-    String name;
-    name.reserve(count / 2);
-    for (std::size_t i = 0; i + 1 < count; i += 2) {
-      const char16_t c = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-      if (c == 0) break;
-      name.push_back(c);
-    }
+    // Units up to the first NUL unit, counted first so that the name is made at its length.
+    std::size_t units = 0;
+    while (units < count / 2 && (bytes[2 * units] | bytes[2 * units + 1]) != 0) ++units;
+    String name(units, u'\0');
+    for (std::size_t i = 0; i < units; ++i)
+      name[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return name;
   }
   String name;
@@ -68,10 +67,8 @@ bool WideNames::EqualNoCase(View a, View b) {
   return platform::EqualsNoCase(a, b);
 }
 
-WideNames::String WideNames::Folded(View name) {
-  String key(name);
-  for (char16_t& c : key) c = platform::ToLowerChar(c);
-  return key;
+char16_t WideNames::FoldedChar(char16_t c) {
+  return platform::ToLowerChar(c);
 }
 
 std::filesystem::path NarrowNames::ToFs(View path) {
@@ -94,12 +91,6 @@ NarrowNames::String NarrowNames::DecodeStoredName(const BYTE* bytes, std::size_t
 
 char NarrowNames::Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-NarrowNames::String NarrowNames::Folded(View name) {
-  String key(name);
-  for (char& c : key) c = Upper(c);
-  return key;
 }
 
 bool NarrowNames::EqualNoCase(View a, View b) {

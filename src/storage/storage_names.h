@@ -39,8 +39,9 @@ struct WideNames {
 
   static Char Upper(Char c);
   static bool EqualNoCase(View a, View b);
-  // A key equal for exactly the names that EqualNoCase finds equal: every unit in lower case.
-  static String Folded(View name);
+  // The unit in lower case: names whose units all fold alike are the names EqualNoCase finds
+  // equal.
+  static Char FoldedChar(Char c);
 };
 
 struct NarrowNames {
@@ -66,8 +67,9 @@ struct NarrowNames {
   // ASCII letters are upper-cased; other bytes stay as they are.
   static Char Upper(Char c);
   static bool EqualNoCase(View a, View b);
-  // A key equal for exactly the names that EqualNoCase finds equal: every byte in upper case.
-  static String Folded(View name);
+  // The byte in upper case: names whose bytes all fold alike are the names EqualNoCase finds
+  // equal.
+  static Char FoldedChar(Char c) { return Upper(c); }
 };
 
 } // namespace storage_detail

@@ -308,7 +308,7 @@ std::vector<std::string> EntriesRead(const ScratchFolder& dir, const std::string
       !container_format::ReadDirectoryOfFile(file, size, container_format::Reader::Current, found))
     return {"<none>"};
   std::vector<std::string> names;
-  for (const auto& record : found.records) names.push_back(record.name);
+  for (const auto& record : found.records) names.emplace_back(record.name);
   return names;
 }
 

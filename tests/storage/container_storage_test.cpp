@@ -86,6 +86,23 @@ TYPED_TEST(ContainerStorage, NamesAreExactForLookupsButNotForReplacementOrDeleti
   EXPECT_EQ(c.Delete(this->N("data.txt")), -1);
 }
 
+// A directory may hold names that differ only in case: deleting without regard to case takes
+// the first of them, then the other.
+TYPED_TEST(ContainerStorage, DeletingOneOfTwoNamesThatDifferInCaseLeavesTheOther) {
+  WriteAll(this->dir_ / "two.dat", BuildContainer({{56, std::string("Doc.txt\0", 8), "1"},
+                                                    {56, std::string("x\0", 2), "22"},
+                                                    {56, std::string("doc.txt\0", 8), "333"}}));
+  typename TestFixture::Container c;
+  ASSERT_EQ(c.Open(this->P("two.dat"), 4), 1);
+  ASSERT_EQ(c.Delete(this->N("DOC.TXT")), 1);
+  EXPECT_EQ(c.Exists(this->N("Doc.txt")), -1);
+  EXPECT_EQ(ReadEntryOf(c, this->N("doc.txt")), "333");
+  ASSERT_EQ(c.Delete(this->N("DOC.TXT")), 1);
+  EXPECT_EQ(c.Exists(this->N("doc.txt")), -1);
+  EXPECT_EQ(c.Delete(this->N("DOC.TXT")), -1);
+  EXPECT_EQ(ReadEntryOf(c, this->N("x")), "22");
+}
+
 TYPED_TEST(ContainerStorage, BestFitTakesTheSmallestFreeSlotThatIsLargeEnough) {
   // a, a free slot of 20, b, a free slot of 12, c.
   WriteAll(this->dir_ / "fit.dat", BuildContainer({{56, std::string("a\0", 2), "aaaa"},
