@@ -107,26 +107,32 @@ bool ReadProjectData(CKorvexModule& module, Startup& run, CProjectSettings& sett
   return true;
 }
 
+// The extracted "DiskRoot" folder of a menu with the layout flag.
+std::u16string ExtractedDiskRoot(const CKorvexModule& module) {
+  return CombinePath(module.GetWorkFolder(), kDiskRootFolder);
+}
+
 void LoadPlugins(CKorvexModule& module, const Startup& run) {
-  const std::u16string folder = run.layout ? CombinePath(module.GetWorkFolder(), kDiskRootFolder)
-                                           : GetFolderOfPath(module.GetExecutable());
+  const std::u16string folder =
+      run.layout ? ExtractedDiskRoot(module) : GetFolderOfPath(module.GetExecutable());
   std::vector<std::u16string> modules;
   FindFilesByExtension(folder, u"*", u"plm", false, false, modules);
   // The plug-in interface takes 8-bit paths: UTF-8, so that every name survives.
-  for (const std::u16string& path : modules) module.GetManager().LoadPlugin(platform::Utf16ToUtf8(path));
-}
-
-std::u16string TrimTrailingSeparators(std::u16string path) {
-  while (!path.empty() && path.back() == u'\\') path.pop_back();
-  while (!path.empty() && path.back() == u'/') path.pop_back();
-  return path;
+  for (const std::u16string& path : modules) {
+    module.GetManager().LoadPlugin(platform::Utf16ToUtf8(path));
+  }
 }
 
 void SetProjectFolders(CKorvexModule& module, const Startup& run, CProject& project) {
   CProjectSettings& settings = project.GetSettings();
-  settings.SetDiskRootFolder(run.layout
-                                 ? CombinePath(module.GetWorkFolder(), kDiskRootFolder)
-                                 : TrimTrailingSeparators(GetFolderOfPath(module.GetExecutable())));
+  std::u16string diskRoot = ExtractedDiskRoot(module);
+  if (!run.layout) {
+    // The executable's folder without its trailing "\" and then "/" characters.
+    diskRoot = GetFolderOfPath(module.GetExecutable());
+    TrimRightChars(diskRoot, u"\\");
+    TrimRightChars(diskRoot, u"/");
+  }
+  settings.SetDiskRootFolder(diskRoot);
   settings.SetResourcesFolder(CombinePath(module.GetWorkFolder(), kResourcesFolder));
   project.InstallFonts();
   project.SetBaseName(GetFileBaseName(module.GetExecutable()));

@@ -38,8 +38,8 @@ bool CreateIfFree(std::u16string_view path) {
 
 bool MakeUniqueFolderName(std::u16string& path) {
   std::u16string base = path;
-  while (!base.empty() && base.back() == u'\\') base.pop_back();
-  while (!base.empty() && base.back() == u'/') base.pop_back();
+  TrimRightChars(base, u"\\");
+  TrimRightChars(base, u"/");
   if (base.empty()) return false;
   if (CreateIfFree(base)) {
     path = base;
