@@ -132,12 +132,8 @@ HBITMAP LxCreateDib8WithTable(HDC, int width, int height, HBITMAP templ, const v
   header.biClrImportant = ds.dsBmih.biClrImportant;
   void* memory = nullptr;
   HBITMAP out = platform::CreateDIBSection(nullptr, &header, table, &memory);
-  if (!out || !memory) return out;
-  const DWORD size = LxDibImageSize(width, height, 8);
-  if (bits)
-    std::memcpy(memory, bits, size);
-  else
-    std::memset(memory, 0, size);
+  // The memory of a new bitmap starts zeroed.
+  if (out && memory && bits) std::memcpy(memory, bits, LxDibImageSize(width, height, 8));
   return out;
 }
 

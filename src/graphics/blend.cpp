@@ -175,6 +175,22 @@ int LxFillRect(HBITMAP bitmap, const RECT* rect, COLORREF color) {
   return 1;
 }
 
+int LxRepeatRowBand(HBITMAP bitmap, LONG left, LONG right, LONG top, LONG height, LONG bottom) {
+  LxDibView v;
+  if (!LxQueryDib(bitmap, &v) || v.bitsPerPixel < 8 || height <= 0 || top < 0 ||
+      top > v.height - height)
+    return 0;
+  left = std::max<LONG>(left, 0);
+  right = std::min(right, v.width);
+  bottom = std::min(bottom, v.height);
+  if (right <= left) return 1;
+  const std::size_t offset = static_cast<std::size_t>(left) * (v.bitsPerPixel / 8);
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * (v.bitsPerPixel / 8);
+  for (LONG y = top + height; y < bottom; ++y)
+    std::memcpy(v.Row(y) + offset, v.Row(top + (y - top) % height) + offset, bytes);
+  return 1;
+}
+
 BOOL LxStretchBlt(HDC destination, int x, int y, int width, int height, HBITMAP source, int sx,
                   int sy, int sw, int sh, int stretchMode) {
   HDC memory = platform::CreateCompatibleDC(destination);

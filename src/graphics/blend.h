@@ -34,6 +34,10 @@ int LxBlendThroughMaskBitmap(HBITMAP destination, POINT* point, HBITMAP source,
 // Fills the inclusive rectangle (null is whole, cut to the bitmap) with the colour; 32 bpp gets
 // the colour's top byte as alpha, 8 bpp its HLS lightness / 257.
 int LxFillRect(HBITMAP bitmap, const RECT* rect, COLORREF color);
+// Repeats the band of rows top .. top + height - 1 down to the row before bottom: row y gets row
+// top + (y - top) % height, in the columns left .. right - 1 cut to the bitmap. The band must lie
+// inside the bitmap; answers 0 when it does not or the bitmap cannot be read, else 1.
+int LxRepeatRowBand(HBITMAP bitmap, LONG left, LONG right, LONG top, LONG height, LONG bottom);
 // Stretches the bitmap onto a device context with SRCCOPY; the mode is set on the destination
 // only for a bitmap of more than 8 bpp.
 BOOL LxStretchBlt(HDC destination, int x, int y, int width, int height, HBITMAP source, int sx,

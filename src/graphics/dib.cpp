@@ -30,27 +30,19 @@ HBITMAP LxCreateDib8Gray(HDC, int width, int height, const void* source) {
     grey[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
   void* bits = nullptr;
   HBITMAP bitmap = LxCreateTopDownDib(width, height, 8, grey, &bits);
-  if (bitmap && bits) {
-    const DWORD size = LxDibImageSize(width, height, 8);
-    if (source)
-      std::memcpy(bits, source, size);
-    else
-      std::memset(bits, 0, size);
-  }
+  // The memory of a new bitmap starts zeroed.
+  if (bitmap && bits && source) std::memcpy(bits, source, LxDibImageSize(width, height, 8));
   return bitmap;
 }
 
 HBITMAP LxCreateDib24(HDC, int width, int height) {
-  void* bits = nullptr;
-  HBITMAP bitmap = LxCreateTopDownDib(width, height, 24, nullptr, &bits);
-  if (bitmap && bits) std::memset(bits, 0, LxDibImageSize(width, height, 24));
-  return bitmap;
+  return LxCreateTopDownDib(width, height, 24, nullptr, nullptr);
 }
 
 HBITMAP LxCreateDib32(HDC, int width, int height, BYTE value) {
   void* bits = nullptr;
   HBITMAP bitmap = LxCreateTopDownDib(width, height, 32, nullptr, &bits);
-  if (bitmap && bits) std::memset(bits, value, LxDibImageSize(width, height, 32));
+  if (bitmap && bits && value != 0) std::memset(bits, value, LxDibImageSize(width, height, 32));
   return bitmap;
 }
 

@@ -1,6 +1,7 @@
 #include "model/prt_background.h"
 
 #include "graphics/alpha_blend.h"
+#include "graphics/blend.h"
 #include "graphics/dib.h"
 #include "graphics/picture_alpha.h"
 #include "model/inner_variable_id.h"
@@ -183,14 +184,29 @@ void CPrtBackground::Paint(HBITMAP target, const RECT* rect) const {
   const double fy = mode == BackgroundSized ? static_cast<double>(ph) / static_cast<double>(h) : 1;
 
   if (tile) {
-    for (Int64 y = r.top; y < r.bottom; y += h) {
+    const auto drawBand = [&](Int64 y) {
       const Int64 th = std::min(h, r.bottom - y);
       for (Int64 x = r.left; x < r.right; x += w) {
         const Int64 tw = std::min(w, r.right - x);
         draw(x, y, tw, th, 0, 0, Trunc(static_cast<double>(tw) * fx),
              Trunc(static_cast<double>(th) * fy));
       }
+    };
+    // An opaque picture drawn fully opaque leaves pixels that do not depend on what was under
+    // them, so every whole band below the first is the first one again: copied rows.
+    const SIZE targetSize = LxGetBitmapSize(target);
+    const int depth = LxGetBitsPerPixel(target);
+    const bool repeat = alpha == 255 && LxGetBitsPerPixel(picture) == 24 &&
+                        (depth == 24 || depth == 32) && r.top >= 0 && h < r.bottom - r.top &&
+                        r.top + h <= targetSize.cy;
+    Int64 y = r.top;
+    if (repeat) {
+      drawBand(y);
+      const Int64 whole = r.top + (r.bottom - r.top) / h * h;
+      LxRepeatRowBand(target, ToInt(r.left), ToInt(r.right), ToInt(r.top), ToInt(h), ToInt(whole));
+      y = whole;
     }
+    for (; y < r.bottom; y += h) drawBand(y);
     return;
   }
 

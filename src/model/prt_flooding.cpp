@@ -54,6 +54,16 @@ void CPrtFlooding::Paint(HBITMAP target, const RECT* rect) const {
   const RECT s{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
   const int w = s.right - s.left;
   const int h = s.bottom - s.top;
+  if (w <= 0 || h <= 0) return;
+  const int depth = LxGetBitsPerPixel(target);
+  if (kind == kFloodingSolid && opacity >= 100 && (depth == 24 || depth == 32)) {
+    // What the copy of a solid scratch leaves is the colour (opaque on 32 bpp) on the inclusive
+    // block from one pixel up and left of the rectangle, cut to the target: filled directly.
+    const RECT block{s.left, s.top, s.right - 2, s.bottom - 2};
+    const COLORREF pixel = (color1 & 0xFFFFFFu) | (depth == 32 ? 0xFF000000u : 0u);
+    LxFillRect(target, &block, pixel);
+    return;
+  }
   CLxDib scratch(LxCreateDib24(nullptr, w, h));
   if (scratch.IsNull()) return;
   if (kind == kFloodingSolid) {

@@ -1,6 +1,7 @@
 // The painters of the drawing records, probed pixel by pixel on small bitmaps: fills, background
 // pictures in every layout, shadows, colour effects and shape masks.
 
+#include "graphics/alpha_blend.h"
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
 #include "graphics/raster_fixture.h"
@@ -9,6 +10,7 @@
 #include "model/prt_flooding.h"
 #include "model/prt_shadow.h"
 #include "model/prt_shape.h"
+#include "model/opacity.h"
 #include "platform/gdi/gdi_object.h"
 #include "record_test_util.h"
 
@@ -77,6 +79,31 @@ TEST_F(FloodingPaintTest, TheBlockLandsOnePixelUpAndLeftOfTheRectangle) {
   fill.Paint(other, &empty);
   EXPECT_EQ(Px(other, 3, 3), colour);
   EXPECT_EQ(Px(other, 4, 4), kGrey);
+}
+
+TEST_F(FloodingPaintTest, ASolidFillCutToTheTargetOnEveryDepth) {
+  // The colour's top byte is not part of the colour; a 32-bpp target gets it opaque.
+  CPrtFlooding fill(3, 1);
+  fill.SetState(1);
+  fill.color1 = RGB(10, 20, 30) | 0x02000000u;
+  const RECT rects[] = {{-5, -3, 4, 6}, {25, 24, 40, 41}, {0, 0, 30, 30}, {31, 0, 40, 30}};
+  for (const int depth : {24, 32}) {
+    for (const RECT& rect : rects) {
+      Dib target(depth == 24 ? LxCreateDib24(nullptr, 30, 30) : LxCreateDib32(nullptr, 30, 30, 0));
+      const Pixel before = depth == 24 ? kGrey : Pixel{9, 9, 9, 9};
+      const Pixel colour = depth == 24 ? Pixel{30, 20, 10} : Pixel{30, 20, 10, 255};
+      Fill(target, before);
+      fill.Paint(target, &rect);
+      for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+          const bool inside =
+              x >= rect.left - 1 && x < rect.right && y >= rect.top - 1 && y < rect.bottom;
+          ASSERT_EQ(Px(target, x, y), inside ? colour : before)
+              << depth << " bpp, " << rect.left << "," << rect.top << ": " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FloodingPaintTest, WholeTargetGradientAndOpacity) {
@@ -305,6 +332,63 @@ TEST_F(BackgroundPaintTest, TilingAtTheOwnSizeAndAtACustomSize) {
     const Pixel p = Px(sized, tile.x + 5, tile.y + 5); // source around (10, 10)
     EXPECT_NEAR(p[0], 42, 6) << tile.x << "," << tile.y;
     EXPECT_NEAR(p[1], 42, 6);
+  }
+}
+
+// Tiles drawn one by one as the reference of a tiling: the same blocks the painter draws.
+void TileOneByOne(HBITMAP target, const RECT& r, HBITMAP picture, int w, int h, int alpha) {
+  const SIZE p = LxGetBitmapSize(picture);
+  for (LONG y = r.top; y < r.bottom; y += h) {
+    const int th = std::min<int>(h, r.bottom - y);
+    for (LONG x = r.left; x < r.right; x += w) {
+      const int tw = std::min<int>(w, r.right - x);
+      LxAlphaBlendBitmap(target, x, y, tw, th, picture, 0, 0, tw * p.cx / w, th * p.cy / h,
+                         HALFTONE, alpha);
+    }
+  }
+}
+
+TEST_F(BackgroundPaintTest, ATilingEqualsItsTilesDrawnOneByOne) {
+  Write("p.bmp", 24, 18, &Coded);
+  CPrtBackground background(15, 1);
+  Use(background, "p.bmp");
+  struct Case {
+    int mode, w, h;
+  };
+  const Case layouts[] = {{BackgroundOwnSize, 24, 18}, {BackgroundSized, 31, 13}};
+  const RECT rects[] = {{0, 0, 150, 110}, {-7, 5, 93, 88}, {3, 1, 170, 130}, {2, -4, 40, 90}};
+  for (const int depth : {24, 32}) {
+    for (const Case& layout : layouts) {
+      for (const RECT& rect : rects) {
+        for (const int opacity : {100, 50}) {
+          background.mode = layout.mode;
+          background.width = layout.w;
+          background.widthInPercent = 0;
+          background.height = layout.h;
+          background.heightInPercent = 0;
+          background.opacity = opacity;
+          Dib painted(depth == 24 ? LxCreateDib24(nullptr, 150, 110)
+                                  : LxCreateDib32(nullptr, 150, 110, 0));
+          Dib expected(depth == 24 ? LxCreateDib24(nullptr, 150, 110)
+                                   : LxCreateDib32(nullptr, 150, 110, 0));
+          for (HBITMAP target : {static_cast<HBITMAP>(painted), static_cast<HBITMAP>(expected)}) {
+            for (int y = 0; y < 110; ++y) {
+              for (int x = 0; x < 150; ++x) {
+                const auto b = static_cast<BYTE>(x * 7 + y * 3);
+                raster_test::SetPx(target, x, y,
+                                   depth == 24 ? Pixel{b, 40, 9} : Pixel{b, 40, 9, 128});
+              }
+            }
+          }
+          background.Paint(painted, &rect);
+          TileOneByOne(expected, rect, background.GetBitmap(), layout.w, layout.h,
+                       OpacityToAlpha(opacity));
+          EXPECT_TRUE(raster_test::LxDibViewCopy(expected).Same(painted))
+              << depth << " bpp, mode " << layout.mode << ", rect " << rect.left << ","
+              << rect.top << ", opacity " << opacity;
+        }
+      }
+    }
   }
 }
 

@@ -63,7 +63,8 @@ LONG DibStride(LONG width, int bitsPerPixel);
 // height (the memory is always top-down), depth 1, 4, 8, 16, 24 or 32, compression BI_RGB.
 // colors holds the colour table of a depth up to 8 bpp (biClrUsed entries, or 2^depth when 0);
 // a null table gives a grey ramp. The dc is not used. Answers null when the header is refused
-// or the memory cannot be had; *bits (when given) receives the pixel memory or null.
+// or the memory cannot be had; *bits (when given) receives the pixel memory or null. The pixel
+// memory starts zeroed.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFOHEADER* header, const RGBQUAD* colors,
                          void** bits);
 
