@@ -1,7 +1,9 @@
 // Composing a full-HD picture: a 32-bpp picture blended onto a 24-bpp page through an 8-bpp
 // mask, premultiplying the picture, and two yardsticks in the same run: a plain memcpy of the
 // picture's bytes, and QPainter's raster engine drawing the same picture, premultiplied, onto
-// the same page at the same opacity.
+// the same page at the same opacity. The blend is also measured in turns with memcpy
+// (BM_BlendOverMemcpy, counter "ratio": memcpy's time over the blend's, so that 0.5 means the
+// blend takes twice memcpy's time): on a shared machine both then see the same load.
 #include "graphics/blend.h"
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -77,6 +80,48 @@ void BM_MemcpyPicture(benchmark::State& state) {
   SetRate(state);
 }
 BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BlendOverMemcpy(benchmark::State& state) {
+  CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
+  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
+  CLxDib mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr));
+  Pattern(page.GetHandle(), 1);
+  Pattern(picture.GetHandle(), 2);
+  Pattern(mask.GetHandle(), 3);
+  std::vector<BYTE> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
+  std::vector<BYTE> to(from.size());
+  using Clock = std::chrono::steady_clock;
+  Clock::duration blend{}, copy{};
+  bool blendFirst = true;
+  const auto blendOnce = [&] {
+    POINT origin{0, 0};
+    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page.GetHandle(), &origin,
+                                                      picture.GetHandle(), nullptr,
+                                                      mask.GetHandle(), 200));
+    benchmark::ClobberMemory();
+  };
+  const auto copyOnce = [&] {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  };
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    blendFirst ? blendOnce() : copyOnce();
+    const auto t1 = Clock::now();
+    blendFirst ? copyOnce() : blendOnce();
+    const auto t2 = Clock::now();
+    const auto blendTime = blendFirst ? t1 - t0 : t2 - t1;
+    blend += blendTime;
+    copy += blendFirst ? t2 - t1 : t1 - t0;
+    state.SetIterationTime(std::chrono::duration<double>(blendTime).count());
+    blendFirst = !blendFirst;
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(copy).count() /
+                            std::chrono::duration<double>(blend).count();
+  SetRate(state);
+}
+BENCHMARK(BM_BlendOverMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The peer: the same pixels as a premultiplied QImage drawn onto a 24-bit QImage over the same
 // memory layout (rows padded to 4 bytes), with the opacity of the blend.
