@@ -347,6 +347,7 @@ void BlendRowByDestination(const LxBlendSpec& plan, BYTE* d, const BYTE* s, cons
 void BlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
   const bool masked = plan.weight == LxWeight::Mask || plan.weight == LxWeight::AlphaMask;
   const bool alpha = plan.weight == LxWeight::Alpha || plan.weight == LxWeight::AlphaMask;
+  // Masks with values apart are gathered by LxBlendRow before they come here.
   if ((masked && plan.maskStep != 1) || (alpha && plan.sourceBytes != 4))
     return LxBlendRowScalar(plan, d, s, m, n);
   // A full constant weight is a copy of the source colour (with alpha 255 onto 4 bytes).
@@ -794,7 +795,22 @@ HWY_EXPORT(BlurRow);
 } // namespace lx_rows
 
 void LxBlendRow(const LxBlendSpec& plan, BYTE* d, const BYTE* s, const BYTE* m, std::size_t n) {
-  HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(plan, d, s, m, n);
+  const bool masked = plan.weight == LxWeight::Mask || plan.weight == LxWeight::AlphaMask;
+  if (!masked || plan.maskStep == 1) return HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(plan, d, s, m, n);
+  // A mask whose values lie apart (the blue bytes of 24 bpp): its values gathered a run at a
+  // time, then blended as an 8-bpp mask.
+  LxBlendSpec packed = plan;
+  packed.maskStep = 1;
+  constexpr std::size_t kRun = 1024;
+  BYTE values[kRun];
+  const auto step = static_cast<std::size_t>(plan.maskStep);
+  const std::size_t db = static_cast<std::size_t>(plan.destinationBytes);
+  const std::size_t sb = static_cast<std::size_t>(plan.sourceBytes);
+  for (std::size_t i = 0; i < n; i += kRun) {
+    const std::size_t count = std::min(kRun, n - i);
+    for (std::size_t k = 0; k < count; ++k) values[k] = m[(i + k) * step];
+    HWY_DYNAMIC_DISPATCH(lx_rows::BlendRow)(packed, d + db * i, sb ? s + sb * i : s, values, count);
+  }
 }
 void LxCopyRow(LxCopyKind kind, BYTE* d, const BYTE* s, std::size_t n) {
   HWY_DYNAMIC_DISPATCH(lx_rows::CopyRow)(kind, d, s, n);

@@ -101,6 +101,42 @@ TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
   });
 }
 
+TEST(PixelRows, MasksWithValuesApartMatchThePlainForm) {
+  // The blue bytes of a 24- or 32-bpp mask, in rows longer than one gathered run.
+  OnEveryTarget([] {
+    Bytes bytes(31, 300);
+    for (int step : {3, 4}) {
+      for (int db : {3, 4}) {
+        for (int sb : {0, 3, 4}) {
+          for (LxWeight weight : {LxWeight::Mask, LxWeight::AlphaMask}) {
+            if (weight == LxWeight::AlphaMask && sb != 4) continue;
+            for (unsigned opacity : {128u, 255u}) {
+              for (std::size_t n : {std::size_t{5}, std::size_t{1024}, std::size_t{2500}}) {
+                LxBlendSpec plan;
+                plan.destinationBytes = db;
+                plan.sourceBytes = sb;
+                plan.weight = weight;
+                plan.opacity = opacity;
+                plan.maskStep = step;
+                for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
+                const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+                const std::vector<BYTE> mask = bytes.Make(static_cast<std::size_t>(step) * n);
+                std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+                std::vector<BYTE> actual = expected;
+                LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
+                LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
+                ASSERT_EQ(actual, expected) << "step " << step << " destination " << db
+                                            << " source " << sb << " weight "
+                                            << static_cast<int>(weight) << " pixels " << n;
+              }
+            }
+          }
+        }
+      }
+    }
+  });
+}
+
 TEST(PixelRows, AlphaTimesMaskWeightsMatchThePlainFormForEveryPair) {
   // One row that meets every alpha with every mask value, at opacities around the ends.
   constexpr std::size_t kPairs = 256 * 256;
