@@ -95,9 +95,8 @@ void BM_BlendOverMemcpy(benchmark::State& state) {
   bool blendFirst = true;
   const auto blendOnce = [&] {
     POINT origin{0, 0};
-    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page.GetHandle(), &origin,
-                                                      picture.GetHandle(), nullptr,
-                                                      mask.GetHandle(), 200));
+    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(
+        page.GetHandle(), &origin, picture.GetHandle(), nullptr, mask.GetHandle(), 200));
     benchmark::ClobberMemory();
   };
   const auto copyOnce = [&] {
@@ -117,8 +116,8 @@ void BM_BlendOverMemcpy(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(blendTime).count());
     blendFirst = !blendFirst;
   }
-  state.counters["ratio"] = std::chrono::duration<double>(copy).count() /
-                            std::chrono::duration<double>(blend).count();
+  state.counters["ratio"] =
+      std::chrono::duration<double>(copy).count() / std::chrono::duration<double>(blend).count();
   SetRate(state);
 }
 BENCHMARK(BM_BlendOverMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -5,12 +5,12 @@
 #include "graphics/dib.h"
 #include "graphics/lx_dib.h"
 #include "graphics/raster_fixture.h"
+#include "model/opacity.h"
 #include "model/prt_background.h"
 #include "model/prt_effects.h"
 #include "model/prt_flooding.h"
 #include "model/prt_shadow.h"
 #include "model/prt_shape.h"
-#include "model/opacity.h"
 #include "platform/gdi/gdi_object.h"
 #include "record_test_util.h"
 
@@ -384,8 +384,8 @@ TEST_F(BackgroundPaintTest, ATilingEqualsItsTilesDrawnOneByOne) {
           TileOneByOne(expected, rect, background.GetBitmap(), layout.w, layout.h,
                        OpacityToAlpha(opacity));
           EXPECT_TRUE(raster_test::LxDibViewCopy(expected).Same(painted))
-              << depth << " bpp, mode " << layout.mode << ", rect " << rect.left << ","
-              << rect.top << ", opacity " << opacity;
+              << depth << " bpp, mode " << layout.mode << ", rect " << rect.left << "," << rect.top
+              << ", opacity " << opacity;
         }
       }
     }
