@@ -5,6 +5,7 @@
 // (BM_BlendOverMemcpy, counter "ratio": memcpy's time over the blend's, so that 0.5 means the
 // blend takes twice memcpy's time): on a shared machine both then see the same load.
 #include "graphics/blend.h"
+#include "in_turns.h"
 #include "graphics/dib.h"
 #include "graphics/dib_view.h"
 #include "graphics/lx_dib.h"
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -42,18 +42,28 @@ void SetRate(benchmark::State& state) {
       benchmark::Counter(kMegapixels, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_BlendThroughMask(benchmark::State& state) {
-  CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
-  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
-  CLxDib mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr));
-  Pattern(page.GetHandle(), 1);
-  Pattern(picture.GetHandle(), 2);
-  Pattern(mask.GetHandle(), 3);
-  for (auto _ : state) {
+// A full-HD page, a picture and a mask of repeatable patterns, and the blend of the benchmarks.
+struct MaskBlendScene {
+  MaskBlendScene()
+      : page(LxCreateDib24(nullptr, kWidth, kHeight)),
+        picture(LxCreateDib32(nullptr, kWidth, kHeight, 0)),
+        mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr)) {
+    Pattern(page.GetHandle(), 1);
+    Pattern(picture.GetHandle(), 2);
+    Pattern(mask.GetHandle(), 3);
+  }
+  void Blend() {
     POINT origin{0, 0};
-    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(page.GetHandle(), &origin, picture.GetHandle(), nullptr, mask.GetHandle(), 200));
+    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(
+        page.GetHandle(), &origin, picture.GetHandle(), nullptr, mask.GetHandle(), 200));
     benchmark::ClobberMemory();
   }
+  CLxDib page, picture, mask;
+};
+
+void BM_BlendThroughMask(benchmark::State& state) {
+  MaskBlendScene scene;
+  for (auto _ : state) scene.Blend();
   SetRate(state);
 }
 BENCHMARK(BM_BlendThroughMask)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -82,42 +92,22 @@ void BM_MemcpyPicture(benchmark::State& state) {
 BENCHMARK(BM_MemcpyPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BlendOverMemcpy(benchmark::State& state) {
-  CLxDib page(LxCreateDib24(nullptr, kWidth, kHeight));
-  CLxDib picture(LxCreateDib32(nullptr, kWidth, kHeight, 0));
-  CLxDib mask(LxCreateDib8Gray(nullptr, kWidth, kHeight, nullptr));
-  Pattern(page.GetHandle(), 1);
-  Pattern(picture.GetHandle(), 2);
-  Pattern(mask.GetHandle(), 3);
+  MaskBlendScene scene;
   std::vector<BYTE> from(static_cast<std::size_t>(kWidth) * kHeight * 4, 7);
   std::vector<BYTE> to(from.size());
-  using Clock = std::chrono::steady_clock;
-  Clock::duration blend{}, copy{};
-  bool blendFirst = true;
-  const auto blendOnce = [&] {
-    POINT origin{0, 0};
-    benchmark::DoNotOptimize(LxBlendThroughMaskBitmap(
-        page.GetHandle(), &origin, picture.GetHandle(), nullptr, mask.GetHandle(), 200));
-    benchmark::ClobberMemory();
-  };
-  const auto copyOnce = [&] {
-    std::memcpy(to.data(), from.data(), from.size());
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  };
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    blendFirst ? blendOnce() : copyOnce();
-    const auto t1 = Clock::now();
-    blendFirst ? copyOnce() : blendOnce();
-    const auto t2 = Clock::now();
-    const auto blendTime = blendFirst ? t1 - t0 : t2 - t1;
-    blend += blendTime;
-    copy += blendFirst ? t2 - t1 : t1 - t0;
-    state.SetIterationTime(std::chrono::duration<double>(blendTime).count());
-    blendFirst = !blendFirst;
-  }
-  state.counters["ratio"] =
-      std::chrono::duration<double>(copy).count() / std::chrono::duration<double>(blend).count();
+  const double blendOverCopy = bench_support::RunInTurns(
+      state,
+      [&] {
+        scene.Blend();
+        return true;
+      },
+      [&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        return true;
+      });
+  if (blendOverCopy > 0) state.counters["ratio"] = 1 / blendOverCopy;
   SetRate(state);
 }
 BENCHMARK(BM_BlendOverMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();

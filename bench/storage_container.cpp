@@ -5,12 +5,12 @@
 // mark). Times are wall times: the work is the file system's. The reads are also measured in
 // turns with their plain peer (BM_ContainerReadOverPlain, counter "ratio"), and the container's
 // own part of them alone: opening the directory, and handles by name.
+#include "in_turns.h"
 #include "platform/base/native_file.h"
 #include "storage/container_storage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -267,26 +267,13 @@ void BM_ContainerReadOverPlain(benchmark::State& state) {
   WriteContainer(path, state);
   WritePlain(plainPath);
   std::vector<char> buffer(kEntrySize);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration entries{}, plain{};
-  bool entriesFirst = true;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (entriesFirst && !ReadEntries(path, buffer, state)) break;
-    if (!entriesFirst) ReadPlain(plainPath, buffer);
-    const auto t1 = Clock::now();
-    if (!entriesFirst && !ReadEntries(path, buffer, state)) break;
-    if (entriesFirst) ReadPlain(plainPath, buffer);
-    const auto t2 = Clock::now();
-    const auto entriesTime = entriesFirst ? t1 - t0 : t2 - t1;
-    entries += entriesTime;
-    plain += entriesFirst ? t2 - t1 : t1 - t0;
-    state.SetIterationTime(std::chrono::duration<double>(entriesTime).count());
-    entriesFirst = !entriesFirst;
-  }
-  if (plain.count() > 0)
-    state.counters["ratio"] = std::chrono::duration<double>(entries).count() /
-                              std::chrono::duration<double>(plain).count();
+  const double ratio = bench_support::RunInTurns(
+      state, [&] { return ReadEntries(path, buffer, state); },
+      [&] {
+        ReadPlain(plainPath, buffer);
+        return true;
+      });
+  if (ratio > 0) state.counters["ratio"] = ratio;
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
 BENCHMARK(BM_ContainerReadOverPlain)
