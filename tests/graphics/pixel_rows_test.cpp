@@ -63,6 +63,30 @@ const unsigned kOpacities[] = {0, 1, 127, 200, 254, 255};
 // Row lengths around the vector widths, so that every tail length is met.
 const std::size_t kLengths[] = {0, 1, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 257, 1000};
 
+// One blend of n pixels of random rows (a random colour where the source is one colour), by the
+// plain form and by the kernels; true when both leave the same bytes.
+bool BlendsAlike(Bytes& bytes, LxBlendSpec plan, std::size_t n) {
+  for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
+  const int sb = plan.sourceBytes;
+  const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+  const std::vector<BYTE> mask = bytes.Make(static_cast<std::size_t>(plan.maskStep) * n);
+  std::vector<BYTE> expected = plan.destinationBytes == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
+  std::vector<BYTE> actual = expected;
+  LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
+  LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
+  return actual == expected;
+}
+
+LxBlendSpec Plan(int db, int sb, LxWeight weight, unsigned opacity, int maskStep = 1) {
+  LxBlendSpec plan;
+  plan.destinationBytes = db;
+  plan.sourceBytes = sb;
+  plan.weight = weight;
+  plan.opacity = opacity;
+  plan.maskStep = maskStep;
+  return plan;
+}
+
 TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
   OnEveryTarget([] {
     // Short runs, and runs long enough to give whole steps of the widest kernels no weight or
@@ -77,21 +101,10 @@ TEST(PixelRows, BlendsMatchThePlainFormByteForByte) {
             if ((weight == LxWeight::Alpha || weight == LxWeight::AlphaMask) && sb != 4) continue;
             for (unsigned opacity : kOpacities) {
               for (std::size_t n : kLengths) {
-                LxBlendSpec plan;
-                plan.destinationBytes = db;
-                plan.sourceBytes = sb;
-                plan.weight = weight;
-                plan.opacity = opacity;
-                for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
-                const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-                const std::vector<BYTE> mask = bytes.Make(n);
-                std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-                std::vector<BYTE> actual = expected;
-                LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
-                LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
-                ASSERT_EQ(actual, expected) << "destination " << db << " source " << sb
-                                            << " weight " << static_cast<int>(weight) << " opacity "
-                                            << opacity << " pixels " << n << " runs " << longestRun;
+                ASSERT_TRUE(BlendsAlike(bytes, Plan(db, sb, weight, opacity), n))
+                    << "destination " << db << " source " << sb << " weight "
+                    << static_cast<int>(weight) << " opacity " << opacity << " pixels " << n
+                    << " runs " << longestRun;
               }
             }
           }
@@ -112,22 +125,9 @@ TEST(PixelRows, MasksWithValuesApartMatchThePlainForm) {
             if (weight == LxWeight::AlphaMask && sb != 4) continue;
             for (unsigned opacity : {128u, 255u}) {
               for (std::size_t n : {std::size_t{5}, std::size_t{1024}, std::size_t{2500}}) {
-                LxBlendSpec plan;
-                plan.destinationBytes = db;
-                plan.sourceBytes = sb;
-                plan.weight = weight;
-                plan.opacity = opacity;
-                plan.maskStep = step;
-                for (BYTE& c : plan.color) c = static_cast<BYTE>(bytes.Next());
-                const std::vector<BYTE> source = sb == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-                const std::vector<BYTE> mask = bytes.Make(static_cast<std::size_t>(step) * n);
-                std::vector<BYTE> expected = db == 4 ? bytes.MakePixels4(n) : bytes.Make(3 * n);
-                std::vector<BYTE> actual = expected;
-                LxBlendRowScalar(plan, expected.data(), source.data(), mask.data(), n);
-                LxBlendRow(plan, actual.data(), source.data(), mask.data(), n);
-                ASSERT_EQ(actual, expected) << "step " << step << " destination " << db
-                                            << " source " << sb << " weight "
-                                            << static_cast<int>(weight) << " pixels " << n;
+                ASSERT_TRUE(BlendsAlike(bytes, Plan(db, sb, weight, opacity, step), n))
+                    << "step " << step << " destination " << db << " source " << sb << " weight "
+                    << static_cast<int>(weight) << " pixels " << n;
               }
             }
           }
