@@ -1,9 +1,12 @@
 #include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/alpha_blend_p.h"
 
 #include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/clipped_blocks_p.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "platform/gdi/pixel_writer_p.h"
+#include "platform/gdi/source_row_reader_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,13 +48,10 @@ Bgra ReadSource(const BitmapObject& s, const BYTE* row, LONG x) {
 // The destination's colour table entry nearest to a colour (8-bpp destinations).
 class NearestEntry {
 public:
-  explicit NearestEntry(const std::vector<RGBQUAD>& colors) : colors_(colors) {
-    grey_ = colors.size() == 256;
-    for (unsigned i = 0; grey_ && i < 256; ++i)
-      grey_ = colors[i].rgbBlue == i && colors[i].rgbGreen == i && colors[i].rgbRed == i;
-  }
+  explicit NearestEntry(const std::vector<RGBQUAD>& colors)
+      : colors_(colors), grey_(IsGreyRamp(colors)) {}
   BYTE operator()(unsigned b, unsigned g, unsigned r) const {
-    if (grey_) return static_cast<BYTE>((r + g + b + 1) / 3);
+    if (grey_) return static_cast<BYTE>(GreyEntry(b, g, r));
     unsigned best = 0;
     int bestDist = 1 << 30;
     for (unsigned i = 0; i < colors_.size(); ++i) {
@@ -72,12 +72,41 @@ private:
   bool grey_ = false;
 };
 
+// The entries found for the colours met before, kept in slots chosen by a hash of the colour (a
+// picture repeats its colours, and a search goes through the whole table). When not kept, every
+// colour is searched.
+class KeptNearestEntry {
+public:
+  KeptNearestEntry(const NearestEntry& nearest, bool keep) : nearest_(nearest) {
+    if (keep) slots_.resize(kSlots);
+  }
+  BYTE operator()(unsigned b, unsigned g, unsigned r) {
+    if (slots_.empty()) return nearest_(b, g, r);
+    const DWORD key = b | (g << 8) | (r << 16) | (1u << 24); // never 0, the empty slot
+    Slot& slot = slots_[(key * 2654435761u) >> (32 - kSlotBits)];
+    if (slot.key != key) slot = {key, nearest_(b, g, r)};
+    return slot.entry;
+  }
+
+private:
+  static constexpr int kSlotBits = 12;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  struct Slot {
+    DWORD key = 0;
+    BYTE entry = 0;
+  };
+  const NearestEntry& nearest_;
+  std::vector<Slot> slots_;
+};
+
 // One AlphaBlend call: its bitmaps, block and blend function.
 struct BlendBlock {
   BitmapObject& d;
   const BitmapObject& s;
   int x, y, w, h, sx, sy, sw, sh;
   BLENDFUNCTION blend;
+  // 8-bpp targets pixel by pixel with every colour searched, as the reference of the faster forms.
+  bool plain = false;
 
   // Blends the target offsets [i0, i1) x [j0, j1).
   void Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
@@ -90,6 +119,8 @@ private:
   // Between 3- and 4-byte pixels, stretched.
   void BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                           std::int64_t j1) const;
+  // 8-bit targets with a grey ramp: whole rows.
+  void BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
   // Every other pair of depths (8-bit targets, 8-bit sources), pixel by pixel.
   void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
@@ -100,6 +131,8 @@ void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::i
     BlendRows(i0, i1, j0, j1);
   } else if (rows) {
     BlendStretchedRows(i0, i1, j0, j1);
+  } else if (d.bitsPerPixel == 8 && !plain && IsGreyRamp(d.colors)) {
+    BlendGreyRows(i0, i1, j0, j1);
   } else {
     BlendPixels(i0, i1, j0, j1);
   }
@@ -150,6 +183,38 @@ void BlendBlock::BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64
   }
 }
 
+// The source pixels of a row are read as dwords (again only when the source row changes; a
+// 32-bpp source one to one is read in place), then composed whole.
+void BlendBlock::BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                               std::int64_t j1) const {
+  const AlphaBlendRowSpec plan = RowPlan();
+  const auto n = static_cast<std::size_t>(i1 - i0);
+  const int sb = s.bitsPerPixel / 8;
+  std::vector<std::int32_t> sourceColumns;
+  if (sw != w)
+    for (std::int64_t i = i0; i < i1; ++i)
+      sourceColumns.push_back(
+          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w))));
+  SourceRowReader reader(s, n);
+  std::vector<BYTE> row(n * 4);
+  LONG read = -1;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    const BYTE* dwords = row.data();
+    if (sb == 4 && sourceColumns.empty()) {
+      dwords = s.Row(srcY) + (sx + i0) * 4;
+    } else if (srcY != read) {
+      if (sourceColumns.empty())
+        reader.Read(row.data(), s.Row(srcY) + (sx + i0) * sb, nullptr);
+      else
+        reader.Read(row.data(), s.Row(srcY), sourceColumns.data());
+      read = srcY;
+    }
+    AlphaBlendGreyRow(plan, d.Row(static_cast<LONG>(y + j)) + x + i0, dwords, n);
+  }
+}
+
 void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                              std::int64_t j1) const {
   const bool perPixel = PerPixel();
@@ -161,7 +226,8 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
     columns[static_cast<std::size_t>(i - i0)] =
         static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
 
-  const NearestEntry nearest(d.colors);
+  const NearestEntry search(d.colors);
+  KeptNearestEntry nearest(search, db == 1 && !plain);
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
         static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
@@ -194,10 +260,8 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
   }
 }
 
-} // namespace
-
-BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                BLENDFUNCTION blend) {
+BOOL Compose(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+             BLENDFUNCTION blend, bool plain) {
   BitmapObject* d = HeldBitmap(dst);
   const BitmapObject* s = HeldBitmap(src);
   if (!d || !s || d == s) return FALSE;
@@ -219,12 +283,24 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 
   // Every target pixel is worked out from its own offset, so each part of the clip region gets
   // the pixels the whole block would have there.
-  const BlendBlock block{*d, *s, x, y, w, h, sx, sy, sw, sh, blend};
+  const BlendBlock block{*d, *s, x, y, w, h, sx, sy, sw, sh, blend, plain};
   ForEachClippedBlock(dst, x, y, i0, i1, j0, j1,
                       [&](std::int64_t ci0, std::int64_t ci1, std::int64_t cj0, std::int64_t cj1) {
                         block.Blend(ci0, ci1, cj0, cj1);
                       });
   return TRUE;
+}
+
+} // namespace
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend) {
+  return Compose(dst, x, y, w, h, src, sx, sy, sw, sh, blend, false);
+}
+
+BOOL AlphaBlendScalar(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                      int sh, BLENDFUNCTION blend) {
+  return Compose(dst, x, y, w, h, src, sx, sy, sw, sh, blend, true);
 }
 
 } // namespace platform
