@@ -4,6 +4,7 @@
 #include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/clipped_blocks_p.h"
+#include "platform/gdi/format_rows_p.h"
 #include "platform/gdi/nearest_rows_p.h"
 #include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/source_row_reader_p.h"
@@ -45,60 +46,6 @@ Bgra ReadSource(const BitmapObject& s, const BYTE* row, LONG x) {
   }
 }
 
-// The destination's colour table entry nearest to a colour (8-bpp destinations).
-class NearestEntry {
-public:
-  explicit NearestEntry(const std::vector<RGBQUAD>& colors)
-      : colors_(colors), grey_(IsGreyRamp(colors)) {}
-  BYTE operator()(unsigned b, unsigned g, unsigned r) const {
-    if (grey_) return static_cast<BYTE>(GreyEntry(b, g, r));
-    unsigned best = 0;
-    int bestDist = 1 << 30;
-    for (unsigned i = 0; i < colors_.size(); ++i) {
-      const int db = static_cast<int>(b) - colors_[i].rgbBlue;
-      const int dg = static_cast<int>(g) - colors_[i].rgbGreen;
-      const int dr = static_cast<int>(r) - colors_[i].rgbRed;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDist) {
-        bestDist = d;
-        best = i;
-      }
-    }
-    return static_cast<BYTE>(best);
-  }
-
-private:
-  const std::vector<RGBQUAD>& colors_;
-  bool grey_ = false;
-};
-
-// The entries found for the colours met before, kept in slots chosen by a hash of the colour (a
-// picture repeats its colours, and a search goes through the whole table). When not kept, every
-// colour is searched.
-class KeptNearestEntry {
-public:
-  KeptNearestEntry(const NearestEntry& nearest, bool keep) : nearest_(nearest) {
-    if (keep) slots_.resize(kSlots);
-  }
-  BYTE operator()(unsigned b, unsigned g, unsigned r) {
-    if (slots_.empty()) return nearest_(b, g, r);
-    const DWORD key = b | (g << 8) | (r << 16) | (1u << 24); // never 0, the empty slot
-    Slot& slot = slots_[(key * 2654435761u) >> (32 - kSlotBits)];
-    if (slot.key != key) slot = {key, nearest_(b, g, r)};
-    return slot.entry;
-  }
-
-private:
-  static constexpr int kSlotBits = 12;
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  struct Slot {
-    DWORD key = 0;
-    BYTE entry = 0;
-  };
-  const NearestEntry& nearest_;
-  std::vector<Slot> slots_;
-};
-
 // One AlphaBlend call: its bitmaps, block and blend function.
 struct BlendBlock {
   BitmapObject& d;
@@ -119,8 +66,8 @@ private:
   // Between 3- and 4-byte pixels, stretched.
   void BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                           std::int64_t j1) const;
-  // 8-bit targets with a grey ramp: whole rows.
-  void BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+  // 8-bit targets: whole rows.
+  void BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
   // Every other pair of depths (8-bit targets, 8-bit sources), pixel by pixel.
   void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
@@ -131,8 +78,8 @@ void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::i
     BlendRows(i0, i1, j0, j1);
   } else if (rows) {
     BlendStretchedRows(i0, i1, j0, j1);
-  } else if (d.bitsPerPixel == 8 && !plain && IsGreyRamp(d.colors)) {
-    BlendGreyRows(i0, i1, j0, j1);
+  } else if (d.bitsPerPixel == 8 && !plain && d.colors.size() <= 256) {
+    BlendIndexedRows(i0, i1, j0, j1);
   } else {
     BlendPixels(i0, i1, j0, j1);
   }
@@ -184,9 +131,11 @@ void BlendBlock::BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64
 }
 
 // The source pixels of a row are read as dwords (again only when the source row changes; a
-// 32-bpp source one to one is read in place), then composed whole.
-void BlendBlock::BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
-                               std::int64_t j1) const {
+// 32-bpp source one to one is read in place), then composed whole: onto a grey ramp straight,
+// onto another colour table through the dwords of the target's colours, whose nearest entries
+// are searched for.
+void BlendBlock::BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                                  std::int64_t j1) const {
   const AlphaBlendRowSpec plan = RowPlan();
   const auto n = static_cast<std::size_t>(i1 - i0);
   const int sb = s.bitsPerPixel / 8;
@@ -197,6 +146,12 @@ void BlendBlock::BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0
           static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w))));
   SourceRowReader reader(s, n);
   std::vector<BYTE> row(n * 4);
+  const bool grey = IsGreyRamp(d.colors);
+  AlphaBlendRowSpec wide = plan;
+  wide.destinationBytes = 4;
+  wide.sourceBytes = 4;
+  SourceRowReader targetColours(d, grey ? 0 : n);
+  std::vector<BYTE> composed(grey ? 0 : n * 4);
   LONG read = -1;
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
@@ -211,7 +166,14 @@ void BlendBlock::BlendGreyRows(std::int64_t i0, std::int64_t i1, std::int64_t j0
         reader.Read(row.data(), s.Row(srcY), sourceColumns.data());
       read = srcY;
     }
-    AlphaBlendGreyRow(plan, d.Row(static_cast<LONG>(y + j)) + x + i0, dwords, n);
+    BYTE* out = d.Row(static_cast<LONG>(y + j)) + x + i0;
+    if (grey) {
+      AlphaBlendGreyRow(plan, out, dwords, n);
+      continue;
+    }
+    targetColours.Read(composed.data(), out, nullptr);
+    AlphaBlendRow(wide, composed.data(), dwords, n);
+    NearestEntryRow(out, composed.data(), n, d.colors.data(), d.colors.size());
   }
 }
 
@@ -226,8 +188,7 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
     columns[static_cast<std::size_t>(i - i0)] =
         static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
 
-  const NearestEntry search(d.colors);
-  KeptNearestEntry nearest(search, db == 1 && !plain);
+  const bool grey = IsGreyRamp(d.colors);
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
         static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
@@ -252,7 +213,11 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
       unsigned out[4];
       ComposePixel(source, dc, perPixel, k, out);
       if (db == 1) {
-        *dp = nearest(out[0], out[1], out[2]);
+        *dp = static_cast<BYTE>(grey ? GreyEntry(out[0], out[1], out[2])
+                                     : NearestTableEntry(d.colors.data(), d.colors.size(),
+                                                         static_cast<int>(out[0]),
+                                                         static_cast<int>(out[1]),
+                                                         static_cast<int>(out[2])));
       } else {
         for (int c = 0; c < db; ++c) dp[c] = static_cast<BYTE>(out[c]);
       }

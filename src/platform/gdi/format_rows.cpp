@@ -103,6 +103,49 @@ void NarrowRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT in, std::size_
                bitsPerPixel);
 }
 
+// Sixteen or so pixels at once against each entry in turn, in single precision: every difference,
+// square and sum is an integer below 2^24 and so exact, and an entry replaces the one found only
+// when strictly nearer, which keeps the first of equally near entries.
+void NearestEntryRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT in, std::size_t n,
+                         const RGBQUAD* HWY_RESTRICT colors, std::size_t count) {
+  std::size_t i = 0;
+#if HWY_TARGET != HWY_SCALAR
+  const hn::ScalableTag<float> df;
+  const hn::RebindToSigned<decltype(df)> di;
+  const hn::RebindToUnsigned<decltype(df)> du;
+  const hn::Rebind<uint8_t, decltype(di)> d8;
+  const std::size_t lanes = hn::Lanes(df);
+  HWY_ALIGN float blue[256], green[256], red[256];
+  for (std::size_t e = 0; e < count; ++e) {
+    blue[e] = colors[e].rgbBlue;
+    green[e] = colors[e].rgbGreen;
+    red[e] = colors[e].rgbRed;
+  }
+  const auto byte = hn::Set(du, 0xFF);
+  const auto* wide = reinterpret_cast<const uint32_t*>(in);
+  for (; i + lanes <= n; i += lanes) {
+    const auto v = hn::LoadU(du, wide + i);
+    const auto channel = [&](auto shifted) {
+      return hn::ConvertTo(df, hn::BitCast(di, hn::And(shifted, byte)));
+    };
+    const auto b = channel(v), g = channel(hn::ShiftRight<8>(v)), r = channel(hn::ShiftRight<16>(v));
+    auto best = hn::Set(df, static_cast<float>(1 << 30));
+    auto entry = hn::Zero(df);
+    for (std::size_t e = 0; e < count; ++e) {
+      const auto db = hn::Sub(b, hn::Set(df, blue[e]));
+      const auto dg = hn::Sub(g, hn::Set(df, green[e]));
+      const auto dr = hn::Sub(r, hn::Set(df, red[e]));
+      const auto distance = hn::MulAdd(dr, dr, hn::MulAdd(dg, dg, hn::Mul(db, db)));
+      const auto nearer = hn::Lt(distance, best);
+      best = hn::Min(distance, best);
+      entry = hn::IfThenElse(nearer, hn::Set(df, static_cast<float>(e)), entry);
+    }
+    hn::StoreU(hn::DemoteTo(d8, hn::ConvertTo(di, entry)), d8, d + i);
+  }
+#endif
+  NearestEntryRowScalar(d + i, in + 4 * i, n - i, colors, count);
+}
+
 } // namespace HWY_NAMESPACE
 } // namespace platform
 HWY_AFTER_NAMESPACE();
@@ -111,6 +154,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform {
 HWY_EXPORT(ExpandRowSimd);
 HWY_EXPORT(NarrowRowSimd);
+HWY_EXPORT(NearestEntryRowSimd);
 
 void ExpandRow(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel, const DWORD* table) {
   HWY_DYNAMIC_DISPATCH(ExpandRowSimd)(out, s, n, bitsPerPixel, table);
@@ -118,6 +162,11 @@ void ExpandRow(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel, const 
 
 void NarrowRow(BYTE* d, const BYTE* in, std::size_t n, int bitsPerPixel) {
   HWY_DYNAMIC_DISPATCH(NarrowRowSimd)(d, in, n, bitsPerPixel);
+}
+
+void NearestEntryRow(BYTE* d, const BYTE* in, std::size_t n, const RGBQUAD* colors,
+                     std::size_t count) {
+  HWY_DYNAMIC_DISPATCH(NearestEntryRowSimd)(d, in, n, colors, count);
 }
 } // namespace platform
 #endif

@@ -4,6 +4,7 @@
 // which is the reference, and the SIMD form (Highway, chosen at run time).
 
 #include "platform/base/types.h"
+#include "platform/gdi/bitmap.h"
 
 #include <cstddef>
 
@@ -19,5 +20,12 @@ void ExpandRow(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel, const 
 // entry (r + g + b + 1) / 3).
 void NarrowRowScalar(BYTE* d, const BYTE* in, std::size_t n, int bitsPerPixel);
 void NarrowRow(BYTE* d, const BYTE* in, std::size_t n, int bitsPerPixel);
+
+// The n dwords of in to the entries of d in a colour table of count entries (at most 256)
+// nearest to them, as NearestTableEntry (pixel_writer_p.h) finds them.
+void NearestEntryRowScalar(BYTE* d, const BYTE* in, std::size_t n, const RGBQUAD* colors,
+                           std::size_t count);
+void NearestEntryRow(BYTE* d, const BYTE* in, std::size_t n, const RGBQUAD* colors,
+                     std::size_t count);
 
 } // namespace platform

@@ -35,4 +35,10 @@ void NarrowRowScalar(BYTE* d, const BYTE* in, std::size_t n, int bitsPerPixel) {
   }
 }
 
+void NearestEntryRowScalar(BYTE* d, const BYTE* in, std::size_t n, const RGBQUAD* colors,
+                           std::size_t count) {
+  for (std::size_t i = 0; i < n; ++i, in += 4)
+    d[i] = static_cast<BYTE>(NearestTableEntry(colors, count, in[0], in[1], in[2]));
+}
+
 } // namespace platform

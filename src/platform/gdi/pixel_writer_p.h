@@ -4,6 +4,7 @@
 
 #include "platform/gdi/bitmap_object.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -27,6 +28,25 @@ inline unsigned To555(BYTE b, BYTE g, BYTE r) {
 // The entry of a 256-entry grey ramp nearest to a colour.
 inline unsigned GreyEntry(unsigned b, unsigned g, unsigned r) {
   return (r + g + b + 1) / 3;
+}
+
+// The first entry of a colour table with the smallest sum of squared differences of blue, green
+// and red from a colour; 0 for an empty table.
+inline unsigned NearestTableEntry(const RGBQUAD* colors, std::size_t count, int b, int g,
+                                  int r) {
+  unsigned best = 0;
+  int bestDist = 1 << 30;
+  for (unsigned i = 0; i < count; ++i) {
+    const RGBQUAD& q = colors[i];
+    const int db = b - q.rgbBlue, dg = g - q.rgbGreen, dr = r - q.rgbRed;
+    const int d = db * db + dg * dg + dr * dr;
+    if (d < bestDist) {
+      bestDist = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return best;
 }
 
 inline DWORD FromTable(const BitmapObject& bmp, unsigned index) {
@@ -116,19 +136,7 @@ public:
 private:
   unsigned Nearest(int b, int g, int r) const {
     if (grey_) return GreyEntry(b, g, r);
-    unsigned best = 0;
-    int bestDist = 1 << 30;
-    for (unsigned i = 0; i < bmp_.colors.size(); ++i) {
-      const RGBQUAD& q = bmp_.colors[i];
-      const int db = b - q.rgbBlue, dg = g - q.rgbGreen, dr = r - q.rgbRed;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDist) {
-        bestDist = d;
-        best = i;
-        if (d == 0) break;
-      }
-    }
-    return best;
+    return NearestTableEntry(bmp_.colors.data(), bmp_.colors.size(), b, g, r);
   }
 
   BitmapObject& bmp_;
