@@ -23,6 +23,12 @@ using namespace pixel_planes::HWY_NAMESPACE;
 HWY_INLINE Plane Round255(const Plane& x) {
   return Div255(x + Splat(127));
 }
+// A premultiplied source scaled by the constant alpha k (kk in every lane), unless it is 255.
+HWY_INLINE void ScaleByConstant(unsigned k, const Plane& kk, Colour& src, Plane& sa) {
+  if (k == 255) return;
+  src = {Round255(src.b * kk), Round255(src.g * kk), Round255(src.r * kk)};
+  sa = Round255(sa * kk);
+}
 HWY_INLINE Plane AtMost255(const Plane& x) {
   const V16 top = hn::Set(D16(), 255);
   return {hn::Min(x.even, top), hn::Min(x.odd, top)};
@@ -43,10 +49,7 @@ void BlendRowT(const AlphaBlendRowSpec& plan, BYTE* HWY_RESTRICT d, const BYTE* 
     Colour out;
     Plane alpha;
     if constexpr (PerPixel) {
-      if (k != 255) {
-        src = {Round255(src.b * kk), Round255(src.g * kk), Round255(src.r * kk)};
-        sa = Round255(sa * kk);
-      }
+      ScaleByConstant(k, kk, src, sa);
       const Plane keep = Splat(255) - sa;
       out = {AtMost255(src.b + Round255(dst.b * keep)), AtMost255(src.g + Round255(dst.g * keep)),
              AtMost255(src.r + Round255(dst.r * keep))};
@@ -86,10 +89,7 @@ void BlendGreyRowT(const AlphaBlendRowSpec& plan, BYTE* HWY_RESTRICT d,
     const Plane dst = Split(hn::LoadU(d8, d + i));
     Colour out;
     if constexpr (PerPixel) {
-      if (k != 255) {
-        src = {Round255(src.b * kk), Round255(src.g * kk), Round255(src.r * kk)};
-        sa = Round255(sa * kk);
-      }
+      ScaleByConstant(k, kk, src, sa);
       const Plane kept = Round255(dst * (Splat(255) - sa));
       out = {AtMost255(src.b + kept), AtMost255(src.g + kept), AtMost255(src.r + kept)};
     } else {

@@ -34,6 +34,23 @@ inline std::vector<std::int32_t> NearestColumns(const StretchArea& a, LONG sourc
   return columns;
 }
 
+// f(target row, target x, source row, source x) for each target pixel whose nearest source pixel
+// lies inside the source, one at a time.
+template <class F>
+void ForEachNearestPixel(BitmapObject& d, const BitmapObject& s, const StretchArea& a, F&& f) {
+  for (std::int64_t j = a.j0; j < a.j1; ++j) {
+    const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
+    if (srcY < 0 || srcY >= s.height) continue;
+    BYTE* drow = d.Row(static_cast<LONG>(a.y + j));
+    const BYTE* srow = s.Row(static_cast<LONG>(srcY));
+    for (std::int64_t i = a.i0; i < a.i1; ++i) {
+      const std::int64_t srcX = a.sx + ((2 * i + 1) * a.sw) / (2 * a.w);
+      if (srcX < 0 || srcX >= s.width) continue;
+      f(drow, a.x + i, srow, srcX);
+    }
+  }
+}
+
 // For each target row whose nearest source row lies inside the source: row(out, source row)
 // writes the n pixels from the target offset `first` on (of a target of 8 bpp or more), and a
 // row that takes the same source row as the one before is a copy of that row.
