@@ -31,8 +31,8 @@ public:
     header.biBitCount = static_cast<WORD>(bpp);
     header.biCompression = BI_RGB;
     void* memory = nullptr;
-    bitmap_ = platform::CreateDIBSection(nullptr, &header, colors ? colors->data() : nullptr,
-                                         &memory);
+    bitmap_ =
+        platform::CreateDIBSection(nullptr, &header, colors ? colors->data() : nullptr, &memory);
     auto* bits = static_cast<BYTE*>(memory);
     const LONG stride = platform::DibStride(width, bpp);
     std::uint32_t seed = 7;
@@ -64,13 +64,14 @@ private:
 void Stretch(benchmark::State& state, int sourceBpp, int pageBpp, bool reference) {
   const Surface picture(kPictureWidth, kPictureHeight, sourceBpp);
   const Surface page(kPageWidth, kPageHeight, pageBpp);
-  const platform::StretchArea whole{0, 0, kPageWidth, kPageHeight, 0, 0,
-                                    kPictureWidth, kPictureHeight, 0, kPageWidth, 0, kPageHeight};
+  const platform::StretchArea whole{
+      0, 0,          kPageWidth, kPageHeight, 0, 0, kPictureWidth, kPictureHeight,
+      0, kPageWidth, 0,          kPageHeight};
   for (auto _ : state) {
     if (reference) {
       platform::StretchNearestConvertedScalar(page.object(), picture.object(), whole);
-    } else if (!platform::StretchBlt(page.dc(), 0, 0, kPageWidth, kPageHeight, picture.dc(), 0,
-                                     0, kPictureWidth, kPictureHeight, SRCCOPY)) {
+    } else if (!platform::StretchBlt(page.dc(), 0, 0, kPageWidth, kPageHeight, picture.dc(), 0, 0,
+                                     kPictureWidth, kPictureHeight, SRCCOPY)) {
       state.SkipWithError("StretchBlt failed");
       break;
     }
@@ -81,8 +82,8 @@ void Stretch(benchmark::State& state, int sourceBpp, int pageBpp, bool reference
 void Blend(benchmark::State& state, bool palette, bool reference) {
   std::vector<RGBQUAD> colors(256);
   for (unsigned k = 0; k < 256; ++k)
-    colors[k] = {static_cast<BYTE>(k), static_cast<BYTE>((k * 7) & 255),
-                 static_cast<BYTE>(255 - k), 0};
+    colors[k] = {static_cast<BYTE>(k), static_cast<BYTE>((k * 7) & 255), static_cast<BYTE>(255 - k),
+                 0};
   const Surface picture(kPageWidth, kPageHeight, 32);
   const Surface page(kPageWidth, kPageHeight, 8, palette ? &colors : nullptr);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -97,14 +98,30 @@ void Blend(benchmark::State& state, bool palette, bool reference) {
   }
 }
 
-void BM_StretchNearest32To24(benchmark::State& state) { Stretch(state, 32, 24, false); }
-void BM_StretchNearest32To24_Reference(benchmark::State& state) { Stretch(state, 32, 24, true); }
-void BM_StretchNearest8To32(benchmark::State& state) { Stretch(state, 8, 32, false); }
-void BM_StretchNearest8To32_Reference(benchmark::State& state) { Stretch(state, 8, 32, true); }
-void BM_AlphaBlendOntoGrey(benchmark::State& state) { Blend(state, false, false); }
-void BM_AlphaBlendOntoGrey_Reference(benchmark::State& state) { Blend(state, false, true); }
-void BM_AlphaBlendOntoPalette(benchmark::State& state) { Blend(state, true, false); }
-void BM_AlphaBlendOntoPalette_Reference(benchmark::State& state) { Blend(state, true, true); }
+void BM_StretchNearest32To24(benchmark::State& state) {
+  Stretch(state, 32, 24, false);
+}
+void BM_StretchNearest32To24_Reference(benchmark::State& state) {
+  Stretch(state, 32, 24, true);
+}
+void BM_StretchNearest8To32(benchmark::State& state) {
+  Stretch(state, 8, 32, false);
+}
+void BM_StretchNearest8To32_Reference(benchmark::State& state) {
+  Stretch(state, 8, 32, true);
+}
+void BM_AlphaBlendOntoGrey(benchmark::State& state) {
+  Blend(state, false, false);
+}
+void BM_AlphaBlendOntoGrey_Reference(benchmark::State& state) {
+  Blend(state, false, true);
+}
+void BM_AlphaBlendOntoPalette(benchmark::State& state) {
+  Blend(state, true, false);
+}
+void BM_AlphaBlendOntoPalette_Reference(benchmark::State& state) {
+  Blend(state, true, true);
+}
 
 } // namespace
 

@@ -52,7 +52,7 @@ struct BlendBlock {
   const BitmapObject& s;
   int x, y, w, h, sx, sy, sw, sh;
   BLENDFUNCTION blend;
-  // 8-bpp targets pixel by pixel with every colour searched, as the reference of the faster forms.
+  // 8-bpp targets pixel by pixel, as the reference of their row forms.
   bool plain = false;
 
   // Blends the target offsets [i0, i1) x [j0, j1).
@@ -66,9 +66,10 @@ private:
   // Between 3- and 4-byte pixels, stretched.
   void BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                           std::int64_t j1) const;
-  // 8-bit targets: whole rows.
+  // 8-bit targets (of at most 256 colours), whole rows.
   void BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
-  // Every other pair of depths (8-bit targets, 8-bit sources), pixel by pixel.
+  // Every other pair of depths (8- and 16-bit sources onto 3- and 4-byte pixels, and 8-bit
+  // targets for the reference), pixel by pixel.
   void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
 

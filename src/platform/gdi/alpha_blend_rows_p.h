@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the alpha composition (alpha_blend.h) where one source pixel goes to one
-// destination pixel and both have 3 or 4 bytes, or the destination has a grey ramp: the plain form, which is the reference and also
-// composes every other case pixel by pixel, and the SIMD form (Highway, chosen at run time) that
-// AlphaBlend calls for those rows.
+// destination pixel and both have 3 or 4 bytes, or the destination is 8 bpp with a grey ramp: the
+// plain form, which is the reference and also composes every other case pixel by pixel, and the
+// SIMD form (Highway, chosen at run time) that AlphaBlend calls for those rows.
 
 #include "platform/base/types.h"
 

@@ -1,6 +1,6 @@
 // The SIMD form of the rows between bitmap depths and BGRA dwords (format_rows_p.h), written once
-// with Highway for every instruction set it targets. The pixels past the last whole vector go through
-// the plain form.
+// with Highway for every instruction set it targets. The pixels past the last whole vector go
+// through the plain form.
 
 #include "platform/gdi/simd_targets.h"
 
@@ -59,7 +59,7 @@ void ExpandRowSimd(BYTE* HWY_RESTRICT out, const BYTE* HWY_RESTRICT s, std::size
   }
 #endif
   ExpandRowScalar(out + 4 * i, s + static_cast<std::size_t>(bitsPerPixel / 8) * i, n - i,
-               bitsPerPixel, table);
+                  bitsPerPixel, table);
 }
 
 void NarrowRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT in, std::size_t n,
@@ -100,7 +100,7 @@ void NarrowRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT in, std::size_
   }
 #endif
   NarrowRowScalar(d + static_cast<std::size_t>(bitsPerPixel / 8) * i, in + 4 * i, n - i,
-               bitsPerPixel);
+                  bitsPerPixel);
 }
 
 // Sixteen or so pixels at once against each entry in turn, in single precision: every difference,
@@ -128,7 +128,8 @@ void NearestEntryRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT in, std:
     const auto channel = [&](auto shifted) {
       return hn::ConvertTo(df, hn::BitCast(di, hn::And(shifted, byte)));
     };
-    const auto b = channel(v), g = channel(hn::ShiftRight<8>(v)), r = channel(hn::ShiftRight<16>(v));
+    const auto b = channel(v), g = channel(hn::ShiftRight<8>(v)),
+               r = channel(hn::ShiftRight<16>(v));
     auto best = hn::Set(df, static_cast<float>(1 << 30));
     auto entry = hn::Zero(df);
     for (std::size_t e = 0; e < count; ++e) {

@@ -12,8 +12,7 @@ namespace platform {
 
 // The n pixels of s, of 8 (indexes into the 256 dwords of table), 16 or 24 bits, to the
 // dwords of out, with alpha 0.
-void ExpandRowScalar(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel,
-                     const DWORD* table);
+void ExpandRowScalar(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel, const DWORD* table);
 void ExpandRow(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel, const DWORD* table);
 
 // The n dwords of in to the pixels of d, of 16 or 24 bits or 8 bits indexing a grey ramp (the

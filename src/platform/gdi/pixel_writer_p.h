@@ -32,8 +32,7 @@ inline unsigned GreyEntry(unsigned b, unsigned g, unsigned r) {
 
 // The first entry of a colour table with the smallest sum of squared differences of blue, green
 // and red from a colour; 0 for an empty table.
-inline unsigned NearestTableEntry(const RGBQUAD* colors, std::size_t count, int b, int g,
-                                  int r) {
+inline unsigned NearestTableEntry(const RGBQUAD* colors, std::size_t count, int b, int g, int r) {
   unsigned best = 0;
   int bestDist = 1 << 30;
   for (unsigned i = 0; i < count; ++i) {

@@ -46,7 +46,8 @@ std::unique_ptr<TestBitmap> MakeBitmap(std::mt19937& random, const Format& forma
     std::vector<RGBQUAD>& colors = platform::LookupBitmap(bitmap->handle)->colors;
     colors.resize(source ? 200 : 256);
     for (RGBQUAD& q : colors)
-      q = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()), 0};
+      q = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+           0};
     for (std::size_t k = 0; k < 20; ++k) colors[colors.size() - 1 - k] = colors[k];
   }
   return bitmap;
@@ -98,39 +99,40 @@ TEST(FormatRows, NearestStretchBetweenFormatsMatchesThePixelByPixelForm) {
           // Enlarged or shrunk, the block hanging past either bitmap's edges.
           const int x = Between(random, -30, page->width), y = Between(random, -6, page->height);
           const int w = Between(random, 1, 200), h = Between(random, 1, 30);
-          const int sx = Between(random, -20, source->width), sy = Between(random, -4, source->height);
+          const int sx = Between(random, -20, source->width),
+                    sy = Between(random, -4, source->height);
           const int sw = Between(random, 1, 120), sh = Between(random, 1, 20);
           HRGN clip = MaybeClip(random, *page);
-          const auto [fast, reference] =
-              DrawBoth(*source, *page, clip, [&](HDC dc, HDC src, bool plain) {
-                if (!plain) {
-                  platform::SetStretchBltMode(dc, COLORONCOLOR);
-                  ASSERT_TRUE(platform::StretchBlt(dc, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY));
-                  return;
-                }
-                platform::StretchArea a{x, y, w, h, sx, sy, sw, sh, 0, 0, 0, 0};
-                a.i0 = std::max<std::int64_t>(0, -a.x);
-                a.j0 = std::max<std::int64_t>(0, -a.y);
-                a.i1 = std::min<std::int64_t>(a.w, page->width - a.x);
-                a.j1 = std::min<std::int64_t>(a.h, page->height - a.y);
-                if (a.i1 <= a.i0 || a.j1 <= a.j0) return;
-                platform::ForEachClippedBlock(
-                    dc, x, y, a.i0, a.i1, a.j0, a.j1,
-                    [&](std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) {
-                      platform::StretchArea part = a;
-                      part.i0 = i0;
-                      part.i1 = i1;
-                      part.j0 = j0;
-                      part.j1 = j1;
-                      platform::StretchNearestConvertedScalar(
-                          *platform::LookupBitmap(page->handle),
-                          *platform::LookupBitmap(source->handle), part);
-                    });
-              });
+          const auto [fast,
+                      reference] = DrawBoth(*source, *page, clip, [&](HDC dc, HDC src, bool plain) {
+            if (!plain) {
+              platform::SetStretchBltMode(dc, COLORONCOLOR);
+              ASSERT_TRUE(platform::StretchBlt(dc, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY));
+              return;
+            }
+            platform::StretchArea a{x, y, w, h, sx, sy, sw, sh, 0, 0, 0, 0};
+            a.i0 = std::max<std::int64_t>(0, -a.x);
+            a.j0 = std::max<std::int64_t>(0, -a.y);
+            a.i1 = std::min<std::int64_t>(a.w, page->width - a.x);
+            a.j1 = std::min<std::int64_t>(a.h, page->height - a.y);
+            if (a.i1 <= a.i0 || a.j1 <= a.j0) return;
+            platform::ForEachClippedBlock(
+                dc, x, y, a.i0, a.i1, a.j0, a.j1,
+                [&](std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) {
+                  platform::StretchArea part = a;
+                  part.i0 = i0;
+                  part.i1 = i1;
+                  part.j0 = j0;
+                  part.j1 = j1;
+                  platform::StretchNearestConvertedScalar(*platform::LookupBitmap(page->handle),
+                                                          *platform::LookupBitmap(source->handle),
+                                                          part);
+                });
+          });
           if (clip) platform::DeleteObject(clip);
-          ASSERT_EQ(fast, reference) << from.bpp << (from.palette ? " palette" : "") << " onto "
-                                     << to.bpp << (to.palette ? " palette" : "") << ", trial "
-                                     << trial;
+          ASSERT_EQ(fast, reference)
+              << from.bpp << (from.palette ? " palette" : "") << " onto " << to.bpp
+              << (to.palette ? " palette" : "") << ", trial " << trial;
         }
       }
     }
@@ -168,10 +170,10 @@ TEST(FormatRows, AlphaBlendOntoEightBitsMatchesThePixelByPixelForm) {
                 ASSERT_TRUE(blendWith(dc, x, y, w, h, src, sx, sy, sw, sh, blend));
               });
           if (clip) platform::DeleteObject(clip);
-          ASSERT_EQ(fast, reference) << from.bpp << (from.palette ? " palette" : "") << " onto "
-                                     << (palette ? "a palette" : "grey") << ", alpha "
-                                     << int{blend.SourceConstantAlpha} << " per pixel "
-                                     << int{blend.AlphaFormat} << ", trial " << trial;
+          ASSERT_EQ(fast, reference)
+              << from.bpp << (from.palette ? " palette" : "") << " onto "
+              << (palette ? "a palette" : "grey") << ", alpha " << int{blend.SourceConstantAlpha}
+              << " per pixel " << int{blend.AlphaFormat} << ", trial " << trial;
         }
       }
     }
