@@ -5,6 +5,7 @@
 #include "platform/gdi/converted_stretch_p.h"
 
 #include "platform/gdi/format_rows_p.h"
+#include "platform/gdi/nearest_stretch_p.h"
 #include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/source_row_reader_p.h"
 

@@ -1,6 +1,7 @@
 // The plain form of the nearest-pixel stretch between formats: one pixel at a time.
 
 #include "platform/gdi/converted_stretch_p.h"
+#include "platform/gdi/nearest_stretch_p.h"
 #include "platform/gdi/pixel_writer_p.h"
 
 namespace platform {

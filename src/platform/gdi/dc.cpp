@@ -4,6 +4,7 @@
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/converted_stretch_p.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "platform/gdi/nearest_stretch_p.h"
 #include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/qt_region.h"
 #include "platform/gdi/stretch_area_p.h"
@@ -50,6 +51,11 @@ BitmapObject* TargetOf(HDC dc) {
   if (!obj) return nullptr;
   BitmapObject* bmp = LookupBitmap(obj->bitmap);
   return bmp && bmp->bits ? bmp : nullptr;
+}
+
+// True when pixel bytes can be moved unchanged between the two bitmaps.
+bool SameFormat(const BitmapObject& a, const BitmapObject& b) {
+  return a.bitsPerPixel == b.bitsPerPixel && a.bitsPerPixel >= 8 && a.colors == b.colors;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ void ExpandRowScalar(BYTE* out, const BYTE* s, std::size_t n, int bitsPerPixel,
     else if (bitsPerPixel == 16)
       v = From555(s[2 * i] | (s[2 * i + 1] << 8));
     else
-      v = PackBgra(s[3 * i], s[3 * i + 1], s[3 * i + 2], 0);
+      v = Pack(s[3 * i], s[3 * i + 1], s[3 * i + 2], 0);
     std::memcpy(out, &v, 4);
   }
 }

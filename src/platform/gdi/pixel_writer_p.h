@@ -1,6 +1,6 @@
 #pragma once
-// Pixels of the bitmap depths read and written one at a time, through a BGRA dword. Inside the gdi
-// room only.
+// Reading and writing single pixels of a bitmap at any depth, for the copies between bitmaps of
+// different formats. Inside the gdi room only.
 
 #include "platform/gdi/bitmap_object.h"
 
@@ -11,7 +11,7 @@
 namespace platform {
 
 // Pixels travel between depths as a BGRA dword: blue in the low byte, alpha in the high byte.
-inline DWORD PackBgra(BYTE b, BYTE g, BYTE r, BYTE a) {
+inline DWORD Pack(BYTE b, BYTE g, BYTE r, BYTE a) {
   return b | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(r) << 16) |
          (static_cast<DWORD>(a) << 24);
 }
@@ -19,7 +19,7 @@ inline DWORD PackBgra(BYTE b, BYTE g, BYTE r, BYTE a) {
 // A 16-bpp pixel (5 bits each of blue, green and red from the low bit up) and back.
 inline DWORD From555(unsigned v) {
   auto expand = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
-  return PackBgra(expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0);
+  return Pack(expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0);
 }
 inline unsigned To555(BYTE b, BYTE g, BYTE r) {
   return (b >> 3) | ((g >> 3) << 5) | ((r >> 3) << 10);
@@ -51,7 +51,7 @@ inline unsigned NearestTableEntry(const RGBQUAD* colors, std::size_t count, int 
 inline DWORD FromTable(const BitmapObject& bmp, unsigned index) {
   if (index >= bmp.colors.size()) return 0;
   const RGBQUAD& q = bmp.colors[index];
-  return PackBgra(q.rgbBlue, q.rgbGreen, q.rgbRed, 0);
+  return Pack(q.rgbBlue, q.rgbGreen, q.rgbRed, 0);
 }
 
 inline DWORD ReadPixel(const BitmapObject& bmp, const BYTE* row, LONG x) {
@@ -65,7 +65,7 @@ inline DWORD ReadPixel(const BitmapObject& bmp, const BYTE* row, LONG x) {
   case 16:
     return From555(row[2 * x] | (row[2 * x + 1] << 8));
   case 24:
-    return PackBgra(row[3 * x], row[3 * x + 1], row[3 * x + 2], 0);
+    return Pack(row[3 * x], row[3 * x + 1], row[3 * x + 2], 0);
   case 32: {
     DWORD v;
     std::memcpy(&v, row + 4 * x, 4);
@@ -141,11 +141,6 @@ private:
   BitmapObject& bmp_;
   bool grey_;
 };
-
-// True when pixel bytes can be moved unchanged between the two bitmaps.
-inline bool SameFormat(const BitmapObject& a, const BitmapObject& b) {
-  return a.bitsPerPixel == b.bitsPerPixel && a.bitsPerPixel >= 8 && a.colors == b.colors;
-}
 
 // Alpha from a source that has none: 0, as a 32 bpp destination gets it.
 inline DWORD Convert(DWORD v, const BitmapObject& src) {
