@@ -1,9 +1,13 @@
 #include "platform/gdi/alpha_blend.h"
+#include "platform/gdi/alpha_blend_p.h"
 
 #include "platform/gdi/alpha_blend_rows_p.h"
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/clipped_blocks_p.h"
+#include "platform/gdi/format_rows_p.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "platform/gdi/pixel_writer_p.h"
+#include "platform/gdi/source_row_reader_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,42 +46,14 @@ Bgra ReadSource(const BitmapObject& s, const BYTE* row, LONG x) {
   }
 }
 
-// The destination's colour table entry nearest to a colour (8-bpp destinations).
-class NearestEntry {
-public:
-  explicit NearestEntry(const std::vector<RGBQUAD>& colors) : colors_(colors) {
-    grey_ = colors.size() == 256;
-    for (unsigned i = 0; grey_ && i < 256; ++i)
-      grey_ = colors[i].rgbBlue == i && colors[i].rgbGreen == i && colors[i].rgbRed == i;
-  }
-  BYTE operator()(unsigned b, unsigned g, unsigned r) const {
-    if (grey_) return static_cast<BYTE>((r + g + b + 1) / 3);
-    unsigned best = 0;
-    int bestDist = 1 << 30;
-    for (unsigned i = 0; i < colors_.size(); ++i) {
-      const int db = static_cast<int>(b) - colors_[i].rgbBlue;
-      const int dg = static_cast<int>(g) - colors_[i].rgbGreen;
-      const int dr = static_cast<int>(r) - colors_[i].rgbRed;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDist) {
-        bestDist = d;
-        best = i;
-      }
-    }
-    return static_cast<BYTE>(best);
-  }
-
-private:
-  const std::vector<RGBQUAD>& colors_;
-  bool grey_ = false;
-};
-
 // One AlphaBlend call: its bitmaps, block and blend function.
 struct BlendBlock {
   BitmapObject& d;
   const BitmapObject& s;
   int x, y, w, h, sx, sy, sw, sh;
   BLENDFUNCTION blend;
+  // 8-bpp targets pixel by pixel, as the reference of their row forms.
+  bool plain = false;
 
   // Blends the target offsets [i0, i1) x [j0, j1).
   void Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
@@ -90,7 +66,10 @@ private:
   // Between 3- and 4-byte pixels, stretched.
   void BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                           std::int64_t j1) const;
-  // Every other pair of depths (8-bit targets, 8-bit sources), pixel by pixel.
+  // 8-bit targets (of at most 256 colours), whole rows.
+  void BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+  // Every other pair of depths (8- and 16-bit sources onto 3- and 4-byte pixels, and 8-bit
+  // targets for the reference), pixel by pixel.
   void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
 
@@ -100,6 +79,8 @@ void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::i
     BlendRows(i0, i1, j0, j1);
   } else if (rows) {
     BlendStretchedRows(i0, i1, j0, j1);
+  } else if (d.bitsPerPixel == 8 && !plain && d.colors.size() <= 256) {
+    BlendIndexedRows(i0, i1, j0, j1);
   } else {
     BlendPixels(i0, i1, j0, j1);
   }
@@ -150,6 +131,53 @@ void BlendBlock::BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64
   }
 }
 
+// The source pixels of a row are read as dwords (again only when the source row changes; a
+// 32-bpp source one to one is read in place), then composed whole: onto a grey ramp straight,
+// onto another colour table through the dwords of the target's colours, whose nearest entries
+// are searched for.
+void BlendBlock::BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                                  std::int64_t j1) const {
+  const AlphaBlendRowSpec plan = RowPlan();
+  const auto n = static_cast<std::size_t>(i1 - i0);
+  const int sb = s.bitsPerPixel / 8;
+  std::vector<std::int32_t> sourceColumns;
+  if (sw != w)
+    for (std::int64_t i = i0; i < i1; ++i)
+      sourceColumns.push_back(
+          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w))));
+  SourceRowReader reader(s, n);
+  std::vector<BYTE> row(n * 4);
+  const bool grey = IsGreyRamp(d.colors);
+  AlphaBlendRowSpec wide = plan;
+  wide.destinationBytes = 4;
+  wide.sourceBytes = 4;
+  SourceRowReader targetColours(d, grey ? 0 : n);
+  std::vector<BYTE> composed(grey ? 0 : n * 4);
+  LONG read = -1;
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    const BYTE* dwords = row.data();
+    if (sb == 4 && sourceColumns.empty()) {
+      dwords = s.Row(srcY) + (sx + i0) * 4;
+    } else if (srcY != read) {
+      if (sourceColumns.empty())
+        reader.Read(row.data(), s.Row(srcY) + (sx + i0) * sb, nullptr);
+      else
+        reader.Read(row.data(), s.Row(srcY), sourceColumns.data());
+      read = srcY;
+    }
+    BYTE* out = d.Row(static_cast<LONG>(y + j)) + x + i0;
+    if (grey) {
+      AlphaBlendGreyRow(plan, out, dwords, n);
+      continue;
+    }
+    targetColours.Read(composed.data(), out, nullptr);
+    AlphaBlendRow(wide, composed.data(), dwords, n);
+    NearestEntryRow(out, composed.data(), n, d.colors.data(), d.colors.size());
+  }
+}
+
 void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                              std::int64_t j1) const {
   const bool perPixel = PerPixel();
@@ -161,7 +189,7 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
     columns[static_cast<std::size_t>(i - i0)] =
         static_cast<LONG>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w)));
 
-  const NearestEntry nearest(d.colors);
+  const bool grey = IsGreyRamp(d.colors);
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
         static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
@@ -186,7 +214,11 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
       unsigned out[4];
       ComposePixel(source, dc, perPixel, k, out);
       if (db == 1) {
-        *dp = nearest(out[0], out[1], out[2]);
+        *dp = static_cast<BYTE>(grey ? GreyEntry(out[0], out[1], out[2])
+                                     : NearestTableEntry(d.colors.data(), d.colors.size(),
+                                                         static_cast<int>(out[0]),
+                                                         static_cast<int>(out[1]),
+                                                         static_cast<int>(out[2])));
       } else {
         for (int c = 0; c < db; ++c) dp[c] = static_cast<BYTE>(out[c]);
       }
@@ -194,10 +226,8 @@ void BlendBlock::BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0,
   }
 }
 
-} // namespace
-
-BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
-                BLENDFUNCTION blend) {
+BOOL Compose(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+             BLENDFUNCTION blend, bool plain) {
   BitmapObject* d = HeldBitmap(dst);
   const BitmapObject* s = HeldBitmap(src);
   if (!d || !s || d == s) return FALSE;
@@ -219,12 +249,24 @@ BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 
   // Every target pixel is worked out from its own offset, so each part of the clip region gets
   // the pixels the whole block would have there.
-  const BlendBlock block{*d, *s, x, y, w, h, sx, sy, sw, sh, blend};
+  const BlendBlock block{*d, *s, x, y, w, h, sx, sy, sw, sh, blend, plain};
   ForEachClippedBlock(dst, x, y, i0, i1, j0, j1,
                       [&](std::int64_t ci0, std::int64_t ci1, std::int64_t cj0, std::int64_t cj1) {
                         block.Blend(ci0, ci1, cj0, cj1);
                       });
   return TRUE;
+}
+
+} // namespace
+
+BOOL AlphaBlend(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
+                BLENDFUNCTION blend) {
+  return Compose(dst, x, y, w, h, src, sx, sy, sw, sh, blend, false);
+}
+
+BOOL AlphaBlendScalar(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw,
+                      int sh, BLENDFUNCTION blend) {
+  return Compose(dst, x, y, w, h, src, sx, sy, sw, sh, blend, true);
 }
 
 } // namespace platform

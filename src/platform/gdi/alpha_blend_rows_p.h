@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the alpha composition (alpha_blend.h) where one source pixel goes to one
-// destination pixel and both have 3 or 4 bytes: the plain form, which is the reference and also
-// composes every other case pixel by pixel, and the SIMD form (Highway, chosen at run time) that
-// AlphaBlend calls for those rows.
+// destination pixel and both have 3 or 4 bytes, or the destination is 8 bpp with a grey ramp: the
+// plain form, which is the reference and also composes every other case pixel by pixel, and the
+// SIMD form (Highway, chosen at run time) that AlphaBlend calls for those rows.
 
 #include "platform/base/types.h"
 
@@ -40,5 +40,13 @@ struct AlphaBlendRowSpec {
 
 void AlphaBlendRowScalar(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n);
 void AlphaBlendRow(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n);
+
+// A row of n pixels of an 8-bpp target whose colour table is a 256-entry grey ramp: each target
+// byte stands for its grey, the source is n BGRA dwords (alpha 0 for a source without it), and
+// the composed colour goes back as its nearest grey entry, (r + g + b + 1) / 3. The plan's byte
+// counts are not used.
+void AlphaBlendGreyRowScalar(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s,
+                             std::size_t n);
+void AlphaBlendGreyRow(const AlphaBlendRowSpec& plan, BYTE* d, const BYTE* s, std::size_t n);
 
 } // namespace platform

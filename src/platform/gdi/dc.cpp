@@ -2,8 +2,12 @@
 #include "platform/gdi/clipped_blocks_p.h"
 
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/converted_stretch_p.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "platform/gdi/nearest_stretch_p.h"
+#include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/qt_region.h"
+#include "platform/gdi/stretch_area_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,129 +53,9 @@ BitmapObject* TargetOf(HDC dc) {
   return bmp && bmp->bits ? bmp : nullptr;
 }
 
-// Pixels travel between depths as a BGRA dword: blue in the low byte, alpha in the high byte.
-DWORD Pack(BYTE b, BYTE g, BYTE r, BYTE a) {
-  return b | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(r) << 16) |
-         (static_cast<DWORD>(a) << 24);
-}
-
-DWORD FromTable(const BitmapObject& bmp, unsigned index) {
-  if (index >= bmp.colors.size()) return 0;
-  const RGBQUAD& q = bmp.colors[index];
-  return Pack(q.rgbBlue, q.rgbGreen, q.rgbRed, 0);
-}
-
-DWORD ReadPixel(const BitmapObject& bmp, const BYTE* row, LONG x) {
-  switch (bmp.bitsPerPixel) {
-  case 1:
-    return FromTable(bmp, (row[x >> 3] >> (7 - (x & 7))) & 1);
-  case 4:
-    return FromTable(bmp, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
-  case 8:
-    return FromTable(bmp, row[x]);
-  case 16: {
-    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-    auto expand = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
-    return Pack(expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0);
-  }
-  case 24:
-    return Pack(row[3 * x], row[3 * x + 1], row[3 * x + 2], 0);
-  case 32: {
-    DWORD v;
-    std::memcpy(&v, row + 4 * x, 4);
-    return v;
-  }
-  default:
-    return 0;
-  }
-}
-
-bool IsGreyRamp(const std::vector<RGBQUAD>& colors) {
-  if (colors.size() != 256) return false;
-  for (unsigned i = 0; i < 256; ++i)
-    if (colors[i].rgbBlue != i || colors[i].rgbGreen != i || colors[i].rgbRed != i) return false;
-  return true;
-}
-
-// Writes pixels into one bitmap, choosing the nearest table entry for indexed depths.
-class PixelWriter {
-public:
-  explicit PixelWriter(BitmapObject& bmp) : bmp_(bmp), grey_(IsGreyRamp(bmp.colors)) {}
-
-  void Write(BYTE* row, LONG x, DWORD v) const {
-    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF,
-               a = static_cast<BYTE>(v >> 24);
-    switch (bmp_.bitsPerPixel) {
-    case 1: {
-      const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
-      if (Nearest(b, g, r))
-        row[x >> 3] |= mask;
-      else
-        row[x >> 3] &= static_cast<BYTE>(~mask);
-      break;
-    }
-    case 4: {
-      const BYTE n = static_cast<BYTE>(Nearest(b, g, r));
-      BYTE& cell = row[x >> 1];
-      cell = (x & 1) ? static_cast<BYTE>((cell & 0xF0) | n)
-                     : static_cast<BYTE>((cell & 0x0F) | (n << 4));
-      break;
-    }
-    case 8:
-      row[x] = static_cast<BYTE>(Nearest(b, g, r));
-      break;
-    case 16: {
-      const unsigned w = (b >> 3) | ((g >> 3) << 5) | ((r >> 3) << 10);
-      row[2 * x] = static_cast<BYTE>(w & 0xFF);
-      row[2 * x + 1] = static_cast<BYTE>(w >> 8);
-      break;
-    }
-    case 24:
-      row[3 * x] = b;
-      row[3 * x + 1] = g;
-      row[3 * x + 2] = r;
-      break;
-    case 32:
-      row[4 * x] = b;
-      row[4 * x + 1] = g;
-      row[4 * x + 2] = r;
-      row[4 * x + 3] = a;
-      break;
-    default:
-      break;
-    }
-  }
-
-private:
-  unsigned Nearest(int b, int g, int r) const {
-    if (grey_) return static_cast<unsigned>((r + g + b + 1) / 3);
-    unsigned best = 0;
-    int bestDist = 1 << 30;
-    for (unsigned i = 0; i < bmp_.colors.size(); ++i) {
-      const RGBQUAD& q = bmp_.colors[i];
-      const int db = b - q.rgbBlue, dg = g - q.rgbGreen, dr = r - q.rgbRed;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDist) {
-        bestDist = d;
-        best = i;
-        if (d == 0) break;
-      }
-    }
-    return best;
-  }
-
-  BitmapObject& bmp_;
-  bool grey_;
-};
-
 // True when pixel bytes can be moved unchanged between the two bitmaps.
 bool SameFormat(const BitmapObject& a, const BitmapObject& b) {
   return a.bitsPerPixel == b.bitsPerPixel && a.bitsPerPixel >= 8 && a.colors == b.colors;
-}
-
-// Alpha from a source that has none: 0, as a 32 bpp destination gets it.
-DWORD Convert(DWORD v, const BitmapObject& src) {
-  return src.bitsPerPixel == 32 ? v : (v & 0x00FFFFFF);
 }
 
 } // namespace
@@ -305,62 +189,28 @@ std::vector<std::vector<Tap>> AreaTaps(std::int64_t first, std::int64_t last, st
   return taps;
 }
 
-// A stretch of the source block (sx, sy, sw, sh) onto the target block (x, y, w, h), of which
-// the offsets [i0, i1) x [j0, j1) lie inside the target bitmap.
-struct StretchArea {
-  std::int64_t x, y, w, h, sx, sy, sw, sh;
-  std::int64_t i0, i1, j0, j1;
-};
-
 // Each target pixel takes the source pixel nearest to its centre.
 void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
-  const PixelWriter writer(d);
   const bool same = SameFormat(d, s);
-  const int bytes = d.bitsPerPixel / 8;
-  if (same && &d != &s) {
-    // Between two bitmaps of one format: the source columns are found once (they rise with the
-    // target column, so those inside the source form one run), a row is a gather of them, and a
-    // row that takes the same source row as the one before is a copy of that row.
-    std::vector<std::int32_t> columns;
-    std::int64_t first = a.i1;
-    for (std::int64_t i = a.i0; i < a.i1; ++i) {
-      const std::int64_t srcX = a.sx + ((2 * i + 1) * a.sw) / (2 * a.w);
-      if (srcX < 0 || srcX >= s.width) continue;
-      if (columns.empty()) first = i;
-      columns.push_back(static_cast<std::int32_t>(srcX));
-    }
-    if (columns.empty()) return;
-    const auto size = static_cast<std::size_t>(bytes);
-    const BYTE* previous = nullptr;
-    std::int64_t previousY = -1;
-    for (std::int64_t j = a.j0; j < a.j1; ++j) {
-      const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
-      if (srcY < 0 || srcY >= s.height) continue;
-      BYTE* out = d.Row(static_cast<LONG>(a.y + j)) + (a.x + first) * bytes;
-      if (previous && srcY == previousY)
-        std::memcpy(out, previous, columns.size() * size);
-      else
-        NearestRow(out, s.Row(static_cast<LONG>(srcY)), columns.data(), columns.size(), bytes);
-      previous = out;
-      previousY = srcY;
-    }
+  if (!same) {
+    StretchNearestConverted(d, s, a);
     return;
   }
-  for (std::int64_t j = a.j0; j < a.j1; ++j) {
-    const std::int64_t srcY = a.sy + ((2 * j + 1) * a.sh) / (2 * a.h);
-    if (srcY < 0 || srcY >= s.height) continue;
-    BYTE* drow = d.Row(static_cast<LONG>(a.y + j));
-    const BYTE* srow = s.Row(static_cast<LONG>(srcY));
-    for (std::int64_t i = a.i0; i < a.i1; ++i) {
-      const std::int64_t srcX = a.sx + ((2 * i + 1) * a.sw) / (2 * a.w);
-      if (srcX < 0 || srcX >= s.width) continue;
-      if (same)
-        std::memcpy(drow + (a.x + i) * bytes, srow + srcX * bytes, static_cast<std::size_t>(bytes));
-      else
-        writer.Write(drow, static_cast<LONG>(a.x + i),
-                     Convert(ReadPixel(s, srow, static_cast<LONG>(srcX)), s));
-    }
+  const int bytes = d.bitsPerPixel / 8;
+  if (&d != &s) {
+    // Between two bitmaps of one format: a row is a gather of the source columns.
+    std::int64_t first = 0;
+    const std::vector<std::int32_t> columns = NearestColumns(a, s.width, &first);
+    if (columns.empty()) return;
+    ForEachNearestRow(d, s, a, first, columns.size(), [&](BYTE* out, const BYTE* srow) {
+      NearestRow(out, srow, columns.data(), columns.size(), bytes);
+    });
+    return;
   }
+  // Within one bitmap, pixel by pixel.
+  ForEachNearestPixel(d, s, a, [&](BYTE* drow, std::int64_t x, const BYTE* srow, std::int64_t sx) {
+    std::memcpy(drow + x * bytes, srow + sx * bytes, static_cast<std::size_t>(bytes));
+  });
 }
 
 // The source pixels under one target pixel averaged by the area each covers; false when none

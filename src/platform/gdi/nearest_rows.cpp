@@ -1,6 +1,6 @@
 // The SIMD form of the nearest-pixel stretch rows (nearest_rows_p.h), written once with Highway
 // for every instruction set it targets: 4-byte pixels are gathered a vector at a time, the other
-// sizes go pixel by pixel.
+// sizes go pixel by pixel, each a copy of its known size.
 
 #include "platform/gdi/simd_targets.h"
 
@@ -11,13 +11,33 @@
 
 #include "platform/gdi/nearest_rows_p.h"
 
+#include <cstring>
+
 HWY_BEFORE_NAMESPACE();
 namespace platform {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// Pixels of a size known here, one at a time: each copy is a load and a store.
+template <int Bytes>
+void NearestRowOfSize(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
+                      const std::int32_t* HWY_RESTRICT columns, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    std::memcpy(d + Bytes * i, s + static_cast<std::size_t>(columns[i]) * Bytes, Bytes);
+}
+
 void NearestRowSimd(BYTE* HWY_RESTRICT d, const BYTE* HWY_RESTRICT s,
                     const std::int32_t* HWY_RESTRICT columns, std::size_t n, int bytes) {
+  switch (bytes) {
+  case 1:
+    return NearestRowOfSize<1>(d, s, columns, n);
+  case 2:
+    return NearestRowOfSize<2>(d, s, columns, n);
+  case 3:
+    return NearestRowOfSize<3>(d, s, columns, n);
+  default:
+    break;
+  }
   std::size_t i = 0;
 #if HWY_TARGET != HWY_SCALAR
   if (bytes == 4) {

@@ -1,6 +1,6 @@
 // Helpers of the SIMD pixel kernels (Highway), shared by the raster kernels of the platform and
 // of the graphics: the colour planes of interleaved 3- and 4-byte pixels in 16-bit lanes, and
-// exact divisions by 255 and by an alpha.
+// exact divisions by 255 and by an alpha, and the nearest entry of a grey ramp.
 //
 // Included once for every instruction set from inside a file compiled through
 // hwy/foreach_target.h, after hwy/highway.h; like every such file it has no #pragma once but a
@@ -90,6 +90,15 @@ HWY_INLINE V16 DivideByAlpha(V16 n, V16 a) {
 struct Colour {
   Plane b, g, r;
 };
+
+// The entry of a 256-entry grey ramp nearest to each colour: (r + g + b + 1) / 3, where
+// x * 0xAAAB >> 17 is x / 3 for every 16-bit x.
+HWY_INLINE V8 GreyRampEntry(const Colour& c) {
+  const V16 third = hn::Set(D16(), 0xAAAB);
+  const Plane sum = c.b + c.g + c.r + Splat(1);
+  return Join({hn::ShiftRight<1>(hn::MulHigh(sum.even, third)),
+               hn::ShiftRight<1>(hn::MulHigh(sum.odd, third))});
+}
 
 HWY_INLINE Colour LoadColour3(const uint8_t* HWY_RESTRICT p) {
   V8 b, g, r;
