@@ -2,8 +2,11 @@
 #include "platform/gdi/clipped_blocks_p.h"
 
 #include "platform/gdi/bitmap_object.h"
+#include "platform/gdi/halftone_stretch_p.h"
 #include "platform/gdi/nearest_rows_p.h"
+#include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/qt_region.h"
+#include "platform/gdi/stretch_area_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,129 +52,9 @@ BitmapObject* TargetOf(HDC dc) {
   return bmp && bmp->bits ? bmp : nullptr;
 }
 
-// Pixels travel between depths as a BGRA dword: blue in the low byte, alpha in the high byte.
-DWORD Pack(BYTE b, BYTE g, BYTE r, BYTE a) {
-  return b | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(r) << 16) |
-         (static_cast<DWORD>(a) << 24);
-}
-
-DWORD FromTable(const BitmapObject& bmp, unsigned index) {
-  if (index >= bmp.colors.size()) return 0;
-  const RGBQUAD& q = bmp.colors[index];
-  return Pack(q.rgbBlue, q.rgbGreen, q.rgbRed, 0);
-}
-
-DWORD ReadPixel(const BitmapObject& bmp, const BYTE* row, LONG x) {
-  switch (bmp.bitsPerPixel) {
-  case 1:
-    return FromTable(bmp, (row[x >> 3] >> (7 - (x & 7))) & 1);
-  case 4:
-    return FromTable(bmp, (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
-  case 8:
-    return FromTable(bmp, row[x]);
-  case 16: {
-    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
-    auto expand = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
-    return Pack(expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0);
-  }
-  case 24:
-    return Pack(row[3 * x], row[3 * x + 1], row[3 * x + 2], 0);
-  case 32: {
-    DWORD v;
-    std::memcpy(&v, row + 4 * x, 4);
-    return v;
-  }
-  default:
-    return 0;
-  }
-}
-
-bool IsGreyRamp(const std::vector<RGBQUAD>& colors) {
-  if (colors.size() != 256) return false;
-  for (unsigned i = 0; i < 256; ++i)
-    if (colors[i].rgbBlue != i || colors[i].rgbGreen != i || colors[i].rgbRed != i) return false;
-  return true;
-}
-
-// Writes pixels into one bitmap, choosing the nearest table entry for indexed depths.
-class PixelWriter {
-public:
-  explicit PixelWriter(BitmapObject& bmp) : bmp_(bmp), grey_(IsGreyRamp(bmp.colors)) {}
-
-  void Write(BYTE* row, LONG x, DWORD v) const {
-    const BYTE b = v & 0xFF, g = (v >> 8) & 0xFF, r = (v >> 16) & 0xFF,
-               a = static_cast<BYTE>(v >> 24);
-    switch (bmp_.bitsPerPixel) {
-    case 1: {
-      const BYTE mask = static_cast<BYTE>(0x80 >> (x & 7));
-      if (Nearest(b, g, r))
-        row[x >> 3] |= mask;
-      else
-        row[x >> 3] &= static_cast<BYTE>(~mask);
-      break;
-    }
-    case 4: {
-      const BYTE n = static_cast<BYTE>(Nearest(b, g, r));
-      BYTE& cell = row[x >> 1];
-      cell = (x & 1) ? static_cast<BYTE>((cell & 0xF0) | n)
-                     : static_cast<BYTE>((cell & 0x0F) | (n << 4));
-      break;
-    }
-    case 8:
-      row[x] = static_cast<BYTE>(Nearest(b, g, r));
-      break;
-    case 16: {
-      const unsigned w = (b >> 3) | ((g >> 3) << 5) | ((r >> 3) << 10);
-      row[2 * x] = static_cast<BYTE>(w & 0xFF);
-      row[2 * x + 1] = static_cast<BYTE>(w >> 8);
-      break;
-    }
-    case 24:
-      row[3 * x] = b;
-      row[3 * x + 1] = g;
-      row[3 * x + 2] = r;
-      break;
-    case 32:
-      row[4 * x] = b;
-      row[4 * x + 1] = g;
-      row[4 * x + 2] = r;
-      row[4 * x + 3] = a;
-      break;
-    default:
-      break;
-    }
-  }
-
-private:
-  unsigned Nearest(int b, int g, int r) const {
-    if (grey_) return static_cast<unsigned>((r + g + b + 1) / 3);
-    unsigned best = 0;
-    int bestDist = 1 << 30;
-    for (unsigned i = 0; i < bmp_.colors.size(); ++i) {
-      const RGBQUAD& q = bmp_.colors[i];
-      const int db = b - q.rgbBlue, dg = g - q.rgbGreen, dr = r - q.rgbRed;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDist) {
-        bestDist = d;
-        best = i;
-        if (d == 0) break;
-      }
-    }
-    return best;
-  }
-
-  BitmapObject& bmp_;
-  bool grey_;
-};
-
 // True when pixel bytes can be moved unchanged between the two bitmaps.
 bool SameFormat(const BitmapObject& a, const BitmapObject& b) {
   return a.bitsPerPixel == b.bitsPerPixel && a.bitsPerPixel >= 8 && a.colors == b.colors;
-}
-
-// Alpha from a source that has none: 0, as a 32 bpp destination gets it.
-DWORD Convert(DWORD v, const BitmapObject& src) {
-  return src.bitsPerPixel == 32 ? v : (v & 0x00FFFFFF);
 }
 
 } // namespace
@@ -282,36 +165,6 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 
 namespace {
 
-// One source column (or row) under a destination pixel and the length it covers there, in units
-// of 1 / (destination size).
-struct Tap {
-  std::int64_t index;
-  std::int64_t weight;
-};
-
-// For the destination pixels [first, last) of n over the source span [s0, s0 + sn): the source
-// pixels each covers that lie inside the source bitmap [0, limit). Only the visible destination
-// pixels and the source pixels that exist are visited, whatever the sizes asked.
-std::vector<std::vector<Tap>> AreaTaps(std::int64_t first, std::int64_t last, std::int64_t n,
-                                       std::int64_t s0, std::int64_t sn, std::int64_t limit) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(last - first));
-  for (std::int64_t i = first; i < last; ++i) {
-    const std::int64_t a = i * sn, b = (i + 1) * sn; // in units of 1 / n
-    for (std::int64_t k = std::max(a / n, -s0); k * n < b && s0 + k < limit; ++k) {
-      const std::int64_t lo = std::max(a, k * n), hi = std::min(b, (k + 1) * n);
-      if (hi > lo) taps[static_cast<std::size_t>(i - first)].push_back({s0 + k, hi - lo});
-    }
-  }
-  return taps;
-}
-
-// A stretch of the source block (sx, sy, sw, sh) onto the target block (x, y, w, h), of which
-// the offsets [i0, i1) x [j0, j1) lie inside the target bitmap.
-struct StretchArea {
-  std::int64_t x, y, w, h, sx, sy, sw, sh;
-  std::int64_t i0, i1, j0, j1;
-};
-
 // Each target pixel takes the source pixel nearest to its centre.
 void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
   const PixelWriter writer(d);
@@ -359,44 +212,6 @@ void StretchNearest(BitmapObject& d, const BitmapObject& s, const StretchArea& a
       else
         writer.Write(drow, static_cast<LONG>(a.x + i),
                      Convert(ReadPixel(s, srow, static_cast<LONG>(srcX)), s));
-    }
-  }
-}
-
-// The source pixels under one target pixel averaged by the area each covers; false when none
-// of them exists.
-bool AreaAverage(const BitmapObject& s, const std::vector<Tap>& rows, const std::vector<Tap>& cols,
-                 DWORD* out) {
-  // A weight is below 2^62 and so is their total; 255 times it needs wider sums.
-  unsigned __int128 sum[4] = {0, 0, 0, 0};
-  std::uint64_t total = 0;
-  for (const Tap& ry : rows) {
-    const BYTE* srow = s.Row(static_cast<LONG>(ry.index));
-    for (const Tap& cx : cols) {
-      const std::uint64_t wgt = static_cast<std::uint64_t>(ry.weight * cx.weight);
-      const DWORD v = Convert(ReadPixel(s, srow, static_cast<LONG>(cx.index)), s);
-      for (int c = 0; c < 4; ++c)
-        sum[c] += static_cast<unsigned __int128>(wgt) * ((v >> (8 * c)) & 0xFF);
-      total += wgt;
-    }
-  }
-  if (total == 0) return false;
-  *out = 0;
-  for (int c = 0; c < 4; ++c) *out |= static_cast<DWORD>((sum[c] + total / 2) / total) << (8 * c);
-  return true;
-}
-
-void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
-  const PixelWriter writer(d);
-  const auto colTaps = AreaTaps(a.i0, a.i1, a.w, a.sx, a.sw, s.width);
-  const auto rowTaps = AreaTaps(a.j0, a.j1, a.h, a.sy, a.sh, s.height);
-  for (std::int64_t j = a.j0; j < a.j1; ++j) {
-    BYTE* drow = d.Row(static_cast<LONG>(a.y + j));
-    const auto& rows = rowTaps[static_cast<std::size_t>(j - a.j0)];
-    for (std::int64_t i = a.i0; i < a.i1; ++i) {
-      DWORD v;
-      if (AreaAverage(s, rows, colTaps[static_cast<std::size_t>(i - a.i0)], &v))
-        writer.Write(drow, static_cast<LONG>(a.x + i), v);
     }
   }
 }

@@ -1,0 +1,150 @@
+// The row kernels of the fast area-averaging stretch (halftone_rows_p.h). The quotient of each
+// mean comes from a float estimate that is off by at most one, which the exact remainder then
+// corrects: the result is the integer quotient itself.
+
+#include "platform/gdi/simd_targets.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "platform/gdi/halftone_rows.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "platform/gdi/halftone_rows_p.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace platform {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+template <int Channels>
+void ColumnSums(const uint32_t* HWY_RESTRICT pixels, const int32_t* HWY_RESTRICT columns,
+                const uint32_t* HWY_RESTRICT weights, std::size_t taps, std::size_t n,
+                uint32_t* const* HWY_RESTRICT sums) {
+  const hn::ScalableTag<uint32_t> du;
+  const hn::RebindToSigned<decltype(du)> di;
+  const std::size_t lanes = hn::Lanes(du);
+  const auto low = hn::Set(du, 0xFFu);
+  for (std::size_t i = 0; i < n; i += lanes) {
+    hn::Vec<decltype(du)> acc[Channels];
+    for (int c = 0; c < Channels; ++c) acc[c] = hn::Zero(du);
+    for (std::size_t t = 0; t < taps; ++t) {
+      const auto pixel = hn::GatherIndex(du, pixels, hn::LoadU(di, columns + t * n + i));
+      const auto w = hn::LoadU(du, weights + t * n + i);
+      if constexpr (Channels == 1) {
+        acc[0] = hn::Add(acc[0], hn::Mul(w, pixel));
+      } else {
+        acc[0] = hn::Add(acc[0], hn::Mul(w, hn::And(pixel, low)));
+        acc[1] = hn::Add(acc[1], hn::Mul(w, hn::And(hn::ShiftRight<8>(pixel), low)));
+        acc[2] = hn::Add(acc[2], hn::Mul(w, hn::And(hn::ShiftRight<16>(pixel), low)));
+        if constexpr (Channels == 4) acc[3] = hn::Add(acc[3], hn::Mul(w, hn::ShiftRight<24>(pixel)));
+      }
+    }
+    for (int c = 0; c < Channels; ++c) hn::StoreU(acc[c], du, sums[c] + i);
+  }
+}
+
+void HalftoneColumnSumsSimd(const uint32_t* pixels, const int32_t* columns,
+                            const uint32_t* weights, std::size_t taps, std::size_t n,
+                            int channels, uint32_t* const* sums) {
+  if (channels == 1)
+    ColumnSums<1>(pixels, columns, weights, taps, n, sums);
+  else if (channels == 3)
+    ColumnSums<3>(pixels, columns, weights, taps, n, sums);
+  else
+    ColumnSums<4>(pixels, columns, weights, taps, n, sums);
+}
+
+void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights,
+                            std::size_t taps, uint32_t rowTotal, const int32_t* columnTotals,
+                            const float* inverses, std::size_t n, BYTE* out) {
+  const hn::ScalableTag<int32_t> di;
+  const hn::Rebind<float, decltype(di)> df;
+  const hn::Rebind<uint8_t, decltype(di)> d8;
+  const std::size_t lanes = hn::Lanes(di);
+  const auto rowT = hn::Set(di, static_cast<int32_t>(rowTotal));
+  const auto rowInverse = hn::Set(df, 1.0f / static_cast<float>(rowTotal));
+  const auto zero = hn::Zero(di);
+  for (std::size_t i = 0; i < n; i += lanes) {
+    auto sum = zero;
+    for (std::size_t k = 0; k < taps; ++k)
+      sum = hn::Add(sum, hn::Mul(hn::Set(di, static_cast<int32_t>(weights[k])),
+                                 hn::LoadU(di, reinterpret_cast<const int32_t*>(rows[k]) + i)));
+    const auto total = hn::Mul(rowT, hn::LoadU(di, columnTotals + i));
+    const auto numerator = hn::Add(sum, hn::ShiftRight<1>(total));
+    // The estimate is within 1e-4 of the true quotient (at most 256), so its integer part is
+    // the quotient or one away from it.
+    const auto estimate =
+        hn::Mul(hn::Mul(hn::ConvertTo(df, numerator), hn::LoadU(df, inverses + i)), rowInverse);
+    auto q = hn::ConvertTo(di, estimate);
+    const auto rest = hn::Sub(numerator, hn::Mul(q, total));
+    q = hn::Add(q, hn::VecFromMask(di, hn::Lt(rest, zero)));
+    q = hn::Sub(q, hn::VecFromMask(di, hn::Gt(rest, hn::Sub(total, hn::Set(di, 1)))));
+    hn::StoreU(hn::DemoteTo(d8, q), d8, out + i);
+  }
+}
+
+void InterleaveRowSimd(BYTE* HWY_RESTRICT d, const BYTE* const* planes, int bytes,
+                       std::size_t n) {
+  const hn::ScalableTag<uint8_t> d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    const auto b = hn::LoadU(d8, planes[0] + i), g = hn::LoadU(d8, planes[1] + i),
+               r = hn::LoadU(d8, planes[2] + i);
+    if (bytes == 4)
+      hn::StoreInterleaved4(b, g, r, hn::LoadU(d8, planes[3] + i), d8, d + 4 * i);
+    else
+      hn::StoreInterleaved3(b, g, r, d8, d + 3 * i);
+  }
+  for (; i < n; ++i)
+    for (int c = 0; c < bytes; ++c) d[static_cast<std::size_t>(bytes) * i + c] = planes[c][i];
+}
+
+void ExpandRow24Simd(uint32_t* HWY_RESTRICT out, const BYTE* HWY_RESTRICT s, std::size_t n) {
+  const hn::ScalableTag<uint8_t> d8;
+  const std::size_t lanes = hn::Lanes(d8);
+  const auto zero = hn::Zero(d8);
+  std::size_t i = 0;
+  for (; i + lanes <= n; i += lanes) {
+    hn::Vec<decltype(d8)> b, g, r;
+    hn::LoadInterleaved3(d8, s + 3 * i, b, g, r);
+    hn::StoreInterleaved4(b, g, r, zero, d8, reinterpret_cast<uint8_t*>(out + i));
+  }
+  for (; i < n; ++i)
+    out[i] = s[3 * i] | (static_cast<uint32_t>(s[3 * i + 1]) << 8) |
+             (static_cast<uint32_t>(s[3 * i + 2]) << 16);
+}
+
+} // namespace HWY_NAMESPACE
+} // namespace platform
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace platform {
+HWY_EXPORT(HalftoneColumnSumsSimd);
+HWY_EXPORT(HalftoneRowAverageSimd);
+HWY_EXPORT(InterleaveRowSimd);
+HWY_EXPORT(ExpandRow24Simd);
+
+void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns,
+                        const std::uint32_t* weights, std::size_t taps, std::size_t n,
+                        int channels, std::uint32_t* const* sums) {
+  HWY_DYNAMIC_DISPATCH(HalftoneColumnSumsSimd)(pixels, columns, weights, taps, n, channels, sums);
+}
+
+void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* weights,
+                        std::size_t taps, std::uint32_t rowTotal, const std::int32_t* columnTotals,
+                        const float* inverses, std::size_t n, BYTE* out) {
+  HWY_DYNAMIC_DISPATCH(HalftoneRowAverageSimd)(rows, weights, taps, rowTotal, columnTotals,
+                                               inverses, n, out);
+}
+
+void InterleaveRow(BYTE* d, const BYTE* const* planes, int bytes, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(InterleaveRowSimd)(d, planes, bytes, n);
+}
+
+void ExpandRow24(std::uint32_t* out, const BYTE* s, std::size_t n) {
+  HWY_DYNAMIC_DISPATCH(ExpandRow24Simd)(out, s, n);
+}
+} // namespace platform
+#endif

@@ -1,0 +1,206 @@
+// The fast form of the area-averaging stretch (halftone_stretch_p.h). The weight of a source
+// pixel under a target pixel is the product of its column's and its row's weight, so the mean is
+// taken in two passes: each source row that some target row reads is summed across its columns
+// once, into one plane per channel, and each target row is the weighted sum of those row sums.
+//
+// The sums stay exact in 32 bits. Every weight along an axis is a multiple of the greatest
+// common divisor g of the target and source sizes there (the tap edges fall on multiples of
+// either size), so the weights are divided by it. That scales the sum and the total of each
+// pixel by one factor G, and (G s + G t / 2) / (G t) rounds down to the same integer as
+// (s + t / 2) / t. A reduced total of one target pixel is at most the source size along that axis
+// over g (2 for a halving, 1 for a whole enlargement); where the product of both axes' largest
+// totals is not below 2^23, 256 times a total could pass 2^31 and the plain form draws the block.
+
+#include "platform/gdi/halftone_rows_p.h"
+#include "platform/gdi/halftone_stretch_p.h"
+#include "platform/gdi/pixel_writer_p.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::int64_t kTotalLimit = std::int64_t{1} << 23;
+
+std::size_t Padded(std::size_t n) {
+  return (n + kHalftoneBlock - 1) / kHalftoneBlock * kHalftoneBlock;
+}
+
+// The taps of the target pixels along one axis that have any, laid out tap by tap: entry
+// t * stride + k belongs to the k-th of them. A pixel with fewer taps than the most, and the
+// padding up to stride, read the first source pixel with weight 0.
+struct AxisTaps {
+  std::int64_t first = 0;         // offset of the first target pixel with taps
+  std::size_t count = 0;          // target pixels with taps, from there on
+  std::size_t stride = 0;         // count rounded up to whole kernel blocks
+  std::size_t taps = 0;           // the most taps of one pixel
+  std::int64_t low = 0, high = 0; // the source pixels read: [low, high)
+  std::vector<std::int32_t> index;  // source pixel - low
+  std::vector<std::uint32_t> weight;
+  std::vector<std::int32_t> total; // the sum of a pixel's weights; 1 for the padding
+  std::int64_t largest = 0;        // the largest total
+};
+
+AxisTaps PlanAxis(std::int64_t first, std::int64_t last, std::int64_t n, std::int64_t s0,
+                  std::int64_t sn, std::int64_t limit) {
+  const auto taps = AreaTaps(first, last, n, s0, sn, limit);
+  AxisTaps p;
+  // The target pixels whose span meets the source form one run, and their source pixels rise.
+  std::size_t a = 0;
+  while (a < taps.size() && taps[a].empty()) ++a;
+  std::size_t b = a;
+  while (b < taps.size() && !taps[b].empty()) p.taps = std::max(p.taps, taps[b++].size());
+  if (a == b) return p;
+  const std::int64_t g = std::gcd(n, sn);
+  p.first = first + static_cast<std::int64_t>(a);
+  p.count = b - a;
+  p.stride = Padded(p.count);
+  p.low = taps[a].front().index;
+  p.high = taps[b - 1].back().index + 1;
+  p.index.assign(p.taps * p.stride, 0);
+  p.weight.assign(p.taps * p.stride, 0);
+  p.total.assign(p.stride, 1);
+  for (std::size_t k = 0; k < p.count; ++k) {
+    const auto& list = taps[a + k];
+    std::int64_t total = 0;
+    for (std::size_t t = 0; t < list.size(); ++t) {
+      p.index[t * p.stride + k] = static_cast<std::int32_t>(list[t].index - p.low);
+      p.weight[t * p.stride + k] = static_cast<std::uint32_t>(list[t].weight / g);
+      total += list[t].weight / g;
+    }
+    for (std::size_t t = list.size(); t < p.taps; ++t)
+      p.index[t * p.stride + k] = p.index[k];
+    p.total[k] = static_cast<std::int32_t>(std::min(total, kTotalLimit));
+    p.largest = std::max(p.largest, total);
+  }
+  return p;
+}
+
+// The source pixels of one row that the columns read, as the column sums take them.
+class SourceRow {
+public:
+  SourceRow(const BitmapObject& s, const AxisTaps& cols)
+      : s_(s), low_(cols.low), span_(static_cast<std::size_t>(cols.high - cols.low)),
+        channels_(s.bitsPerPixel == 32                                  ? 4
+                  : s.bitsPerPixel == 8 && IsGreyRamp(s.colors) ? 1
+                                                                        : 3) {
+    if (s.bitsPerPixel != 32) line_.resize(span_);
+  }
+
+  int Channels() const { return channels_; }
+
+  const std::uint32_t* Pixels(std::int64_t y) {
+    const BYTE* row = s_.Row(static_cast<LONG>(y));
+    if (s_.bitsPerPixel == 32) return reinterpret_cast<const std::uint32_t*>(row) + low_;
+    if (s_.bitsPerPixel == 24) {
+      ExpandRow24(line_.data(), row + 3 * low_, span_);
+    } else if (channels_ == 1) {
+      for (std::size_t x = 0; x < span_; ++x) line_[x] = row[low_ + static_cast<std::int64_t>(x)];
+    } else {
+      for (std::size_t x = 0; x < span_; ++x)
+        line_[x] = Convert(ReadPixel(s_, row, static_cast<LONG>(low_ + static_cast<LONG>(x))), s_);
+    }
+    return line_.data();
+  }
+
+private:
+  const BitmapObject& s_;
+  std::int64_t low_;
+  std::size_t span_;
+  int channels_;
+  std::vector<std::uint32_t> line_;
+};
+
+// Puts the channel planes of one target row into the bitmap's pixels.
+void WriteRow(BitmapObject& d, const PixelWriter& writer, BYTE* drow, std::int64_t x,
+              const BYTE* const planes[4], std::size_t n, bool greyPlane, bool greyTarget) {
+  if (d.bitsPerPixel == 32 || d.bitsPerPixel == 24) {
+    InterleaveRow(drow + x * (d.bitsPerPixel / 8), planes, d.bitsPerPixel / 8, n);
+  } else if (d.bitsPerPixel == 8 && greyTarget && greyPlane) {
+    std::memcpy(drow + x, planes[0], n);
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      writer.Write(drow, static_cast<LONG>(x + static_cast<std::int64_t>(i)),
+                   planes[0][i] | (static_cast<DWORD>(planes[1][i]) << 8) |
+                       (static_cast<DWORD>(planes[2][i]) << 16) |
+                       (static_cast<DWORD>(planes[3][i]) << 24));
+  }
+}
+
+} // namespace
+
+void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& a) {
+  // Drawn onto its own source, a pixel reads pixels already drawn: only the plain form does that.
+  if (&d == &s) {
+    StretchHalftoneScalar(d, s, a);
+    return;
+  }
+  const AxisTaps cols = PlanAxis(a.i0, a.i1, a.w, a.sx, a.sw, s.width);
+  const AxisTaps rows = PlanAxis(a.j0, a.j1, a.h, a.sy, a.sh, s.height);
+  if (cols.count == 0 || rows.count == 0) return;
+  if (cols.largest * rows.largest >= kTotalLimit) {
+    StretchHalftoneScalar(d, s, a);
+    return;
+  }
+  SourceRow source(s, cols);
+  const int channels = source.Channels();
+  const std::size_t n = cols.stride;
+
+  // The column sums of the last rows.taps source rows read, source row k in slot k % slots.
+  const std::size_t slots = rows.taps;
+  std::vector<std::uint32_t> sums(slots * static_cast<std::size_t>(channels) * n);
+  std::vector<std::int64_t> held(slots, -1);
+  auto plane = [&](std::size_t slot, int c) {
+    return sums.data() + (slot * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * n;
+  };
+
+  std::vector<float> inverses(n);
+  for (std::size_t k = 0; k < n; ++k) inverses[k] = 1.0f / static_cast<float>(cols.total[k]);
+
+  // One byte plane per channel of the target row; channels the source lacks are 0 (alpha) or
+  // the grey plane again.
+  std::vector<BYTE> out(4 * n, 0);
+  const BYTE* planes[4] = {out.data(), out.data() + n, out.data() + 2 * n, out.data() + 3 * n};
+  if (channels == 1) planes[1] = planes[2] = out.data();
+
+  const PixelWriter writer(d);
+  const bool greyTarget = d.bitsPerPixel == 8 && IsGreyRamp(d.colors);
+  std::vector<const std::uint32_t*> rowSums(slots);
+  std::vector<std::uint32_t> rowWeights(slots);
+  for (std::size_t r = 0; r < rows.count; ++r) {
+    std::size_t taps = 0;
+    for (std::size_t t = 0; t < rows.taps; ++t) {
+      const std::uint32_t w = rows.weight[t * rows.stride + r];
+      if (w == 0) continue;
+      const std::int64_t k = rows.low + rows.index[t * rows.stride + r];
+      const std::size_t slot = static_cast<std::size_t>(k - rows.low) % slots;
+      if (held[slot] != k) {
+        std::uint32_t* target[4] = {};
+        for (int c = 0; c < channels; ++c) target[c] = plane(slot, c);
+        HalftoneColumnSums(source.Pixels(k), cols.index.data(), cols.weight.data(), cols.taps, n,
+                           channels, target);
+        held[slot] = k;
+      }
+      rowWeights[taps] = w;
+      ++taps;
+    }
+    for (int c = 0; c < channels; ++c) {
+      for (std::size_t t = 0, m = 0; t < rows.taps; ++t) {
+        if (rows.weight[t * rows.stride + r] == 0) continue;
+        const std::int64_t k = rows.low + rows.index[t * rows.stride + r];
+        rowSums[m++] = plane(static_cast<std::size_t>(k - rows.low) % slots, c);
+      }
+      HalftoneRowAverage(rowSums.data(), rowWeights.data(), taps,
+                         static_cast<std::uint32_t>(rows.total[r]), cols.total.data(),
+                         inverses.data(), n, out.data() + static_cast<std::size_t>(c) * n);
+    }
+    BYTE* drow = d.Row(static_cast<LONG>(a.y + rows.first + static_cast<std::int64_t>(r)));
+    WriteRow(d, writer, drow, a.x + cols.first, planes, cols.count, channels == 1, greyTarget);
+  }
+}
+
+} // namespace platform
