@@ -54,6 +54,28 @@ void HalftoneColumnSumsSimd(const uint32_t* pixels, const int32_t* columns,
     ColumnSums<4>(pixels, columns, weights, taps, n, sums);
 }
 
+template <class D>
+HWY_INLINE hn::Vec<D> RowSum(D di, const uint32_t* const* rows, const uint32_t* weights,
+                             std::size_t taps, std::size_t i) {
+  auto sum = hn::Zero(di);
+  for (std::size_t k = 0; k < taps; ++k)
+    sum = hn::Add(sum, hn::Mul(hn::Set(di, static_cast<int32_t>(weights[k])),
+                               hn::LoadU(di, reinterpret_cast<const int32_t*>(rows[k]) + i)));
+  return sum;
+}
+
+void HalftoneRowShiftSimd(const uint32_t* const* rows, const uint32_t* weights, std::size_t taps,
+                          int shift, std::size_t n, BYTE* out) {
+  const hn::ScalableTag<int32_t> di;
+  const hn::Rebind<uint8_t, decltype(di)> d8;
+  const std::size_t lanes = hn::Lanes(di);
+  const auto half = hn::Set(di, (1 << shift) >> 1);
+  for (std::size_t i = 0; i < n; i += lanes) {
+    const auto q = hn::ShiftRightSame(hn::Add(RowSum(di, rows, weights, taps, i), half), shift);
+    hn::StoreU(hn::DemoteTo(d8, q), d8, out + i);
+  }
+}
+
 void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights,
                             std::size_t taps, uint32_t rowTotal, const int32_t* columnTotals,
                             const float* inverses, std::size_t n, BYTE* out) {
@@ -65,10 +87,7 @@ void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights
   const auto rowInverse = hn::Set(df, 1.0f / static_cast<float>(rowTotal));
   const auto zero = hn::Zero(di);
   for (std::size_t i = 0; i < n; i += lanes) {
-    auto sum = zero;
-    for (std::size_t k = 0; k < taps; ++k)
-      sum = hn::Add(sum, hn::Mul(hn::Set(di, static_cast<int32_t>(weights[k])),
-                                 hn::LoadU(di, reinterpret_cast<const int32_t*>(rows[k]) + i)));
+    const auto sum = RowSum(di, rows, weights, taps, i);
     const auto total = hn::Mul(rowT, hn::LoadU(di, columnTotals + i));
     const auto numerator = hn::Add(sum, hn::ShiftRight<1>(total));
     // The estimate is within 1e-4 of the true quotient (at most 256), so its integer part is
@@ -123,6 +142,7 @@ HWY_AFTER_NAMESPACE();
 namespace platform {
 HWY_EXPORT(HalftoneColumnSumsSimd);
 HWY_EXPORT(HalftoneRowAverageSimd);
+HWY_EXPORT(HalftoneRowShiftSimd);
 HWY_EXPORT(InterleaveRowSimd);
 HWY_EXPORT(ExpandRow24Simd);
 
@@ -137,6 +157,11 @@ void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* w
                         const float* inverses, std::size_t n, BYTE* out) {
   HWY_DYNAMIC_DISPATCH(HalftoneRowAverageSimd)(rows, weights, taps, rowTotal, columnTotals,
                                                inverses, n, out);
+}
+
+void HalftoneRowShift(const std::uint32_t* const* rows, const std::uint32_t* weights,
+                      std::size_t taps, int shift, std::size_t n, BYTE* out) {
+  HWY_DYNAMIC_DISPATCH(HalftoneRowShiftSimd)(rows, weights, taps, shift, n, out);
 }
 
 void InterleaveRow(BYTE* d, const BYTE* const* planes, int bytes, std::size_t n) {

@@ -30,6 +30,11 @@ void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* w
                         std::size_t taps, std::uint32_t rowTotal, const std::int32_t* columnTotals,
                         const float* inverses, std::size_t n, BYTE* out);
 
+// out[i] = (s + 2^shift / 2) >> shift, with s the sum over k < taps of weights[k] times
+// rows[k][i]: the mean above where every total is 2^shift. s + 2^shift / 2 stays below 2^31.
+void HalftoneRowShift(const std::uint32_t* const* rows, const std::uint32_t* weights,
+                      std::size_t taps, int shift, std::size_t n, BYTE* out);
+
 // d[bytes * i + c] = planes[c][i] for c < bytes (3 or 4) and i < n.
 void InterleaveRow(BYTE* d, const BYTE* const* planes, int bytes, std::size_t n);
 

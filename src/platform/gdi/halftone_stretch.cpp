@@ -16,6 +16,7 @@
 #include "platform/gdi/pixel_writer_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -88,15 +89,18 @@ public:
         channels_(s.bitsPerPixel == 32                                  ? 4
                   : s.bitsPerPixel == 8 && IsGreyRamp(s.colors) ? 1
                                                                         : 3) {
-    if (s.bitsPerPixel != 32) line_.resize(span_);
+    line_.resize(span_);
   }
 
   int Channels() const { return channels_; }
 
   const std::uint32_t* Pixels(std::int64_t y) {
     const BYTE* row = s_.Row(static_cast<LONG>(y));
-    if (s_.bitsPerPixel == 32) return reinterpret_cast<const std::uint32_t*>(row) + low_;
-    if (s_.bitsPerPixel == 24) {
+    if (s_.bitsPerPixel == 32) {
+      // Copied first: the column sums read the row out of order, which leaves the memory
+      // read-ahead of the processor idle.
+      std::memcpy(line_.data(), row + 4 * low_, 4 * span_);
+    } else if (s_.bitsPerPixel == 24) {
       ExpandRow24(line_.data(), row + 3 * low_, span_);
     } else if (channels_ == 1) {
       for (std::size_t x = 0; x < span_; ++x) line_[x] = row[low_ + static_cast<std::int64_t>(x)];
@@ -169,9 +173,27 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
 
   const PixelWriter writer(d);
   const bool greyTarget = d.bitsPerPixel == 8 && IsGreyRamp(d.colors);
+  // Where every column has one total, a row whose total is a power of two divides by a shift.
+  const bool evenColumns =
+      std::all_of(cols.total.begin(), cols.total.begin() + static_cast<std::ptrdiff_t>(cols.count),
+                  [&](std::int32_t t) { return t == cols.total[0]; });
   std::vector<const std::uint32_t*> rowSums(slots);
   std::vector<std::uint32_t> rowWeights(slots);
+  const BYTE* previous = nullptr;
+  const std::size_t rowBytes =
+      d.bitsPerPixel >= 8 ? cols.count * static_cast<std::size_t>(d.bitsPerPixel / 8) : 0;
   for (std::size_t r = 0; r < rows.count; ++r) {
+    BYTE* drow = d.Row(static_cast<LONG>(a.y + rows.first + static_cast<std::int64_t>(r)));
+    const std::int64_t x = a.x + cols.first;
+    // A row with the taps of the one before it (as in an enlargement) is a copy of that row.
+    bool same = previous && rows.total[r] == rows.total[r - 1];
+    for (std::size_t t = 0; same && t < rows.taps; ++t)
+      same = rows.weight[t * rows.stride + r] == rows.weight[t * rows.stride + r - 1] &&
+             rows.index[t * rows.stride + r] == rows.index[t * rows.stride + r - 1];
+    if (same) {
+      std::memcpy(drow + x * (d.bitsPerPixel / 8), previous, rowBytes);
+      continue;
+    }
     std::size_t taps = 0;
     for (std::size_t t = 0; t < rows.taps; ++t) {
       const std::uint32_t w = rows.weight[t * rows.stride + r];
@@ -188,18 +210,27 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
       rowWeights[taps] = w;
       ++taps;
     }
+    const std::int64_t total = std::int64_t{rows.total[r]} * cols.total[0];
+    const int shift = evenColumns && (total & (total - 1)) == 0 ? std::countr_zero(
+                                                                      static_cast<std::uint64_t>(total))
+                                                                : -1;
     for (int c = 0; c < channels; ++c) {
       for (std::size_t t = 0, m = 0; t < rows.taps; ++t) {
         if (rows.weight[t * rows.stride + r] == 0) continue;
         const std::int64_t k = rows.low + rows.index[t * rows.stride + r];
         rowSums[m++] = plane(static_cast<std::size_t>(k - rows.low) % slots, c);
       }
-      HalftoneRowAverage(rowSums.data(), rowWeights.data(), taps,
-                         static_cast<std::uint32_t>(rows.total[r]), cols.total.data(),
-                         inverses.data(), n, out.data() + static_cast<std::size_t>(c) * n);
+      BYTE* result = out.data() + static_cast<std::size_t>(c) * n;
+      if (shift >= 0)
+        HalftoneRowShift(rowSums.data(), rowWeights.data(), taps, shift, n, result);
+      else
+        HalftoneRowAverage(rowSums.data(), rowWeights.data(), taps,
+                           static_cast<std::uint32_t>(rows.total[r]), cols.total.data(),
+                           inverses.data(), n, result);
     }
-    BYTE* drow = d.Row(static_cast<LONG>(a.y + rows.first + static_cast<std::int64_t>(r)));
-    WriteRow(d, writer, drow, a.x + cols.first, planes, cols.count, channels == 1, greyTarget);
+    WriteRow(d, writer, drow, x, planes, cols.count, channels == 1, greyTarget);
+    // Only rows written as whole bytes, and not read again as the source, are copied.
+    previous = rowBytes ? drow + x * (d.bitsPerPixel / 8) : nullptr;
   }
 }
 

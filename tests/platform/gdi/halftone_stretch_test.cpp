@@ -77,9 +77,26 @@ TEST(HalftoneStretch, FastFormGivesThePlainFormsBytesOnEveryInstructionSet) {
       Pair own(to, in(1, 40), in(1, 30), random);
       Pair& target = mode == 3 ? source : own;
       // Enlarged and shrunk up to 30 times, hanging past either bitmap's edges.
-      const int sw = in(1, 60), sh = in(1, 60);
-      const int w = in(1, 70), h = in(1, 70);
-      const int sx = in(-15, source.plain.width), sy = in(-15, source.plain.height);
+      int sw = in(1, 60), sh = in(1, 60);
+      int w = in(1, 70), h = in(1, 70);
+      int sx = in(-15, source.plain.width), sy = in(-15, source.plain.height);
+      if (trial % 3 == 0) {
+        // Whole ratios inside the source, whose totals are powers of two or whose rows repeat.
+        const int m = in(1, 4);
+        sx = in(0, source.plain.width - 1);
+        sy = in(0, source.plain.height - 1);
+        sw = in(1, source.plain.width - sx);
+        sh = in(1, source.plain.height - sy);
+        if (trial % 2) {
+          w = sw * m;
+          h = sh * m;
+        } else {
+          w = std::max(1, sw / m);
+          h = std::max(1, sh / m);
+          sw = w * m <= source.plain.width - sx ? w * m : sw;
+          sh = h * m <= source.plain.height - sy ? h * m : sh;
+        }
+      }
       const int x = in(-20, target.plain.width), y = in(-20, target.plain.height);
       platform::StretchArea a =
           Area(x, y, w, h, sx, sy, sw, sh, target.plain.width, target.plain.height);
