@@ -32,8 +32,8 @@ std::size_t Padded(std::size_t n) {
 }
 
 // The taps of the target pixels along one axis that have any, laid out tap by tap: entry
-// t * stride + k belongs to the k-th of them. A pixel with fewer taps than the most, and the
-// padding up to stride, read the first source pixel with weight 0.
+// t * stride + k belongs to the k-th of them. A pixel with fewer taps than the most reads its
+// first source pixel again with weight 0, and the padding up to stride the last pixel's first.
 struct AxisTaps {
   std::int64_t first = 0;         // offset of the first target pixel with taps
   std::size_t count = 0;          // target pixels with taps, from there on
@@ -78,6 +78,8 @@ AxisTaps PlanAxis(std::int64_t first, std::int64_t last, std::int64_t n, std::in
     p.total[k] = static_cast<std::int32_t>(std::min(total, kTotalLimit));
     p.largest = std::max(p.largest, total);
   }
+  for (std::size_t k = p.count; k < p.stride; ++k)
+    for (std::size_t t = 0; t < p.taps; ++t) p.index[t * p.stride + k] = p.index[p.count - 1];
   return p;
 }
 
@@ -89,7 +91,7 @@ public:
         channels_(s.bitsPerPixel == 32                                  ? 4
                   : s.bitsPerPixel == 8 && IsGreyRamp(s.colors) ? 1
                                                                         : 3) {
-    line_.resize(span_);
+    line_.resize(span_ + kHalftoneBlock);
   }
 
   int Channels() const { return channels_; }
@@ -162,6 +164,8 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
     return sums.data() + (slot * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * n;
   };
 
+  // A column sum is at most 255 times the column's total.
+  const bool narrow = cols.largest <= 65535 / 255;
   std::vector<float> inverses(n);
   for (std::size_t k = 0; k < n; ++k) inverses[k] = 1.0f / static_cast<float>(cols.total[k]);
 
@@ -204,7 +208,7 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
         std::uint32_t* target[4] = {};
         for (int c = 0; c < channels; ++c) target[c] = plane(slot, c);
         HalftoneColumnSums(source.Pixels(k), cols.index.data(), cols.weight.data(), cols.taps, n,
-                           channels, target);
+                           channels, narrow, target);
         held[slot] = k;
       }
       rowWeights[taps] = w;
