@@ -7,6 +7,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/halftone_stretch_p.h"
+#include "test_bitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -16,43 +17,29 @@ namespace {
 // A bitmap selected into a memory context of its own.
 class Canvas {
 public:
-  Canvas(int w, int h, int bpp) : width_(w), height_(h) {
-    BITMAPINFOHEADER header;
-    header.biWidth = w;
-    header.biHeight = -h;
-    header.biBitCount = static_cast<WORD>(bpp);
-    header.biCompression = BI_RGB;
-    void* memory = nullptr;
-    bitmap_ = platform::CreateDIBSection(nullptr, &header, nullptr, &memory);
-    dc_ = platform::CreateCompatibleDC(nullptr);
-    platform::SelectObject(dc_, bitmap_);
+  Canvas(int w, int h, int bpp) : bitmap_(w, h, bpp), dc_(platform::CreateCompatibleDC(nullptr)) {
+    platform::SelectObject(dc_, bitmap_.handle);
     platform::SetStretchBltMode(dc_, HALFTONE);
     // Smooth shades with fine noise, something like a photograph.
-    auto* bits = static_cast<BYTE*>(memory);
-    const LONG stride = platform::DibStride(w, bpp);
     std::uint32_t seed = 7;
     for (int y = 0; y < h; ++y)
-      for (LONG k = 0; k < stride; ++k) {
+      for (LONG k = 0; k < bitmap_.stride; ++k) {
         seed = seed * 1664525u + 1013904223u;
-        bits[y * stride + k] = static_cast<BYTE>((k * 3 + y * 2) / 7 + (seed >> 29));
+        bitmap_.bits[y * bitmap_.stride + k] = static_cast<BYTE>((k * 3 + y * 2) / 7 + (seed >> 29));
       }
   }
-  ~Canvas() {
-    platform::DeleteDC(dc_);
-    platform::DeleteObject(bitmap_);
-  }
+  ~Canvas() { platform::DeleteDC(dc_); }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
   HDC Dc() const { return dc_; }
-  platform::BitmapObject& Object() const { return *platform::LookupBitmap(bitmap_); }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  platform::BitmapObject& Object() const { return *platform::LookupBitmap(bitmap_.handle); }
+  int Width() const { return bitmap_.width; }
+  int Height() const { return bitmap_.height; }
 
 private:
-  int width_, height_;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
+  TestBitmap bitmap_;
+  HDC dc_;
 };
 
 // Arguments: source width and height, then the depth of both bitmaps.
