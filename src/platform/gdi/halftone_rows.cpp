@@ -16,6 +16,8 @@ namespace platform {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+static_assert(HWY_LANES(uint32_t) <= kHalftoneBlock, "a vector holds more lanes than a block");
+
 // The pixels that the columns of one vector read, from two vectors of the row starting at the
 // lowest of them when they lie that close together (as in any enlargement and a shrinking up to
 // about half), else one by one.
@@ -190,8 +192,8 @@ void ExpandRow24Simd(uint32_t* HWY_RESTRICT out, const BYTE* HWY_RESTRICT s, std
   const hn::ScalableTag<uint32_t> du;
   const hn::Repartition<uint8_t, decltype(du)> d8;
   const std::size_t lanes = hn::Lanes(du);
-  alignas(64) int32_t dwords[16];
-  alignas(64) uint8_t bytes[64];
+  alignas(64) int32_t dwords[kHalftoneBlock];
+  alignas(64) uint8_t bytes[4 * kHalftoneBlock];
   for (std::size_t j = 0; j < lanes; ++j) {
     dwords[j] = static_cast<int32_t>(3 * (j / 4) + (j % 4 < 3 ? j % 4 : 0));
     for (std::size_t b = 0; b < 4; ++b) {

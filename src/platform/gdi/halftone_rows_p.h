@@ -12,8 +12,8 @@
 namespace platform {
 
 // The lengths n of the sums and means are multiples of this, and their buffers hold n entries,
-// so that the kernels run whole vectors only.
-inline constexpr std::size_t kHalftoneBlock = 64;
+// so that the kernels run whole vectors only: the most 32-bit lanes of a vector (AVX-512).
+inline constexpr std::size_t kHalftoneBlock = 16;
 
 // sums[c][i] = the sum over t < taps of weights[t * n + i] times channel c of
 // pixels[columns[t * n + i]], for c < channels. With one channel a pixel is one value below

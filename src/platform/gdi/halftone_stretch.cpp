@@ -37,7 +37,7 @@ std::size_t Padded(std::size_t n) {
 struct AxisTaps {
   std::int64_t first = 0;         // offset of the first target pixel with taps
   std::size_t count = 0;          // target pixels with taps, from there on
-  std::size_t stride = 0;         // count rounded up to whole kernel blocks
+  std::size_t stride = 0;         // count, or count rounded up to whole kernel blocks
   std::size_t taps = 0;           // the most taps of one pixel
   std::int64_t low = 0, high = 0; // the source pixels read: [low, high)
   std::vector<std::int32_t> index;  // source pixel - low
@@ -46,8 +46,10 @@ struct AxisTaps {
   std::int64_t largest = 0;        // the largest total
 };
 
+// padded: stride rounded up to whole kernel blocks (for the columns, which the kernels run
+// across), else the count.
 AxisTaps PlanAxis(std::int64_t first, std::int64_t last, std::int64_t n, std::int64_t s0,
-                  std::int64_t sn, std::int64_t limit) {
+                  std::int64_t sn, std::int64_t limit, bool padded) {
   const auto taps = AreaTaps(first, last, n, s0, sn, limit);
   AxisTaps p;
   // The target pixels whose span meets the source form one run, and their source pixels rise.
@@ -59,7 +61,7 @@ AxisTaps PlanAxis(std::int64_t first, std::int64_t last, std::int64_t n, std::in
   const std::int64_t g = std::gcd(n, sn);
   p.first = first + static_cast<std::int64_t>(a);
   p.count = b - a;
-  p.stride = Padded(p.count);
+  p.stride = padded ? Padded(p.count) : p.count;
   p.low = taps[a].front().index;
   p.high = taps[b - 1].back().index + 1;
   p.index.assign(p.taps * p.stride, 0);
@@ -145,8 +147,8 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
     StretchHalftoneScalar(d, s, a);
     return;
   }
-  const AxisTaps cols = PlanAxis(a.i0, a.i1, a.w, a.sx, a.sw, s.width);
-  const AxisTaps rows = PlanAxis(a.j0, a.j1, a.h, a.sy, a.sh, s.height);
+  const AxisTaps cols = PlanAxis(a.i0, a.i1, a.w, a.sx, a.sw, s.width, true);
+  const AxisTaps rows = PlanAxis(a.j0, a.j1, a.h, a.sy, a.sh, s.height, false);
   if (cols.count == 0 || rows.count == 0) return;
   if (cols.largest * rows.largest >= kTotalLimit) {
     StretchHalftoneScalar(d, s, a);
