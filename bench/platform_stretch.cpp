@@ -26,7 +26,8 @@ public:
     for (int y = 0; y < h; ++y)
       for (LONG k = 0; k < bitmap_.stride; ++k) {
         seed = seed * 1664525u + 1013904223u;
-        bitmap_.bits[y * bitmap_.stride + k] = static_cast<BYTE>((k * 3 + y * 2) / 7 + (seed >> 29));
+        bitmap_.bits[y * bitmap_.stride + k] =
+            static_cast<BYTE>((k * 3 + y * 2) / 7 + (seed >> 29));
       }
   }
   ~Canvas() { platform::DeleteDC(dc_); }
@@ -68,8 +69,8 @@ void BM_HalftoneStretchPlain(benchmark::State& state) {
   const int bpp = static_cast<int>(state.range(2));
   Canvas source(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), bpp);
   Canvas target(1920, 1080, bpp);
-  const platform::StretchArea area{0, 0, 1920, 1080, 0, 0, source.Width(), source.Height(),
-                                   0, 1920, 0, 1080};
+  const platform::StretchArea area{0, 0,    1920, 1080, 0, 0, source.Width(), source.Height(),
+                                   0, 1920, 0,    1080};
   for (auto _ : state) {
     platform::StretchHalftoneScalar(target.Object(), source.Object(), area);
     benchmark::ClobberMemory();

@@ -21,8 +21,7 @@ static_assert(HWY_LANES(uint32_t) <= kHalftoneBlock, "a vector holds more lanes 
 // The pixels that the columns of one vector read, from two vectors of the row starting at the
 // lowest of them when they lie that close together (as in any enlargement and a shrinking up to
 // about half), else one by one.
-template <class D>
-class ColumnReader {
+template <class D> class ColumnReader {
 public:
   ColumnReader(D du, const uint32_t* pixels, const int32_t* columns, std::size_t taps,
                std::size_t n, std::size_t i)
@@ -91,7 +90,8 @@ void ColumnSums(const uint32_t* HWY_RESTRICT pixels, const int32_t* HWY_RESTRICT
         acc[0] = hn::Add(acc[0], hn::Mul(w, hn::And(pixel, low)));
         acc[1] = hn::Add(acc[1], hn::Mul(w, hn::And(hn::ShiftRight<8>(pixel), low)));
         acc[2] = hn::Add(acc[2], hn::Mul(w, hn::And(hn::ShiftRight<16>(pixel), low)));
-        if constexpr (Channels == 4) acc[3] = hn::Add(acc[3], hn::Mul(w, hn::ShiftRight<24>(pixel)));
+        if constexpr (Channels == 4)
+          acc[3] = hn::Add(acc[3], hn::Mul(w, hn::ShiftRight<24>(pixel)));
       }
     }
     if constexpr (Channels > 1 && Pairs) {
@@ -106,9 +106,9 @@ void ColumnSums(const uint32_t* HWY_RESTRICT pixels, const int32_t* HWY_RESTRICT
   }
 }
 
-void HalftoneColumnSumsSimd(const uint32_t* pixels, const int32_t* columns,
-                            const uint32_t* weights, std::size_t taps, std::size_t n,
-                            int channels, bool narrow, uint32_t* const* sums) {
+void HalftoneColumnSumsSimd(const uint32_t* pixels, const int32_t* columns, const uint32_t* weights,
+                            std::size_t taps, std::size_t n, int channels, bool narrow,
+                            uint32_t* const* sums) {
   if (channels == 1)
     ColumnSums<1, false>(pixels, columns, weights, taps, n, sums);
   else if (channels == 3)
@@ -141,9 +141,9 @@ void HalftoneRowShiftSimd(const uint32_t* const* rows, const uint32_t* weights, 
   }
 }
 
-void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights,
-                            std::size_t taps, uint32_t rowTotal, const int32_t* columnTotals,
-                            const float* inverses, std::size_t n, BYTE* out) {
+void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights, std::size_t taps,
+                            uint32_t rowTotal, const int32_t* columnTotals, const float* inverses,
+                            std::size_t n, BYTE* out) {
   const hn::ScalableTag<int32_t> di;
   const hn::Rebind<float, decltype(di)> df;
   const hn::Rebind<uint8_t, decltype(di)> d8;
@@ -167,8 +167,7 @@ void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights
   }
 }
 
-void InterleaveRowSimd(BYTE* HWY_RESTRICT d, const BYTE* const* planes, int bytes,
-                       std::size_t n) {
+void InterleaveRowSimd(BYTE* HWY_RESTRICT d, const BYTE* const* planes, int bytes, std::size_t n) {
   const hn::ScalableTag<uint8_t> d8;
   const std::size_t lanes = hn::Lanes(d8);
   std::size_t i = 0;
@@ -205,8 +204,8 @@ void ExpandRow24Simd(uint32_t* HWY_RESTRICT out, const BYTE* HWY_RESTRICT s, std
   const auto places = hn::LoadU(d8, bytes);
   for (; 3 * i + 4 * lanes <= 3 * n; i += lanes) {
     const auto v = hn::BitCast(du, hn::LoadU(d8, s + 3 * i));
-    const auto pixels = hn::TableLookupBytesOr0(hn::BitCast(d8, hn::TableLookupLanes(v, moves)),
-                                                places);
+    const auto pixels =
+        hn::TableLookupBytesOr0(hn::BitCast(d8, hn::TableLookupLanes(v, moves)), places);
     hn::StoreU(hn::BitCast(du, pixels), du, out + i);
   }
 #endif
@@ -228,17 +227,17 @@ HWY_EXPORT(InterleaveRowSimd);
 HWY_EXPORT(ExpandRow24Simd);
 
 void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns,
-                        const std::uint32_t* weights, std::size_t taps, std::size_t n,
-                        int channels, bool narrow, std::uint32_t* const* sums) {
-  HWY_DYNAMIC_DISPATCH(HalftoneColumnSumsSimd)(pixels, columns, weights, taps, n, channels, narrow,
-                                               sums);
+                        const std::uint32_t* weights, std::size_t taps, std::size_t n, int channels,
+                        bool narrow, std::uint32_t* const* sums) {
+  HWY_DYNAMIC_DISPATCH(HalftoneColumnSumsSimd)
+  (pixels, columns, weights, taps, n, channels, narrow, sums);
 }
 
 void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* weights,
                         std::size_t taps, std::uint32_t rowTotal, const std::int32_t* columnTotals,
                         const float* inverses, std::size_t n, BYTE* out) {
-  HWY_DYNAMIC_DISPATCH(HalftoneRowAverageSimd)(rows, weights, taps, rowTotal, columnTotals,
-                                               inverses, n, out);
+  HWY_DYNAMIC_DISPATCH(HalftoneRowAverageSimd)
+  (rows, weights, taps, rowTotal, columnTotals, inverses, n, out);
 }
 
 void HalftoneRowShift(const std::uint32_t* const* rows, const std::uint32_t* weights,

@@ -21,8 +21,8 @@ inline constexpr std::size_t kHalftoneBlock = 16;
 // 2^32, and with narrow set none reaches 2^16. pixels has kHalftoneBlock entries past the
 // highest column that may be read.
 void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns,
-                        const std::uint32_t* weights, std::size_t taps, std::size_t n,
-                        int channels, bool narrow, std::uint32_t* const* sums);
+                        const std::uint32_t* weights, std::size_t taps, std::size_t n, int channels,
+                        bool narrow, std::uint32_t* const* sums);
 
 // out[i] = (s + t / 2) / t rounded down, where s is the sum over k < taps of weights[k] times
 // rows[k][i] and t = rowTotal * columnTotals[i]; inverses[i] is 1.0f / columnTotals[i]. Every

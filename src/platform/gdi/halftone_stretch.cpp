@@ -3,13 +3,15 @@
 // taken in two passes: each source row that some target row reads is summed across its columns
 // once, into one plane per channel, and each target row is the weighted sum of those row sums.
 //
-// The sums stay exact in 32 bits. Every weight along an axis is a multiple of the greatest
-// common divisor g of the target and source sizes there (the tap edges fall on multiples of
-// either size), so the weights are divided by it. That scales the sum and the total of each
-// pixel by one factor G, and (G s + G t / 2) / (G t) rounds down to the same integer as
-// (s + t / 2) / t. A reduced total of one target pixel is at most the source size along that axis
-// over g (2 for a halving, 1 for a whole enlargement); where the product of both axes' largest
-// totals is not below 2^23, 256 times a total could pass 2^31 and the plain form draws the block.
+// The sums stay exact in 32 bits. Along an axis of target size n and source size sn, a target
+// pixel spans sn units and a source pixel n; a weight is the overlap of two such spans, so it
+// lies in [1, min(n, sn)] and the weights of one target pixel add up to at most sn (less where
+// the source bitmap cuts the span). Every tap edge falls on a multiple of n or of sn, so every
+// weight is a multiple of g = gcd(n, sn), and the weights are divided by it: a reduced total is
+// at most sn / g (2 for a halving, 1 for a whole enlargement). That scales the sum and the total
+// of each pixel by one factor G, and (G s + G t / 2) / (G t) rounds down to the same integer as
+// (s + t / 2) / t. Where the product of both axes' largest reduced totals is 2^23 or more, 256
+// times a total could pass 2^31 and the plain form draws the block.
 
 #include "platform/gdi/halftone_rows_p.h"
 #include "platform/gdi/halftone_stretch_p.h"
@@ -35,12 +37,12 @@ std::size_t Padded(std::size_t n) {
 // t * stride + k belongs to the k-th of them. A pixel with fewer taps than the most reads its
 // first source pixel again with weight 0, and the padding up to stride the last pixel's first.
 struct AxisTaps {
-  std::int64_t first = 0;         // offset of the first target pixel with taps
-  std::size_t count = 0;          // target pixels with taps, from there on
-  std::size_t stride = 0;         // count, or count rounded up to whole kernel blocks
-  std::size_t taps = 0;           // the most taps of one pixel
-  std::int64_t low = 0, high = 0; // the source pixels read: [low, high)
-  std::vector<std::int32_t> index;  // source pixel - low
+  std::int64_t first = 0;          // offset of the first target pixel with taps
+  std::size_t count = 0;           // target pixels with taps, from there on
+  std::size_t stride = 0;          // count, or count rounded up to whole kernel blocks
+  std::size_t taps = 0;            // the most taps of one pixel
+  std::int64_t low = 0, high = 0;  // the source pixels read: [low, high)
+  std::vector<std::int32_t> index; // source pixel - low
   std::vector<std::uint32_t> weight;
   std::vector<std::int32_t> total; // the sum of a pixel's weights; 1 for the padding
   std::int64_t largest = 0;        // the largest total
@@ -75,8 +77,7 @@ AxisTaps PlanAxis(std::int64_t first, std::int64_t last, std::int64_t n, std::in
       p.weight[t * p.stride + k] = static_cast<std::uint32_t>(list[t].weight / g);
       total += list[t].weight / g;
     }
-    for (std::size_t t = list.size(); t < p.taps; ++t)
-      p.index[t * p.stride + k] = p.index[k];
+    for (std::size_t t = list.size(); t < p.taps; ++t) p.index[t * p.stride + k] = p.index[k];
     p.total[k] = static_cast<std::int32_t>(std::min(total, kTotalLimit));
     p.largest = std::max(p.largest, total);
   }
@@ -90,9 +91,9 @@ class SourceRow {
 public:
   SourceRow(const BitmapObject& s, const AxisTaps& cols)
       : s_(s), low_(cols.low), span_(static_cast<std::size_t>(cols.high - cols.low)),
-        channels_(s.bitsPerPixel == 32                                  ? 4
+        channels_(s.bitsPerPixel == 32                          ? 4
                   : s.bitsPerPixel == 8 && IsGreyRamp(s.colors) ? 1
-                                                                        : 3) {
+                                                                : 3) {
     line_.resize(span_ + kHalftoneBlock);
   }
 
@@ -110,7 +111,8 @@ public:
       for (std::size_t x = 0; x < span_; ++x) line_[x] = row[low_ + static_cast<std::int64_t>(x)];
     } else {
       for (std::size_t x = 0; x < span_; ++x)
-        line_[x] = Convert(ReadPixel(s_, row, static_cast<LONG>(low_ + static_cast<LONG>(x))), s_);
+        line_[x] =
+            Convert(ReadPixel(s_, row, static_cast<LONG>(low_ + static_cast<std::int64_t>(x))), s_);
     }
     return line_.data();
   }
@@ -121,6 +123,42 @@ private:
   std::size_t span_;
   int channels_;
   std::vector<std::uint32_t> line_;
+};
+
+// The column sums of the source rows that the latest target rows read: source row k is kept in
+// slot k % slots. The rows of one target row are consecutive and each target row starts at or
+// after the one before, so a row is dropped only once no later target row reads it.
+class ColumnSumRows {
+public:
+  ColumnSumRows(const AxisTaps& cols, const AxisTaps& rows, SourceRow& source)
+      : cols_(cols), source_(source), channels_(static_cast<std::size_t>(source.Channels())),
+        slots_(rows.taps), held_(slots_, -1), sums_(slots_ * channels_ * cols.stride),
+        narrow_(cols.largest <= 65535 / 255) {} // a column sum is at most 255 times its total
+
+  // The sums of channel c of source row k, made when the row is not held.
+  const std::uint32_t* Plane(std::int64_t k, std::size_t c) {
+    const std::size_t slot = static_cast<std::size_t>(k) % slots_;
+    if (held_[slot] != k) {
+      std::uint32_t* planes[4] = {};
+      for (std::size_t p = 0; p < channels_; ++p) planes[p] = At(slot, p);
+      HalftoneColumnSums(source_.Pixels(k), cols_.index.data(), cols_.weight.data(), cols_.taps,
+                         cols_.stride, static_cast<int>(channels_), narrow_, planes);
+      held_[slot] = k;
+    }
+    return At(slot, c);
+  }
+
+private:
+  std::uint32_t* At(std::size_t slot, std::size_t c) {
+    return sums_.data() + (slot * channels_ + c) * cols_.stride;
+  }
+
+  const AxisTaps& cols_;
+  SourceRow& source_;
+  std::size_t channels_, slots_;
+  std::vector<std::int64_t> held_;
+  std::vector<std::uint32_t> sums_;
+  bool narrow_;
 };
 
 // Puts the channel planes of one target row into the bitmap's pixels.
@@ -155,78 +193,56 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
     return;
   }
   SourceRow source(s, cols);
-  const int channels = source.Channels();
+  ColumnSumRows sums(cols, rows, source);
+  const auto channels = static_cast<std::size_t>(source.Channels());
   const std::size_t n = cols.stride;
-
-  // The column sums of the last rows.taps source rows read, source row k in slot k % slots.
-  const std::size_t slots = rows.taps;
-  std::vector<std::uint32_t> sums(slots * static_cast<std::size_t>(channels) * n);
-  std::vector<std::int64_t> held(slots, -1);
-  auto plane = [&](std::size_t slot, int c) {
-    return sums.data() + (slot * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * n;
-  };
-
-  // A column sum is at most 255 times the column's total.
-  const bool narrow = cols.largest <= 65535 / 255;
   std::vector<float> inverses(n);
   for (std::size_t k = 0; k < n; ++k) inverses[k] = 1.0f / static_cast<float>(cols.total[k]);
+  // Where every column has one total, a row whose total is a power of two divides by a shift.
+  const bool evenColumns =
+      std::all_of(cols.total.begin(), cols.total.begin() + static_cast<std::ptrdiff_t>(cols.count),
+                  [&](std::int32_t t) { return t == cols.total[0]; });
 
   // One byte plane per channel of the target row; channels the source lacks are 0 (alpha) or
   // the grey plane again.
   std::vector<BYTE> out(4 * n, 0);
   const BYTE* planes[4] = {out.data(), out.data() + n, out.data() + 2 * n, out.data() + 3 * n};
   if (channels == 1) planes[1] = planes[2] = out.data();
-
   const PixelWriter writer(d);
   const bool greyTarget = d.bitsPerPixel == 8 && IsGreyRamp(d.colors);
-  // Where every column has one total, a row whose total is a power of two divides by a shift.
-  const bool evenColumns =
-      std::all_of(cols.total.begin(), cols.total.begin() + static_cast<std::ptrdiff_t>(cols.count),
-                  [&](std::int32_t t) { return t == cols.total[0]; });
-  std::vector<const std::uint32_t*> rowSums(slots);
-  std::vector<std::uint32_t> rowWeights(slots);
+  // Rows of whole bytes that repeat the row before are copied from it.
+  const std::size_t pixelBytes =
+      d.bitsPerPixel >= 8 ? static_cast<std::size_t>(d.bitsPerPixel / 8) : 0;
   const BYTE* previous = nullptr;
-  const std::size_t rowBytes =
-      d.bitsPerPixel >= 8 ? cols.count * static_cast<std::size_t>(d.bitsPerPixel / 8) : 0;
+
+  std::vector<const std::uint32_t*> rowSums(rows.taps);
+  std::vector<std::uint32_t> rowWeights(rows.taps);
+  const std::int64_t x = a.x + cols.first;
   for (std::size_t r = 0; r < rows.count; ++r) {
     BYTE* drow = d.Row(static_cast<LONG>(a.y + rows.first + static_cast<std::int64_t>(r)));
-    const std::int64_t x = a.x + cols.first;
     // A row with the taps of the one before it (as in an enlargement) is a copy of that row.
-    bool same = previous && rows.total[r] == rows.total[r - 1];
+    bool same = previous != nullptr;
     for (std::size_t t = 0; same && t < rows.taps; ++t)
       same = rows.weight[t * rows.stride + r] == rows.weight[t * rows.stride + r - 1] &&
              rows.index[t * rows.stride + r] == rows.index[t * rows.stride + r - 1];
     if (same) {
-      std::memcpy(drow + x * (d.bitsPerPixel / 8), previous, rowBytes);
+      std::memcpy(drow + x * static_cast<std::int64_t>(pixelBytes), previous,
+                  cols.count * pixelBytes);
       continue;
     }
     std::size_t taps = 0;
-    for (std::size_t t = 0; t < rows.taps; ++t) {
-      const std::uint32_t w = rows.weight[t * rows.stride + r];
-      if (w == 0) continue;
-      const std::int64_t k = rows.low + rows.index[t * rows.stride + r];
-      const std::size_t slot = static_cast<std::size_t>(k - rows.low) % slots;
-      if (held[slot] != k) {
-        std::uint32_t* target[4] = {};
-        for (int c = 0; c < channels; ++c) target[c] = plane(slot, c);
-        HalftoneColumnSums(source.Pixels(k), cols.index.data(), cols.weight.data(), cols.taps, n,
-                           channels, narrow, target);
-        held[slot] = k;
-      }
-      rowWeights[taps] = w;
+    while (taps < rows.taps && rows.weight[taps * rows.stride + r] != 0) {
+      rowWeights[taps] = rows.weight[taps * rows.stride + r];
       ++taps;
     }
     const std::int64_t total = std::int64_t{rows.total[r]} * cols.total[0];
-    const int shift = evenColumns && (total & (total - 1)) == 0 ? std::countr_zero(
-                                                                      static_cast<std::uint64_t>(total))
-                                                                : -1;
-    for (int c = 0; c < channels; ++c) {
-      for (std::size_t t = 0, m = 0; t < rows.taps; ++t) {
-        if (rows.weight[t * rows.stride + r] == 0) continue;
-        const std::int64_t k = rows.low + rows.index[t * rows.stride + r];
-        rowSums[m++] = plane(static_cast<std::size_t>(k - rows.low) % slots, c);
-      }
-      BYTE* result = out.data() + static_cast<std::size_t>(c) * n;
+    const int shift = evenColumns && (total & (total - 1)) == 0
+                          ? std::countr_zero(static_cast<std::uint64_t>(total))
+                          : -1;
+    for (std::size_t c = 0; c < channels; ++c) {
+      for (std::size_t t = 0; t < taps; ++t)
+        rowSums[t] = sums.Plane(rows.low + rows.index[t * rows.stride + r], c);
+      BYTE* result = out.data() + c * n;
       if (shift >= 0)
         HalftoneRowShift(rowSums.data(), rowWeights.data(), taps, shift, n, result);
       else
@@ -235,8 +251,7 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
                            inverses.data(), n, result);
     }
     WriteRow(d, writer, drow, x, planes, cols.count, channels == 1, greyTarget);
-    // Only rows written as whole bytes, and not read again as the source, are copied.
-    previous = rowBytes ? drow + x * (d.bitsPerPixel / 8) : nullptr;
+    if (pixelBytes) previous = drow + x * static_cast<std::int64_t>(pixelBytes);
   }
 }
 

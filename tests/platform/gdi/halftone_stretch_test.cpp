@@ -32,7 +32,8 @@ void Fill(TestBitmap& bitmap, Kind kind, std::mt19937& random, int lowest) {
     auto& colors = platform::LookupBitmap(bitmap.handle)->colors;
     colors.resize(2 + random() % 255);
     for (RGBQUAD& q : colors)
-      q = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()), 0};
+      q = {static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random()),
+           0};
   }
 }
 
