@@ -1,7 +1,7 @@
 // Speed of the area-averaging stretch of StretchBlt (the HALFTONE mode): a 640 x 360 picture
 // enlarged to 1920 x 1080 and a 3840 x 2160 one shrunk to it, between bitmaps of 32 and of
-// 24 bpp, an enlargement by an odd ratio, and the per-pixel plain form on the shrinking at
-// 32 bpp to compare with.
+// 24 bpp, an enlargement by an odd ratio, a grey mask of 8 bpp enlarged, and the per-pixel
+// plain form on the shrinking at 32 bpp to compare with.
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bitmap_object.h"
@@ -63,6 +63,7 @@ BENCHMARK(BM_HalftoneStretch)
     ->Args({640, 360, 24})
     ->Args({3840, 2160, 24})
     ->Args({1366, 768, 32})
+    ->Args({640, 360, 8})
     ->Unit(benchmark::kMillisecond);
 
 void BM_HalftoneStretchPlain(benchmark::State& state) {

@@ -130,40 +130,43 @@ HWY_INLINE hn::Vec<D> RowSum(D di, const uint32_t* const* rows, const uint32_t* 
 }
 
 void HalftoneRowShiftSimd(const uint32_t* const* rows, const uint32_t* weights, std::size_t taps,
-                          int shift, std::size_t n, BYTE* out) {
+                          std::size_t channels, int shift, std::size_t n, BYTE* out) {
   const hn::ScalableTag<int32_t> di;
   const hn::Rebind<uint8_t, decltype(di)> d8;
   const std::size_t lanes = hn::Lanes(di);
   const auto half = hn::Set(di, (1 << shift) >> 1);
-  for (std::size_t i = 0; i < n; i += lanes) {
-    const auto q = hn::ShiftRightSame(hn::Add(RowSum(di, rows, weights, taps, i), half), shift);
-    hn::StoreU(hn::DemoteTo(d8, q), d8, out + i);
-  }
+  for (std::size_t i = 0; i < n; i += lanes)
+    for (std::size_t c = 0; c < channels; ++c) {
+      const auto sum = RowSum(di, rows + c * taps, weights, taps, i);
+      hn::StoreU(hn::DemoteTo(d8, hn::ShiftRightSame(hn::Add(sum, half), shift)), d8,
+                 out + c * n + i);
+    }
 }
 
 void HalftoneRowAverageSimd(const uint32_t* const* rows, const uint32_t* weights, std::size_t taps,
-                            uint32_t rowTotal, const int32_t* columnTotals, const float* inverses,
-                            std::size_t n, BYTE* out) {
+                            std::size_t channels, uint32_t rowTotal, const int32_t* columnTotals,
+                            const float* inverses, std::size_t n, BYTE* out) {
   const hn::ScalableTag<int32_t> di;
   const hn::Rebind<float, decltype(di)> df;
   const hn::Rebind<uint8_t, decltype(di)> d8;
   const std::size_t lanes = hn::Lanes(di);
   const auto rowT = hn::Set(di, static_cast<int32_t>(rowTotal));
   const auto rowInverse = hn::Set(df, 1.0f / static_cast<float>(rowTotal));
-  const auto zero = hn::Zero(di);
+  const auto zero = hn::Zero(di), one = hn::Set(di, 1);
   for (std::size_t i = 0; i < n; i += lanes) {
-    const auto sum = RowSum(di, rows, weights, taps, i);
     const auto total = hn::Mul(rowT, hn::LoadU(di, columnTotals + i));
-    const auto numerator = hn::Add(sum, hn::ShiftRight<1>(total));
-    // The estimate is within 1e-4 of the true quotient (at most 256), so its integer part is
-    // the quotient or one away from it.
-    const auto estimate =
-        hn::Mul(hn::Mul(hn::ConvertTo(df, numerator), hn::LoadU(df, inverses + i)), rowInverse);
-    auto q = hn::ConvertTo(di, estimate);
-    const auto rest = hn::Sub(numerator, hn::Mul(q, total));
-    q = hn::Add(q, hn::VecFromMask(di, hn::Lt(rest, zero)));
-    q = hn::Sub(q, hn::VecFromMask(di, hn::Gt(rest, hn::Sub(total, hn::Set(di, 1)))));
-    hn::StoreU(hn::DemoteTo(d8, q), d8, out + i);
+    const auto half = hn::ShiftRight<1>(total), highest = hn::Sub(total, one);
+    const auto inverse = hn::Mul(hn::LoadU(df, inverses + i), rowInverse);
+    for (std::size_t c = 0; c < channels; ++c) {
+      const auto numerator = hn::Add(RowSum(di, rows + c * taps, weights, taps, i), half);
+      // The estimate is within 1e-4 of the true quotient (at most 256), so its integer part is
+      // the quotient or one away from it.
+      auto q = hn::ConvertTo(di, hn::Mul(hn::ConvertTo(df, numerator), inverse));
+      const auto rest = hn::Sub(numerator, hn::Mul(q, total));
+      q = hn::Add(q, hn::VecFromMask(di, hn::Lt(rest, zero)));
+      q = hn::Sub(q, hn::VecFromMask(di, hn::Gt(rest, highest)));
+      hn::StoreU(hn::DemoteTo(d8, q), d8, out + c * n + i);
+    }
   }
 }
 
@@ -234,15 +237,16 @@ void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns
 }
 
 void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* weights,
-                        std::size_t taps, std::uint32_t rowTotal, const std::int32_t* columnTotals,
-                        const float* inverses, std::size_t n, BYTE* out) {
+                        std::size_t taps, std::size_t channels, std::uint32_t rowTotal,
+                        const std::int32_t* columnTotals, const float* inverses, std::size_t n,
+                        BYTE* out) {
   HWY_DYNAMIC_DISPATCH(HalftoneRowAverageSimd)
-  (rows, weights, taps, rowTotal, columnTotals, inverses, n, out);
+  (rows, weights, taps, channels, rowTotal, columnTotals, inverses, n, out);
 }
 
 void HalftoneRowShift(const std::uint32_t* const* rows, const std::uint32_t* weights,
-                      std::size_t taps, int shift, std::size_t n, BYTE* out) {
-  HWY_DYNAMIC_DISPATCH(HalftoneRowShiftSimd)(rows, weights, taps, shift, n, out);
+                      std::size_t taps, std::size_t channels, int shift, std::size_t n, BYTE* out) {
+  HWY_DYNAMIC_DISPATCH(HalftoneRowShiftSimd)(rows, weights, taps, channels, shift, n, out);
 }
 
 void InterleaveRow(BYTE* d, const BYTE* const* planes, int bytes, std::size_t n) {

@@ -24,17 +24,18 @@ void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns
                         const std::uint32_t* weights, std::size_t taps, std::size_t n, int channels,
                         bool narrow, std::uint32_t* const* sums);
 
-// out[i] = (s + t / 2) / t rounded down, where s is the sum over k < taps of weights[k] times
-// rows[k][i] and t = rowTotal * columnTotals[i]; inverses[i] is 1.0f / columnTotals[i]. Every
-// column total is at least 1, s is at most 255 t and 256 t stays below 2^31.
+// The means of one target row, for each channel c < channels: out[c * n + i] = (s + t / 2) / t
+// rounded down, where s is the sum over k < taps of weights[k] times rows[c * taps + k][i] and
+// t = rowTotal * columnTotals[i]; inverses[i] is 1.0f / columnTotals[i]. Every column total is
+// at least 1, s is at most 255 t and 256 t stays below 2^31.
 void HalftoneRowAverage(const std::uint32_t* const* rows, const std::uint32_t* weights,
-                        std::size_t taps, std::uint32_t rowTotal, const std::int32_t* columnTotals,
-                        const float* inverses, std::size_t n, BYTE* out);
+                        std::size_t taps, std::size_t channels, std::uint32_t rowTotal,
+                        const std::int32_t* columnTotals, const float* inverses, std::size_t n,
+                        BYTE* out);
 
-// out[i] = (s + 2^shift / 2) >> shift, with s the sum over k < taps of weights[k] times
-// rows[k][i]: the mean above where every total is 2^shift. s + 2^shift / 2 stays below 2^31.
+// The same means where every total is 2^shift: out[c * n + i] = (s + 2^shift / 2) >> shift.
 void HalftoneRowShift(const std::uint32_t* const* rows, const std::uint32_t* weights,
-                      std::size_t taps, int shift, std::size_t n, BYTE* out);
+                      std::size_t taps, std::size_t channels, int shift, std::size_t n, BYTE* out);
 
 // d[bytes * i + c] = planes[c][i] for c < bytes (3 or 4) and i < n.
 void InterleaveRow(BYTE* d, const BYTE* const* planes, int bytes, std::size_t n);

@@ -215,7 +215,7 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
       d.bitsPerPixel >= 8 ? static_cast<std::size_t>(d.bitsPerPixel / 8) : 0;
   const BYTE* previous = nullptr;
 
-  std::vector<const std::uint32_t*> rowSums(rows.taps);
+  std::vector<const std::uint32_t*> rowSums(4 * rows.taps);
   std::vector<std::uint32_t> rowWeights(rows.taps);
   const std::int64_t x = a.x + cols.first;
   for (std::size_t r = 0; r < rows.count; ++r) {
@@ -239,17 +239,15 @@ void StretchHalftone(BitmapObject& d, const BitmapObject& s, const StretchArea& 
     const int shift = evenColumns && (total & (total - 1)) == 0
                           ? std::countr_zero(static_cast<std::uint64_t>(total))
                           : -1;
-    for (std::size_t c = 0; c < channels; ++c) {
+    for (std::size_t c = 0; c < channels; ++c)
       for (std::size_t t = 0; t < taps; ++t)
-        rowSums[t] = sums.Plane(rows.low + rows.index[t * rows.stride + r], c);
-      BYTE* result = out.data() + c * n;
-      if (shift >= 0)
-        HalftoneRowShift(rowSums.data(), rowWeights.data(), taps, shift, n, result);
-      else
-        HalftoneRowAverage(rowSums.data(), rowWeights.data(), taps,
-                           static_cast<std::uint32_t>(rows.total[r]), cols.total.data(),
-                           inverses.data(), n, result);
-    }
+        rowSums[c * taps + t] = sums.Plane(rows.low + rows.index[t * rows.stride + r], c);
+    if (shift >= 0)
+      HalftoneRowShift(rowSums.data(), rowWeights.data(), taps, channels, shift, n, out.data());
+    else
+      HalftoneRowAverage(rowSums.data(), rowWeights.data(), taps, channels,
+                         static_cast<std::uint32_t>(rows.total[r]), cols.total.data(),
+                         inverses.data(), n, out.data());
     WriteRow(d, writer, drow, x, planes, cols.count, channels == 1, greyTarget);
     if (pixelBytes) previous = drow + x * static_cast<std::int64_t>(pixelBytes);
   }
