@@ -18,8 +18,8 @@ inline constexpr std::size_t kHalftoneBlock = 16;
 // sums[c][i] = the sum over t < taps of weights[t * n + i] times channel c of
 // pixels[columns[t * n + i]], for c < channels. With one channel a pixel is one value below
 // 256; with 3 or 4 it is blue, green, red and alpha bytes from the low byte up. No sum reaches
-// 2^32, and with narrow set none reaches 2^16. pixels has kHalftoneBlock entries past the
-// highest column that may be read.
+// 2^32, and with narrow set none reaches 2^16. pixels has 2 * kHalftoneBlock entries past
+// the highest column, which may be read.
 void HalftoneColumnSums(const std::uint32_t* pixels, const std::int32_t* columns,
                         const std::uint32_t* weights, std::size_t taps, std::size_t n, int channels,
                         bool narrow, std::uint32_t* const* sums);

@@ -94,7 +94,7 @@ public:
         channels_(s.bitsPerPixel == 32                          ? 4
                   : s.bitsPerPixel == 8 && IsGreyRamp(s.colors) ? 1
                                                                 : 3) {
-    line_.resize(span_ + kHalftoneBlock);
+    line_.resize(span_ + 2 * kHalftoneBlock);
   }
 
   int Channels() const { return channels_; }
