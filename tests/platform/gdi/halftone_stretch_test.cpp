@@ -74,12 +74,14 @@ TEST(HalftoneStretch, FastFormGivesThePlainFormsBytesOnEveryInstructionSet) {
     for (int trial = 0; trial < 400; ++trial) {
       const Kind from = kKinds[random() % 5], to = kKinds[random() % 5];
       const int mode = trial % 4; // 0, 1: a part of the block; 2: a clip region; 3: onto itself
-      Pair source(from, in(1, 40), in(1, 30), random);
-      Pair own(to, in(1, 40), in(1, 30), random);
+      // Every fifth is wide enough for whole vectors of bytes in every kernel.
+      const int wide = trial % 5 == 4 ? 4 : 1;
+      Pair source(from, in(1, 40 * wide), in(1, 30), random);
+      Pair own(to, in(1, 40 * wide), in(1, 30), random);
       Pair& target = mode == 3 ? source : own;
-      // Enlarged and shrunk up to 30 times, hanging past either bitmap's edges.
-      int sw = in(1, 60), sh = in(1, 60);
-      int w = in(1, 70), h = in(1, 70);
+      // Enlarged and shrunk up to 60 times, hanging past either bitmap's edges.
+      int sw = in(1, 60 * wide), sh = in(1, 60);
+      int w = in(1, 70 * wide), h = in(1, 70);
       int sx = in(-15, source.plain.width), sy = in(-15, source.plain.height);
       if (trial % 3 == 0) {
         // Whole ratios inside the source, whose totals are powers of two or whose rows repeat.
