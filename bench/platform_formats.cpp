@@ -2,7 +2,7 @@
 // its pixel-by-pixel reference: the nearest stretch of a 1280 x 720 picture onto a 1920 x 1080
 // page from 32 to 24 bpp and from 8 bpp (grey ramp) to 32 bpp, and AlphaBlend of a full-HD
 // 32-bpp picture with per-pixel alpha onto a full-HD 8-bpp page with a grey ramp and with a
-// colour table of 256 colours.
+// colour table of 256 colours; and the copy of a full-HD 32-bpp page onto a 24-bpp one.
 
 #include "platform/gdi/alpha_blend.h"
 #include "platform/gdi/alpha_blend_p.h"
@@ -98,6 +98,19 @@ void Blend(benchmark::State& state, bool palette, bool reference) {
   }
 }
 
+// A full-HD 32-bpp page copied onto a 24-bpp one, as a page reaches a window's back buffer.
+void BM_BitBlt32To24(benchmark::State& state) {
+  const Surface picture(kPageWidth, kPageHeight, 32);
+  const Surface page(kPageWidth, kPageHeight, 24);
+  for (auto _ : state) {
+    if (!platform::BitBlt(page.dc(), 0, 0, kPageWidth, kPageHeight, picture.dc(), 0, 0, SRCCOPY)) {
+      state.SkipWithError("BitBlt failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_StretchNearest32To24(benchmark::State& state) {
   Stretch(state, 32, 24, false);
 }
@@ -125,6 +138,7 @@ void BM_AlphaBlendOntoPalette_Reference(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_BitBlt32To24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchNearest32To24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchNearest32To24_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchNearest8To32)->Unit(benchmark::kMillisecond);

@@ -9,9 +9,18 @@
 #include "platform/gdi/bitmap_object.h"
 #include "platform/gdi/stretch_area_p.h"
 
+#include <cstdint>
+
 namespace platform {
 
 void StretchNearestConvertedScalar(BitmapObject& d, const BitmapObject& s, const StretchArea& a);
 void StretchNearestConverted(BitmapObject& d, const BitmapObject& s, const StretchArea& a);
+
+// The copy of the block offsets [i0, i1) x [j0, j1) from (sx, sy) of the source to (x, y) of the
+// target (all inside both bitmaps), converted as the stretch converts: the nearest-pixel stretch
+// of a block onto one of its own size, with the rows taken in order.
+void CopyConverted(BitmapObject& d, const BitmapObject& s, std::int64_t x, std::int64_t y,
+                   std::int64_t sx, std::int64_t sy, std::int64_t i0, std::int64_t i1,
+                   std::int64_t j0, std::int64_t j1);
 
 } // namespace platform

@@ -6,7 +6,6 @@
 #include "platform/gdi/halftone_stretch_p.h"
 #include "platform/gdi/nearest_rows_p.h"
 #include "platform/gdi/nearest_stretch_p.h"
-#include "platform/gdi/pixel_writer_p.h"
 #include "platform/gdi/qt_region.h"
 #include "platform/gdi/stretch_area_p.h"
 
@@ -125,20 +124,15 @@ namespace {
 // Copies the rows j0..j1 and columns i0..i1 of the block at (x, y) from (sx, sy).
 void CopyBlock(BitmapObject& d, const BitmapObject& s, int x, int y, int sx, int sy,
                std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) {
-  const bool same = SameFormat(d, s);
+  if (!SameFormat(d, s)) {
+    CopyConverted(d, s, x, y, sx, sy, i0, i1, j0, j1);
+    return;
+  }
   const int bytes = d.bitsPerPixel / 8;
-  PixelWriter writer(d);
   for (std::int64_t j = j0; j < j1; ++j) {
-    BYTE* drow = d.Row(static_cast<LONG>(y + j));
-    const BYTE* srow = s.Row(static_cast<LONG>(sy + j));
-    if (same) {
-      std::memmove(drow + (x + i0) * bytes, srow + (sx + i0) * bytes,
-                   static_cast<std::size_t>((i1 - i0) * bytes));
-      continue;
-    }
-    for (std::int64_t i = i0; i < i1; ++i)
-      writer.Write(drow, static_cast<LONG>(x + i),
-                   Convert(ReadPixel(s, srow, static_cast<LONG>(sx + i)), s));
+    std::memmove(d.Row(static_cast<LONG>(y + j)) + (x + i0) * bytes,
+                 s.Row(static_cast<LONG>(sy + j)) + (sx + i0) * bytes,
+                 static_cast<std::size_t>((i1 - i0) * bytes));
   }
 }
 

@@ -1,5 +1,6 @@
-// The row forms of the nearest stretch between formats and of AlphaBlend onto 8-bpp bitmaps give
-// every byte their pixel-by-pixel references give, on every instruction set the processor has.
+// The row forms of the nearest stretch between formats (and of BitBlt between formats, a stretch
+// of a block onto its own size) and of AlphaBlend onto 8-bpp bitmaps give every byte their
+// pixel-by-pixel references give, on every instruction set the processor has.
 
 #include "platform/gdi/simd_targets.h" // before Highway
 
@@ -101,10 +102,16 @@ TEST(FormatRows, NearestStretchBetweenFormatsMatchesThePixelByPixelForm) {
           const int w = Between(random, 1, 200), h = Between(random, 1, 30);
           const int sx = Between(random, -20, source->width),
                     sy = Between(random, -4, source->height);
-          const int sw = Between(random, 1, 120), sh = Between(random, 1, 20);
+          // Every other trial a block of its own size, drawn by BitBlt: a copy between formats.
+          const bool copy = trial % 2 == 1;
+          const int sw = copy ? w : Between(random, 1, 120), sh = copy ? h : Between(random, 1, 20);
           HRGN clip = MaybeClip(random, *page);
           const auto [fast,
                       reference] = DrawBoth(*source, *page, clip, [&](HDC dc, HDC src, bool plain) {
+            if (!plain && copy) {
+              ASSERT_TRUE(platform::BitBlt(dc, x, y, w, h, src, sx, sy, SRCCOPY));
+              return;
+            }
             if (!plain) {
               platform::SetStretchBltMode(dc, COLORONCOLOR);
               ASSERT_TRUE(platform::StretchBlt(dc, x, y, w, h, src, sx, sy, sw, sh, SRCCOPY));
