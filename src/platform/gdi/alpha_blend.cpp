@@ -52,7 +52,7 @@ struct BlendBlock {
   const BitmapObject& s;
   int x, y, w, h, sx, sy, sw, sh;
   BLENDFUNCTION blend;
-  // 8-bpp targets pixel by pixel, as the reference of their row forms.
+  // 8-bpp targets and 8- and 16-bpp sources pixel by pixel, as the reference of their row forms.
   bool plain = false;
 
   // Blends the target offsets [i0, i1) x [j0, j1).
@@ -68,8 +68,10 @@ private:
                           std::int64_t j1) const;
   // 8-bit targets (of at most 256 colours), whole rows.
   void BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
-  // Every other pair of depths (8- and 16-bit sources onto 3- and 4-byte pixels, and 8-bit
-  // targets for the reference), pixel by pixel.
+  // 8- and 16-bit sources onto 3- and 4-byte pixels, whole rows.
+  void BlendReadRows(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
+  // Every other pair of depths (and, for the reference, 8-bit targets and 8- and 16-bit sources),
+  // pixel by pixel.
   void BlendPixels(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::int64_t j1) const;
 };
 
@@ -81,6 +83,8 @@ void BlendBlock::Blend(std::int64_t i0, std::int64_t i1, std::int64_t j0, std::i
     BlendStretchedRows(i0, i1, j0, j1);
   } else if (d.bitsPerPixel == 8 && !plain && d.colors.size() <= 256) {
     BlendIndexedRows(i0, i1, j0, j1);
+  } else if (d.bitsPerPixel >= 24 && !plain) {
+    BlendReadRows(i0, i1, j0, j1);
   } else {
     BlendPixels(i0, i1, j0, j1);
   }
@@ -131,42 +135,59 @@ void BlendBlock::BlendStretchedRows(std::int64_t i0, std::int64_t i1, std::int64
   }
 }
 
-// The source pixels of a row are read as dwords (again only when the source row changes; a
-// 32-bpp source one to one is read in place), then composed whole: onto a grey ramp straight,
-// onto another colour table through the dwords of the target's colours, whose nearest entries
-// are searched for.
+// The source pixels of a block's rows as dwords, read again only when the source row changes; a
+// 32-bpp source one to one is read in place.
+class SourceDwords {
+public:
+  SourceDwords(const BitmapObject& s, std::int64_t sx, std::int64_t sw, std::int64_t w,
+               std::int64_t i0, std::int64_t i1)
+      : s_(s), first_(sx + i0), n_(static_cast<std::size_t>(i1 - i0)), reader_(s, n_),
+        row_(n_ * 4) {
+    if (sw != w)
+      for (std::int64_t i = i0; i < i1; ++i)
+        columns_.push_back(static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * w)));
+  }
+
+  const BYTE* Row(LONG srcY) {
+    const int sb = s_.bitsPerPixel / 8;
+    if (sb == 4 && columns_.empty()) return s_.Row(srcY) + first_ * 4;
+    if (srcY != read_) {
+      if (columns_.empty())
+        reader_.Read(row_.data(), s_.Row(srcY) + first_ * sb, nullptr);
+      else
+        reader_.Read(row_.data(), s_.Row(srcY), columns_.data());
+      read_ = srcY;
+    }
+    return row_.data();
+  }
+
+private:
+  const BitmapObject& s_;
+  std::int64_t first_;
+  std::size_t n_;
+  std::vector<std::int32_t> columns_;
+  SourceRowReader reader_;
+  std::vector<BYTE> row_;
+  LONG read_ = -1;
+};
+
+// Onto a grey ramp the dwords are composed straight; onto another colour table through the
+// dwords of the target's colours, whose nearest entries are searched for.
 void BlendBlock::BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
                                   std::int64_t j1) const {
   const AlphaBlendRowSpec plan = RowPlan();
   const auto n = static_cast<std::size_t>(i1 - i0);
-  const int sb = s.bitsPerPixel / 8;
-  std::vector<std::int32_t> sourceColumns;
-  if (sw != w)
-    for (std::int64_t i = i0; i < i1; ++i)
-      sourceColumns.push_back(
-          static_cast<std::int32_t>(sx + ((2 * i + 1) * sw) / (2 * static_cast<std::int64_t>(w))));
-  SourceRowReader reader(s, n);
-  std::vector<BYTE> row(n * 4);
+  SourceDwords source(s, sx, sw, w, i0, i1);
   const bool grey = IsGreyRamp(d.colors);
   AlphaBlendRowSpec wide = plan;
   wide.destinationBytes = 4;
   wide.sourceBytes = 4;
   SourceRowReader targetColours(d, grey ? 0 : n);
   std::vector<BYTE> composed(grey ? 0 : n * 4);
-  LONG read = -1;
   for (std::int64_t j = j0; j < j1; ++j) {
     const LONG srcY =
         static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
-    const BYTE* dwords = row.data();
-    if (sb == 4 && sourceColumns.empty()) {
-      dwords = s.Row(srcY) + (sx + i0) * 4;
-    } else if (srcY != read) {
-      if (sourceColumns.empty())
-        reader.Read(row.data(), s.Row(srcY) + (sx + i0) * sb, nullptr);
-      else
-        reader.Read(row.data(), s.Row(srcY), sourceColumns.data());
-      read = srcY;
-    }
+    const BYTE* dwords = source.Row(srcY);
     BYTE* out = d.Row(static_cast<LONG>(y + j)) + x + i0;
     if (grey) {
       AlphaBlendGreyRow(plan, out, dwords, n);
@@ -175,6 +196,21 @@ void BlendBlock::BlendIndexedRows(std::int64_t i0, std::int64_t i1, std::int64_t
     targetColours.Read(composed.data(), out, nullptr);
     AlphaBlendRow(wide, composed.data(), dwords, n);
     NearestEntryRow(out, composed.data(), n, d.colors.data(), d.colors.size());
+  }
+}
+
+// The dwords (with alpha 0, as such sources have no alpha) composed as a 32-bpp source would be.
+void BlendBlock::BlendReadRows(std::int64_t i0, std::int64_t i1, std::int64_t j0,
+                               std::int64_t j1) const {
+  AlphaBlendRowSpec plan = RowPlan();
+  plan.sourceBytes = 4;
+  const int db = plan.destinationBytes;
+  const auto n = static_cast<std::size_t>(i1 - i0);
+  SourceDwords source(s, sx, sw, w, i0, i1);
+  for (std::int64_t j = j0; j < j1; ++j) {
+    const LONG srcY =
+        static_cast<LONG>(sy + ((2 * j + 1) * sh) / (2 * static_cast<std::int64_t>(h)));
+    AlphaBlendRow(plan, d.Row(static_cast<LONG>(y + j)) + (x + i0) * db, source.Row(srcY), n);
   }
 }
 

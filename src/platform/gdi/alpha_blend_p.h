@@ -1,7 +1,7 @@
 #pragma once
-// AlphaBlend (alpha_blend.h) with its 8-bpp targets composed pixel by pixel, each colour searched
-// for in the target's colour table one entry at a time: the reference of the row forms for 8-bpp
-// targets. Inside the gdi room, its tests and benchmarks only.
+// AlphaBlend (alpha_blend.h) with its 8-bpp targets and its 8- and 16-bpp sources composed pixel
+// by pixel, each colour searched for in the target's colour table one entry at a time: the
+// reference of the row forms for those depths. Inside the gdi room, its tests and benchmarks only.
 
 #include "platform/gdi/alpha_blend.h"
 

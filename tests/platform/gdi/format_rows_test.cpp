@@ -1,6 +1,7 @@
 // The row forms of the nearest stretch between formats (and of BitBlt between formats, a stretch
-// of a block onto its own size) and of AlphaBlend onto 8-bpp bitmaps give every byte their
-// pixel-by-pixel references give, on every instruction set the processor has.
+// of a block onto its own size) and of AlphaBlend onto 8-bpp bitmaps and from 8- and 16-bpp ones
+// give every byte their pixel-by-pixel references give, on every instruction set the processor
+// has.
 
 #include "platform/gdi/simd_targets.h" // before Highway
 
@@ -147,20 +148,22 @@ TEST(FormatRows, NearestStretchBetweenFormatsMatchesThePixelByPixelForm) {
   hwy::SetSupportedTargetsForTest(0);
 }
 
-TEST(FormatRows, AlphaBlendOntoEightBitsMatchesThePixelByPixelForm) {
+TEST(FormatRows, AlphaBlendOntoEightBitsAndFromEightAndSixteenBitsMatchesThePixelByPixelForm) {
   const BYTE alphas[] = {0, 1, 77, 128, 254, 255};
   for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
     SCOPED_TRACE(hwy::TargetName(target));
     hwy::SetSupportedTargetsForTest(target);
     std::mt19937 random(34);
     for (const Format& from : kFormats) {
-      for (const bool palette : {false, true}) {
+      // Onto 8 bpp (grey or a colour table) from every depth; onto 24 and 32 bpp from 8 and 16.
+      for (const Format& to : kFormats) {
+        if (to.bpp == 16 || (to.bpp >= 24 && from.bpp >= 24)) continue;
         for (int trial = 0; trial < 12; ++trial) {
           BLENDFUNCTION blend{};
           blend.SourceConstantAlpha = alphas[random() % std::size(alphas)];
           blend.AlphaFormat = from.bpp == 32 && random() % 2 ? AC_SRC_ALPHA : 0;
           const auto source = MakeBitmap(random, from, true, 150, 10);
-          const auto page = MakeBitmap(random, {8, palette}, false, 160, 14);
+          const auto page = MakeBitmap(random, to, false, 160, 14);
           // The source block lies inside the source; one to one or stretched, the target block
           // hanging past the target's edges.
           const int sw = Between(random, 1, source->width), sh = Between(random, 1, source->height);
@@ -178,8 +181,8 @@ TEST(FormatRows, AlphaBlendOntoEightBitsMatchesThePixelByPixelForm) {
               });
           if (clip) platform::DeleteObject(clip);
           ASSERT_EQ(fast, reference)
-              << from.bpp << (from.palette ? " palette" : "") << " onto "
-              << (palette ? "a palette" : "grey") << ", alpha " << int{blend.SourceConstantAlpha}
+              << from.bpp << (from.palette ? " palette" : "") << " onto " << to.bpp
+              << (to.palette ? " palette" : "") << ", alpha " << int{blend.SourceConstantAlpha}
               << " per pixel " << int{blend.AlphaFormat} << ", trial " << trial;
         }
       }
