@@ -1,7 +1,7 @@
 #pragma once
-// Two pieces of work timed in turns, each on its own, the order alternating: on a shared
-// machine both see the same load, so the ratio of their total times holds steadier than two
-// benchmarks run apart. The iteration time given to the benchmark is the first piece's.
+// Two jobs timed in turns, each on its own, the order alternating: on a shared machine both see
+// the same load, so the ratio of their total times holds steadier than two benchmarks run apart.
+// The iteration time given to the benchmark is the first job's.
 
 #include <benchmark/benchmark.h>
 
