@@ -16,7 +16,7 @@ namespace {
 template <class F>
 void ForEachRow(const LxDibView& d, int dBytes, const LxDibView& s, int sBytes, const LxCopyArea& a,
                 F row) {
-  const auto count = static_cast<std::size_t>(a.right - a.left + 1);
+  const auto count = static_cast<std::size_t>(a.right - a.left) + 1;
   for (LONG y = a.top; y <= a.bottom; ++y)
     row(d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * dBytes,
         s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes, count);
@@ -30,7 +30,7 @@ void BlendArea(const LxDibView& d, const LxDibView& s, const LxDibView* m, const
   plan.sourceBytes = s.bitsPerPixel / 8;
   plan.weight = weight;
   plan.opacity = opacity;
-  const auto count = static_cast<std::size_t>(a.right - a.left + 1);
+  const auto count = static_cast<std::size_t>(a.right - a.left) + 1;
   for (LONG y = a.top; y <= a.bottom; ++y)
     LxBlendRow(plan,
                d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * plan.destinationBytes,
@@ -54,7 +54,7 @@ int LxCopyBitmapRect(HBITMAP destination, POINT* point, HBITMAP source, const RE
   const int db = d.bitsPerPixel, sb = s.bitsPerPixel;
   const int dBytes = db / 8, sBytes = sb / 8;
   if (db == sb && (db == 8 || db == 24 || db == 32)) {
-    const std::size_t rowBytes = static_cast<std::size_t>(a.right - a.left + 1) * dBytes;
+    const std::size_t rowBytes = (static_cast<std::size_t>(a.right - a.left) + 1) * static_cast<std::size_t>(dBytes);
     for (LONG y = a.top; y <= a.bottom; ++y)
       std::memmove(d.Row(a.y0 + y - a.top) + static_cast<std::ptrdiff_t>(a.x0) * dBytes,
                    s.Row(y) + static_cast<std::ptrdiff_t>(a.left) * sBytes, rowBytes);
@@ -138,7 +138,7 @@ HBITMAP LxExtractAlpha(HBITMAP source, const RECT* rect) {
     if (r.right >= r.left)
       LxCopyRow(LxCopyKind::AlphaToGrey, d.Row(y - r.top),
                 s.Row(y) + 4 * static_cast<std::ptrdiff_t>(r.left),
-                static_cast<std::size_t>(r.right - r.left + 1));
+                static_cast<std::size_t>(r.right - r.left) + 1);
   return out.Detach();
 }
 
@@ -153,7 +153,7 @@ int LxFillRect(HBITMAP bitmap, const RECT* rect, COLORREF color) {
   if (r.right < r.left || r.bottom < r.top) return 1;
   const BYTE pixel[4] = {GetBValue(color), GetGValue(color), GetRValue(color),
                          static_cast<BYTE>(color >> 24)};
-  const auto count = static_cast<std::size_t>(r.right - r.left + 1);
+  const auto count = static_cast<std::size_t>(r.right - r.left) + 1;
   for (LONG y = r.top; y <= r.bottom; ++y) {
     BYTE* row = v.Row(y);
     switch (v.bitsPerPixel) {

@@ -75,6 +75,35 @@ int ToInt(Int64 value) {
   return static_cast<int>(std::clamp<Int64>(value, INT32_MIN, INT32_MAX));
 }
 
+// Tiles w x h pictures over r from its top-left corner; draw(x, y, w, h, sx, sy, sw, sh) puts one
+// block of the picture (fx, fy source pixels per target pixel) onto the target.
+template <class Draw>
+void Tile(HBITMAP target, HBITMAP picture, const Rect64& r, Int64 w, Int64 h, double fx, double fy,
+          bool opaque, const Draw& draw) {
+  const auto drawBand = [&](Int64 y) {
+    const Int64 th = std::min(h, r.bottom - y);
+    for (Int64 x = r.left; x < r.right; x += w) {
+      const Int64 tw = std::min(w, r.right - x);
+      draw(x, y, tw, th, 0, 0, Trunc(static_cast<double>(tw) * fx),
+           Trunc(static_cast<double>(th) * fy));
+    }
+  };
+  // An opaque picture drawn fully opaque leaves pixels that do not depend on what was under
+  // them, so every whole band below the first is the first one again: copied rows.
+  const SIZE targetSize = LxGetBitmapSize(target);
+  const int depth = LxGetBitsPerPixel(target);
+  const bool repeat = opaque && LxGetBitsPerPixel(picture) == 24 && (depth == 24 || depth == 32) &&
+                      r.top >= 0 && h < r.bottom - r.top && r.top + h <= targetSize.cy;
+  Int64 y = r.top;
+  if (repeat) {
+    drawBand(y);
+    const Int64 whole = r.top + (r.bottom - r.top) / h * h;
+    LxRepeatRowBand(target, ToInt(r.left), ToInt(r.right), ToInt(r.top), ToInt(h), ToInt(whole));
+    y = whole;
+  }
+  for (; y < r.bottom; y += h) drawBand(y);
+}
+
 } // namespace
 
 CPrtBackground::CPrtBackground(int ownerType, int stateKind)
@@ -184,29 +213,7 @@ void CPrtBackground::Paint(HBITMAP target, const RECT* rect) const {
   const double fy = mode == BackgroundSized ? static_cast<double>(ph) / static_cast<double>(h) : 1;
 
   if (tile) {
-    const auto drawBand = [&](Int64 y) {
-      const Int64 th = std::min(h, r.bottom - y);
-      for (Int64 x = r.left; x < r.right; x += w) {
-        const Int64 tw = std::min(w, r.right - x);
-        draw(x, y, tw, th, 0, 0, Trunc(static_cast<double>(tw) * fx),
-             Trunc(static_cast<double>(th) * fy));
-      }
-    };
-    // An opaque picture drawn fully opaque leaves pixels that do not depend on what was under
-    // them, so every whole band below the first is the first one again: copied rows.
-    const SIZE targetSize = LxGetBitmapSize(target);
-    const int depth = LxGetBitsPerPixel(target);
-    const bool repeat = alpha == 255 && LxGetBitsPerPixel(picture) == 24 &&
-                        (depth == 24 || depth == 32) && r.top >= 0 && h < r.bottom - r.top &&
-                        r.top + h <= targetSize.cy;
-    Int64 y = r.top;
-    if (repeat) {
-      drawBand(y);
-      const Int64 whole = r.top + (r.bottom - r.top) / h * h;
-      LxRepeatRowBand(target, ToInt(r.left), ToInt(r.right), ToInt(r.top), ToInt(h), ToInt(whole));
-      y = whole;
-    }
-    for (; y < r.bottom; y += h) drawBand(y);
+    Tile(target, picture, r, w, h, fx, fy, alpha == 255, draw);
     return;
   }
 

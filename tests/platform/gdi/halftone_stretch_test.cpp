@@ -128,7 +128,7 @@ TEST(HalftoneStretch, FastFormGivesThePlainFormsBytesOnEveryInstructionSet) {
           for (LONG px = 0; px < target.plain.width; ++px)
             if (!platform::PtInRegion(clip, px, py))
               for (int bit = px * bits; bit < (px + 1) * bits; ++bit) {
-                const std::size_t at = static_cast<std::size_t>(py * target.plain.stride + bit / 8);
+                const std::size_t at = static_cast<std::size_t>(py) * static_cast<std::size_t>(target.plain.stride) + static_cast<std::size_t>(bit / 8);
                 const BYTE mask = static_cast<BYTE>(1u << (bit % 8));
                 target.plain.bits[at] =
                     static_cast<BYTE>((target.plain.bits[at] & ~mask) | (before[at] & mask));
