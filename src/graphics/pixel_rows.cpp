@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 HWY_BEFORE_NAMESPACE();
 namespace lx_rows {
@@ -635,6 +636,52 @@ HWY_INLINE VI HueChannel(VI m1, VI m2, VI hue) {
   return hn::Min(byte, hn::Set(di, 255));
 }
 
+// LxHlsToBgr as the three bytes of a pixel (blue lowest): m2 = l + ls' or l + s - ls' with
+// ls' = (l s + 32767) / 65535.
+HWY_INLINE VI HlsToColour(VI h, VI l, VI s) {
+  const DI di;
+  const hn::RebindToUnsigned<DI> du;
+  const VI ls = Divide65535(hn::BitCast(du, hn::Add(hn::Mul(l, s), hn::Set(di, 32767))));
+  const VI m2 =
+      hn::IfThenElse(hn::Lt(l, hn::Set(di, 32768)), hn::Add(l, ls), hn::Sub(hn::Add(l, s), ls));
+  const VI m1 = hn::Sub(hn::Add(l, l), m2);
+  VI outR = HueChannel(m1, m2, hn::Add(h, hn::Set(di, 21845)));
+  VI outG = HueChannel(m1, m2, h);
+  VI outB = HueChannel(m1, m2, hn::Sub(h, hn::Set(di, 21845)));
+  const auto flat = hn::Eq(s, hn::Zero(di));
+  const VI level = Divide65535(hn::BitCast(du, hn::Sub(hn::ShiftLeft<8>(l), l)));
+  outR = hn::IfThenElse(flat, level, outR);
+  outG = hn::IfThenElse(flat, level, outG);
+  outB = hn::IfThenElse(flat, level, outB);
+  return hn::Or(hn::ShiftLeft<16>(outR), hn::Or(hn::ShiftLeft<8>(outG), outB));
+}
+
+// The colours this kernel has worked out for the shifts of its last call, found by a hash of the
+// colour: pages repeat their colours (fills, gradients, tiled pictures), and a look-up costs a
+// small part of the conversions. Each instruction set has a cache of its own.
+struct HlsCache {
+  static constexpr int kBits = 14;
+  bool used = false;
+  int hueShift = 0, lightnessShift = 0, saturationShift = 0;
+  alignas(64) uint32_t keys[1u << kBits]; // the colour + 1, 0 for none
+  alignas(64) uint32_t values[1u << kBits];
+};
+
+HlsCache& CacheFor(int hueShift, int lightnessShift, int saturationShift) {
+  static thread_local std::unique_ptr<HlsCache> cache;
+  if (!cache) cache = std::make_unique<HlsCache>();
+  HlsCache& c = *cache;
+  if (!c.used || c.hueShift != hueShift || c.lightnessShift != lightnessShift ||
+      c.saturationShift != saturationShift) {
+    std::memset(c.keys, 0, sizeof c.keys);
+    c.used = true;
+    c.hueShift = hueShift;
+    c.lightnessShift = lightnessShift;
+    c.saturationShift = saturationShift;
+  }
+  return c;
+}
+
 void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnessShift,
                  int saturationShift) {
   const DI di;
@@ -644,12 +691,38 @@ void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnes
   const VI word = hn::Set(di, 0xFFFF);
   const VI zero = hn::Zero(di), one = hn::Set(di, 1);
   // The sums stay in range; shifts beyond the scale give the same clamped results.
-  const VI dh = hn::Set(di, hueShift & 0xFFFF);
-  const VI dl = hn::Set(di, std::clamp(lightnessShift, -0x10000, 0x10000));
-  const VI ds = hn::Set(di, std::clamp(saturationShift, -0x10000, 0x10000));
+  const int hueStep = hueShift & 0xFFFF;
+  const int lightnessStep = std::clamp(lightnessShift, -0x10000, 0x10000);
+  const int saturationStep = std::clamp(saturationShift, -0x10000, 0x10000);
+  const VI dh = hn::Set(di, hueStep);
+  const VI dl = hn::Set(di, lightnessStep);
+  const VI ds = hn::Set(di, saturationStep);
+  HlsCache& cache = CacheFor(hueStep, lightnessStep, saturationStep);
+  const VI colourMask = hn::Set(di, 0xFFFFFF);
+  const VI alphaMask = hn::Set(di, static_cast<int32_t>(0xFF000000u));
+  // The cache is asked while at least a quarter of the vectors asked are found whole; a row of
+  // new colours stops asking after a few vectors.
+  bool ask = true;
+  std::size_t asked = 0, found = 0;
   std::size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
     const VI px = hn::BitCast(di, hn::LoadU(du, reinterpret_cast<const uint32_t*>(p + 4 * i)));
+    VI slot = zero, key = zero;
+    if (ask) {
+      const VI colour = hn::And(px, colourMask);
+      key = hn::Add(colour, one);
+      slot = hn::BitCast(di, hn::ShiftRight<32 - HlsCache::kBits>(
+                                 hn::Mul(hn::BitCast(du, colour), hn::Set(du, 0x9E3779B1u))));
+      const VI held = hn::BitCast(di, hn::GatherIndex(du, cache.keys, slot));
+      ++asked;
+      if (hn::AllTrue(di, hn::Eq(held, key))) {
+        ++found;
+        const VI known = hn::BitCast(di, hn::GatherIndex(du, cache.values, slot));
+        hn::StoreU(hn::BitCast(du, hn::Or(hn::And(px, alphaMask), known)), du,
+                   reinterpret_cast<uint32_t*>(p + 4 * i));
+        continue;
+      }
+    }
     const VI b = hn::And(px, byteMask);
     const VI g = hn::And(hn::ShiftRight<8>(px), byteMask);
     const VI r = hn::And(hn::ShiftRight<16>(px), byteMask);
@@ -686,22 +759,15 @@ void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnes
     h = hn::And(hn::Add(h, dh), word);
     l = hn::Min(hn::Max(hn::Add(l, dl), zero), word);
     s = hn::Min(hn::Max(hn::Add(s, ds), zero), word);
-    // LxHlsToBgr: m2 = l + ls' or l + s - ls' with ls' = (l s + 32767) / 65535.
-    const VI ls = Divide65535(hn::BitCast(du, hn::Add(hn::Mul(l, s), hn::Set(di, 32767))));
-    const VI m2 =
-        hn::IfThenElse(hn::Lt(l, hn::Set(di, 32768)), hn::Add(l, ls), hn::Sub(hn::Add(l, s), ls));
-    const VI m1 = hn::Sub(hn::Add(l, l), m2);
-    VI outR = HueChannel(m1, m2, hn::Add(h, hn::Set(di, 21845)));
-    VI outG = HueChannel(m1, m2, h);
-    VI outB = HueChannel(m1, m2, hn::Sub(h, hn::Set(di, 21845)));
-    const auto flat = hn::Eq(s, zero);
-    const VI level = Divide65535(hn::BitCast(du, hn::Sub(hn::ShiftLeft<8>(l), l)));
-    outR = hn::IfThenElse(flat, level, outR);
-    outG = hn::IfThenElse(flat, level, outG);
-    outB = hn::IfThenElse(flat, level, outB);
-    const VI out = hn::Or(hn::And(px, hn::Set(di, static_cast<int32_t>(0xFF000000u))),
-                          hn::Or(hn::ShiftLeft<16>(outR), hn::Or(hn::ShiftLeft<8>(outG), outB)));
-    hn::StoreU(hn::BitCast(du, out), du, reinterpret_cast<uint32_t*>(p + 4 * i));
+    const VI colour = HlsToColour(h, l, s);
+    if (ask) {
+      // Lanes of one slot are written in lane order, the key and the colour alike.
+      hn::ScatterIndex(hn::BitCast(du, key), du, cache.keys, slot);
+      hn::ScatterIndex(hn::BitCast(du, colour), du, cache.values, slot);
+      if (asked % 16 == 0 && 4 * found < asked) ask = false;
+    }
+    hn::StoreU(hn::BitCast(du, hn::Or(hn::And(px, alphaMask), colour)), du,
+               reinterpret_cast<uint32_t*>(p + 4 * i));
   }
   LxAdjustHlsRowScalar(p + 4 * i, n - i, 4, hueShift, lightnessShift, saturationShift);
 }

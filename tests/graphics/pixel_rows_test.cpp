@@ -254,6 +254,37 @@ TEST(PixelRows, HlsShiftsMatchThePlainForm) {
   });
 }
 
+TEST(PixelRows, HlsShiftsOfRepeatedColoursMatchThePlainForm) {
+  // Rows that repeat a run of colours (as fills, gradients and tiled pictures do), with a few new
+  // colours among them, worked on again with the same shifts and with others, as 4- and 3-byte
+  // pixels.
+  Bytes bytes(12);
+  const std::vector<BYTE> tile = bytes.Make(4 * 64);
+  std::vector<BYTE> row;
+  for (int k = 0; k < 40; ++k) row.insert(row.end(), tile.begin(), tile.end());
+  for (std::size_t k = 0; k < row.size(); k += 4 * 97) row[k] = static_cast<BYTE>(bytes.Next());
+  const struct {
+    int dh, dl, ds;
+  } shifts[] = {{30, 10, 0}, {30, 10, 0}, {-5000, 0, 900}, {30, 10, 0}, {30, 10, 1}};
+  OnEveryTarget([&] {
+    for (const std::size_t size : kColourSizes) {
+      std::vector<BYTE> before;
+      for (std::size_t k = 0; k < row.size(); k += 4)
+        before.insert(before.end(), row.begin() + static_cast<std::ptrdiff_t>(k),
+                      row.begin() + static_cast<std::ptrdiff_t>(k + size));
+      const std::size_t n = before.size() / size;
+      for (const auto& shift : shifts) {
+        std::vector<BYTE> expected = before, actual = before;
+        LxAdjustHlsRowScalar(expected.data(), n, static_cast<int>(size), shift.dh, shift.dl,
+                             shift.ds);
+        LxAdjustHlsRow(actual.data(), n, static_cast<int>(size), shift.dh, shift.dl, shift.ds);
+        ASSERT_EQ(actual, expected) << size << " bytes, shifts " << shift.dh << " " << shift.dl
+                                    << " " << shift.ds;
+      }
+    }
+  });
+}
+
 TEST(PixelRows, BlurRowsMatchThePlainForm) {
   Bytes bytes(11);
   OnEveryTarget([&] {
