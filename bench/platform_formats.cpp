@@ -11,6 +11,7 @@
 #include "platform/gdi/converted_stretch_p.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_object.h"
+#include "test_bitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -21,43 +22,33 @@ namespace {
 constexpr int kPageWidth = 1920, kPageHeight = 1080;
 constexpr int kPictureWidth = 1280, kPictureHeight = 720;
 
-// A DIB section selected into a memory context of its own, filled with smooth shapes and noise.
+// A DIB section (with the colour table, when given) selected into a memory context of its own,
+// filled with smooth shapes and noise.
 class Surface {
 public:
-  Surface(int width, int height, int bpp, const std::vector<RGBQUAD>* colors = nullptr) {
-    BITMAPINFOHEADER header;
-    header.biWidth = width;
-    header.biHeight = -height;
-    header.biBitCount = static_cast<WORD>(bpp);
-    header.biCompression = BI_RGB;
-    void* memory = nullptr;
-    bitmap_ =
-        platform::CreateDIBSection(nullptr, &header, colors ? colors->data() : nullptr, &memory);
-    auto* bits = static_cast<BYTE*>(memory);
-    const LONG stride = platform::DibStride(width, bpp);
+  Surface(int width, int height, int bpp, const std::vector<RGBQUAD>* colors = nullptr)
+      : bitmap_(width, height, bpp) {
+    if (colors) platform::LookupBitmap(bitmap_.handle)->colors = *colors;
     std::uint32_t seed = 7;
     for (int y = 0; y < height; ++y) {
-      for (LONG k = 0; k < stride; ++k) {
+      for (LONG k = 0; k < bitmap_.stride; ++k) {
         seed = seed * 1664525u + 1013904223u;
-        bits[y * stride + k] = static_cast<BYTE>((k * 3 + y) / 8 + (seed >> 29));
+        bitmap_.bits[y * bitmap_.stride + k] = static_cast<BYTE>((k * 3 + y) / 8 + (seed >> 29));
       }
     }
     dc_ = platform::CreateCompatibleDC(nullptr);
-    platform::SelectObject(dc_, bitmap_);
+    platform::SelectObject(dc_, bitmap_.handle);
     platform::SetStretchBltMode(dc_, COLORONCOLOR);
   }
-  ~Surface() {
-    platform::DeleteDC(dc_);
-    platform::DeleteObject(bitmap_);
-  }
+  ~Surface() { platform::DeleteDC(dc_); }
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
   HDC dc() const { return dc_; }
-  platform::BitmapObject& object() const { return *platform::LookupBitmap(bitmap_); }
+  platform::BitmapObject& object() const { return *platform::LookupBitmap(bitmap_.handle); }
 
 private:
-  HBITMAP bitmap_ = nullptr;
+  TestBitmap bitmap_;
   HDC dc_ = nullptr;
 };
 

@@ -101,19 +101,21 @@ void WriteContainer(const std::u16string& path, benchmark::State& state, int ent
   if (c.Close() != 1) state.SkipWithError("close failed");
 }
 
-void BM_ContainerAddEntries(benchmark::State& state) {
-  const std::u16string path = Scratch().Wide("add.dat");
-  for (auto _ : state) WriteContainer(path, state);
-  state.SetBytesProcessed(state.iterations() * kTotal);
+// The file of a benchmark's container, by its mode (see WriteContainer).
+std::string ContainerName(int mode, const std::string& kind) {
+  return kind + (mode == 4 ? "-in-place.dat" : ".dat");
 }
-BENCHMARK(BM_ContainerAddEntries)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_ContainerAddEntriesInPlace(benchmark::State& state) {
-  const std::u16string path = Scratch().Wide("add-in-place.dat");
-  for (auto _ : state) WriteContainer(path, state, kEntries, 4);
+void BM_ContainerAddEntries(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const std::u16string path = Scratch().Wide(ContainerName(mode, "add"));
+  for (auto _ : state) WriteContainer(path, state, kEntries, mode);
   state.SetBytesProcessed(state.iterations() * kTotal);
 }
-BENCHMARK(BM_ContainerAddEntriesInPlace)
+BENCHMARK(BM_ContainerAddEntries)
+    ->ArgName("mode")
+    ->Arg(8)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();
@@ -121,30 +123,14 @@ BENCHMARK(BM_ContainerAddEntriesInPlace)
 // The whole container of n entries written and closed; the per-entry cost is the time over n.
 void BM_ContainerGrowth(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
-  const std::u16string path = Scratch().Wide("growth.dat");
-  for (auto _ : state) WriteContainer(path, state, entries);
+  const int mode = static_cast<int>(state.range(1));
+  const std::u16string path = Scratch().Wide(ContainerName(mode, "growth"));
+  for (auto _ : state) WriteContainer(path, state, entries, mode);
   state.SetItemsProcessed(state.iterations() * entries);
 }
 BENCHMARK(BM_ContainerGrowth)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-
-void BM_ContainerGrowthInPlace(benchmark::State& state) {
-  const int entries = static_cast<int>(state.range(0));
-  const std::u16string path = Scratch().Wide("growth-in-place.dat");
-  for (auto _ : state) WriteContainer(path, state, entries, 4);
-  state.SetItemsProcessed(state.iterations() * entries);
-}
-BENCHMARK(BM_ContainerGrowthInPlace)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
+    ->ArgNames({"entries", "mode"})
+    ->ArgsProduct({{500, 1000, 2000, 4000}, {8, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseRealTime();

@@ -682,8 +682,15 @@ HlsCache& CacheFor(int hueShift, int lightnessShift, int saturationShift) {
   return c;
 }
 
+// Whether a row still asks the cache: while at least a quarter of the vectors asked are found
+// whole; a row of new colours stops asking after a few vectors. One row's, over all its runs.
+struct CacheAsking {
+  bool ask = true;
+  std::size_t asked = 0, found = 0;
+};
+
 void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnessShift,
-                 int saturationShift) {
+                 int saturationShift, CacheAsking& asking) {
   const DI di;
   const hn::RebindToUnsigned<DI> du;
   const std::size_t lanes = hn::Lanes(di);
@@ -700,23 +707,19 @@ void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnes
   HlsCache& cache = CacheFor(hueStep, lightnessStep, saturationStep);
   const VI colourMask = hn::Set(di, 0xFFFFFF);
   const VI alphaMask = hn::Set(di, static_cast<int32_t>(0xFF000000u));
-  // The cache is asked while at least a quarter of the vectors asked are found whole; a row of
-  // new colours stops asking after a few vectors.
-  bool ask = true;
-  std::size_t asked = 0, found = 0;
   std::size_t i = 0;
   for (; i + lanes <= n; i += lanes) {
     const VI px = hn::BitCast(di, hn::LoadU(du, reinterpret_cast<const uint32_t*>(p + 4 * i)));
     VI slot = zero, key = zero;
-    if (ask) {
+    if (asking.ask) {
       const VI colour = hn::And(px, colourMask);
       key = hn::Add(colour, one);
       slot = hn::BitCast(di, hn::ShiftRight<32 - HlsCache::kBits>(
                                  hn::Mul(hn::BitCast(du, colour), hn::Set(du, 0x9E3779B1u))));
       const VI held = hn::BitCast(di, hn::GatherIndex(du, cache.keys, slot));
-      ++asked;
+      ++asking.asked;
       if (hn::AllTrue(di, hn::Eq(held, key))) {
-        ++found;
+        ++asking.found;
         const VI known = hn::BitCast(di, hn::GatherIndex(du, cache.values, slot));
         hn::StoreU(hn::BitCast(du, hn::Or(hn::And(px, alphaMask), known)), du,
                    reinterpret_cast<uint32_t*>(p + 4 * i));
@@ -760,11 +763,11 @@ void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnes
     l = hn::Min(hn::Max(hn::Add(l, dl), zero), word);
     s = hn::Min(hn::Max(hn::Add(s, ds), zero), word);
     const VI colour = HlsToColour(h, l, s);
-    if (ask) {
+    if (asking.ask) {
       // Lanes of one slot are written in lane order, the key and the colour alike.
       hn::ScatterIndex(hn::BitCast(du, key), du, cache.keys, slot);
       hn::ScatterIndex(hn::BitCast(du, colour), du, cache.values, slot);
-      if (asked % 16 == 0 && 4 * found < asked) ask = false;
+      if (asking.asked % 16 == 0 && 4 * asking.found < asking.asked) asking.ask = false;
     }
     hn::StoreU(hn::BitCast(du, hn::Or(hn::And(px, alphaMask), colour)), du,
                reinterpret_cast<uint32_t*>(p + 4 * i));
@@ -774,14 +777,15 @@ void AdjustHls32(BYTE* HWY_RESTRICT p, std::size_t n, int hueShift, int lightnes
 
 void AdjustHlsRow(BYTE* HWY_RESTRICT p, std::size_t n, int bytes, int hueShift, int lightnessShift,
                   int saturationShift) {
-  if (bytes == 4) return AdjustHls32(p, n, hueShift, lightnessShift, saturationShift);
+  CacheAsking asking;
+  if (bytes == 4) return AdjustHls32(p, n, hueShift, lightnessShift, saturationShift, asking);
   // 3-byte pixels go through a 4-byte copy, a run at a time.
   constexpr std::size_t kRun = 256;
   alignas(64) BYTE run[4 * kRun];
   for (std::size_t i = 0; i < n; i += kRun) {
     const std::size_t count = std::min(kRun, n - i);
     CopyRow(LxCopyKind::ColorToColorAlpha, run, p + 3 * i, count);
-    AdjustHls32(run, count, hueShift, lightnessShift, saturationShift);
+    AdjustHls32(run, count, hueShift, lightnessShift, saturationShift, asking);
     CopyRow(LxCopyKind::ColorAlphaToColor, p + 3 * i, run, count);
   }
 }

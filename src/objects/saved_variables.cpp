@@ -25,23 +25,25 @@ fs::path GetSavedVariablesPath(std::u16string_view baseName) {
   return state / platform::ToFsPath(folder) / platform::ToFsPath(kSavedVariablesFileName);
 }
 
-int RestoreSavedVariables(CMenuObject& project, const fs::path& file) {
+std::optional<unfs::Settings> ReadSavedVariablesRecord(const fs::path& file) {
+  unfsws::StorageFile storage;
+  if (storage.Open(platform::FromFsPath(file), storage_constants::kModeRead) != 1) return {};
   unfs::Settings record;
-  bool loaded = false;
+  const int read = storage.ReadSettings(kSavedVariablesEntryName, record);
+  storage.Close();
+  if (read != 1) return {};
+  return record;
+}
+
+int RestoreSavedVariables(CMenuObject& project, const fs::path& file) {
+  std::optional<unfs::Settings> record;
   std::error_code error;
-  if (!file.empty() && fs::is_regular_file(file, error)) {
-    unfsws::StorageFile storage;
-    if (storage.Open(platform::FromFsPath(file), storage_constants::kModeRead) == 1) {
-      loaded = storage.ReadSettings(kSavedVariablesEntryName, record) == 1 &&
-               record.GetRecordSize() != 0;
-      storage.Close();
-    }
-  }
-  if (!loaded) {
+  if (!file.empty() && fs::is_regular_file(file, error)) record = ReadSavedVariablesRecord(file);
+  if (!record || record->GetRecordSize() == 0) {
     record = unfs::Settings();
-    record.SetMode(0);
+    record->SetMode(0);
   }
-  return project.StoreValue(0, record);
+  return project.StoreValue(0, *record);
 }
 
 int SaveSavedVariables(CMenuObject& project, const fs::path& file) {

@@ -8,7 +8,10 @@
 // A save writes a complete new container to a temporary file in the same folder and renames it
 // over the old one, so a save that fails leaves the previous values whole.
 
+#include "storage/settings.h"
+
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 class CMenuObject;
@@ -19,6 +22,10 @@ inline constexpr char16_t kSavedVariablesEntryName[] = u"storage_base.dat";
 // <state folder>/<baseName>.vdata/variable.dat; empty when there is no state folder or the base
 // name is empty, ".", ".." or holds a "/" or "\" (it could not name a folder of its own).
 std::filesystem::path GetSavedVariablesPath(std::u16string_view baseName);
+
+// The saved record of the file: std::nullopt when the file cannot be opened as a container or
+// has no readable entry.
+std::optional<unfs::Settings> ReadSavedVariablesRecord(const std::filesystem::path& file);
 
 // Reads the saved record (a missing or unreadable file, a missing or empty entry give an empty
 // one) and restores the values into the project's tree (StoreValue(0, record)); registry

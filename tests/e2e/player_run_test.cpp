@@ -9,10 +9,7 @@
 #include "common/temp_folder.h"
 #include "objects/saved_variables.h"
 #include "platform/base/encoding.h"
-#include "platform/base/fs_path.h"
 #include "storage/settings.h"
-#include "storage/storage.h"
-#include "storage/storage_file.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +70,10 @@ bool WaitForWindowTitled(Display& display, const std::string& title, int boundMs
 std::optional<std::string> SavedValue(const UserFolders& folders, const std::string& exeName,
                                       const char* variable) {
   const fs::path file = folders.state / "vantorel" / (exeName + ".vdata") / "variable.dat";
-  unfsws::StorageFile storage;
-  if (storage.Open(platform::FromFsPath(file), storage_constants::kModeRead) != 1) return {};
-  unfs::Settings record;
-  const int read = storage.ReadSettings(kSavedVariablesEntryName, record);
-  storage.Close();
-  if (read != 1) return {};
+  std::optional<unfs::Settings> record = ReadSavedVariablesRecord(file);
+  if (!record) return {};
   std::u16string text;
-  record.SelectNamedKey(variable).ReadWString(text);
+  record->SelectNamedKey(variable).ReadWString(text);
   return platform::Utf16ToUtf8(text);
 }
 

@@ -5,10 +5,7 @@
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "objects/saved_variables.h"
-#include "platform/base/fs_path.h"
 #include "storage/settings.h"
-#include "storage/storage.h"
-#include "storage/storage_file.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +25,6 @@ namespace {
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The saved record as the file holds it.
-std::optional<unfs::Settings> ReadSavedRecord(const fs::path& file) {
-  unfsws::StorageFile storage;
-  if (storage.Open(platform::FromFsPath(file), storage_constants::kModeRead) != 1) return {};
-  unfs::Settings record;
-  const int read = storage.ReadSettings(kSavedVariablesEntryName, record);
-  storage.Close();
-  if (read != 1) return {};
-  return record;
 }
 
 // The text saved under a key of the record.
@@ -111,7 +97,7 @@ TEST_F(SavedVariablesTest, ValuesSurviveARoundTripWithTheirKinds) {
   ASSERT_TRUE(fs::is_regular_file(file_));
 
   // One named key per persistent variable: its full name in UTF-8, its text in UTF-16.
-  std::optional<unfs::Settings> record = ReadSavedRecord(file_);
+  std::optional<unfs::Settings> record = ReadSavedVariablesRecord(file_);
   ASSERT_TRUE(record);
   std::u16string text;
   record->SelectNamedKey("page.level").ReadWString(text);
@@ -245,7 +231,7 @@ TEST_F(SavedVariablesTest, NamespacedVariablesKeepTheirFullNamesThroughAProjectR
     Set(other, ValueKindNumber, u"6");
     ASSERT_EQ(SaveSavedVariables(loaded, file_), 1);
   }
-  std::optional<unfs::Settings> record = ReadSavedRecord(file_);
+  std::optional<unfs::Settings> record = ReadSavedVariablesRecord(file_);
   ASSERT_TRUE(record);
   EXPECT_EQ(SavedText(*record, "Space.inner"), u"5");
   EXPECT_EQ(SavedText(*record, "Other.inner"), u"6");
